@@ -1,0 +1,67 @@
+#include "engine/core/Application.h"
+
+#include <atomic>
+#include <filesystem>
+
+namespace engine {
+namespace {
+struct AppState {
+    std::string dataPath;
+    std::string streamingAssetsPath;
+    std::string persistentDataPath;
+    std::string productName = "Lumen";
+    int targetFrameRate = -1;
+    int sleepTimeout = -2;  // the engine's "system setting"
+    std::atomic<bool> quitting{false};
+    int exitCode = 0;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+AppState& S() {
+    static AppState state;
+    return state;
+}
+}  // namespace
+
+const std::string& Application::persistentDataPath() { return S().persistentDataPath; }
+const std::string& Application::streamingAssetsPath() { return S().streamingAssetsPath; }
+const std::string& Application::dataPath() { return S().dataPath; }
+const std::string& Application::productName() { return S().productName; }
+int Application::targetFrameRate() { return S().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+int Application::sleepTimeout() { return S().sleepTimeout; }
+void Application::SetSleepTimeout(int value) { S().sleepTimeout = value; }
+
+void Application::Quit(int exitCode) {
+    S().exitCode = exitCode;
+    S().quitting = true;
+}
+bool Application::isQuitting() { return S().quitting; }
+int Application::exitCode() { return S().exitCode; }
+
+void Application::Configure(const std::string& dataPath, const std::string& streamingAssetsPath,
+                            const std::string& persistentDataPath, const std::string& productName) {
+    auto& s = S();
+    s.dataPath = dataPath;
+    s.streamingAssetsPath = streamingAssetsPath;
+    s.persistentDataPath = persistentDataPath;
+    s.productName = productName;
+    if (!persistentDataPath.empty()) std::filesystem::create_directories(persistentDataPath);
+}
+
+void Application::ResetRunState() {
+    auto& s = S();
+    s.quitting = false;
+    s.exitCode = 0;
+    s.targetFrameRate = -1;
+    s.sleepTimeout = -2;
+}
+
+int Screen::width() { return S().screenWidth; }
+int Screen::height() { return S().screenHeight; }
+void Screen::SetSize(int width, int height) {
+    S().screenWidth = width;
+    S().screenHeight = height;
+}
+
+}  // namespace engine

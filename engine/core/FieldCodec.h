@@ -1,0 +1,181 @@
+// core: how a serialised field is written to and read from template JSON. References to scene
+// objects inside a template are paths from its root; other objects by id; assets by name.
+#pragma once
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+class GameObject;
+
+// Writing a live subtree (for Instantiate).
+class SaveContext {
+public:
+    explicit SaveContext(GameObject* root);
+    // {"ref": path} inside the subtree, {"object": id} outside it, null for none.
+    nlohmann::json SaveRef(const Object* object) const;
+
+private:
+    std::map<const Object*, std::string> mPaths;
+};
+
+// Reading a template: references are resolved once the whole tree exists.
+class LoadContext {
+public:
+    explicit LoadContext(std::string source) : mSource(std::move(source)) {}
+    void SetRoot(GameObject* root) { mRoot = root; }
+    const std::string& source() const { return mSource; }
+
+    using Setter = std::function<void(Object*)>;
+    using Picker = std::function<Object*(GameObject*)>;
+    void LoadRef(const nlohmann::json& j, Setter set, Picker pick);
+    // Runs the pending reference fix-ups; a path that names nothing is an error.
+    void ResolvePending();
+
+private:
+    std::string mSource;
+    GameObject* mRoot = nullptr;
+    struct Pending {
+        std::string path;
+        Setter set;
+        Picker pick;
+    };
+    std::vector<Pending> mPending;
+};
+
+// Resolves {"asset": "scheme:rest"} references; modules that own assets register a scheme.
+class AssetResolvers {
+public:
+    using Resolver = std::function<Object*(const std::string& rest)>;
+    static void Register(const std::string& scheme, Resolver resolver);
+    static Object* Resolve(const std::string& key);
+};
+
+[[noreturn]] void ThrowFieldError(const std::string& what, const nlohmann::json& j);
+
+template <class V, class Enable = void>
+struct FieldCodec;
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
+    static nlohmann::json Save(const V& v, SaveContext&) { return v; }
+    static void Load(V& v, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_number()) ThrowFieldError("a number", j);
+        v = j.get<V>();
+    }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static nlohmann::json Save(const bool& v, SaveContext&) { return v; }
+    static void Load(bool& v, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_boolean()) ThrowFieldError("true or false", j);
+        v = j.get<bool>();
+    }
+};
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
+    static nlohmann::json Save(const V& v, SaveContext&) { return static_cast<int>(v); }
+    static void Load(V& v, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_number_integer()) ThrowFieldError("an integer", j);
+        v = static_cast<V>(j.get<int>());
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static nlohmann::json Save(const std::string& v, SaveContext&) { return v; }
+    static void Load(std::string& v, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_string()) ThrowFieldError("a text", j);
+        v = j.get<std::string>();
+    }
+};
+
+// Fixed-size float tuples: vectors, quaternions, colours, rects.
+std::vector<float> ReadFloats(const nlohmann::json& j, size_t count, const char* what);
+
+template <>
+struct FieldCodec<Vector2> {
+    static nlohmann::json Save(const Vector2& v, SaveContext&) { return {v.x, v.y}; }
+    static void Load(Vector2& v, const nlohmann::json& j, LoadContext&) {
+        auto f = ReadFloats(j, 2, "[x, y]");
+        v = {f[0], f[1]};
+    }
+};
+template <>
+struct FieldCodec<Vector3> {
+    static nlohmann::json Save(const Vector3& v, SaveContext&) { return {v.x, v.y, v.z}; }
+    static void Load(Vector3& v, const nlohmann::json& j, LoadContext&) {
+        auto f = ReadFloats(j, 3, "[x, y, z]");
+        v = {f[0], f[1], f[2]};
+    }
+};
+template <>
+struct FieldCodec<Quaternion> {
+    static nlohmann::json Save(const Quaternion& q, SaveContext&) { return {q.x, q.y, q.z, q.w}; }
+    static void Load(Quaternion& q, const nlohmann::json& j, LoadContext&) {
+        auto f = ReadFloats(j, 4, "[x, y, z, w]");
+        q = {f[0], f[1], f[2], f[3]};
+    }
+};
+template <>
+struct FieldCodec<Color> {
+    static nlohmann::json Save(const Color& c, SaveContext&) { return {c.r, c.g, c.b, c.a}; }
+    // [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+    static void Load(Color& c, const nlohmann::json& j, LoadContext&);
+};
+template <>
+struct FieldCodec<Rect> {
+    static nlohmann::json Save(const Rect& r, SaveContext&) { return {r.x, r.y, r.width, r.height}; }
+    static void Load(Rect& r, const nlohmann::json& j, LoadContext&) {
+        auto f = ReadFloats(j, 4, "[x, y, width, height]");
+        r = {f[0], f[1], f[2], f[3]};
+    }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+    static nlohmann::json Save(const std::vector<V>& v, SaveContext& ctx) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& e : v) out.push_back(FieldCodec<V>::Save(e, ctx));
+        return out;
+    }
+    static void Load(std::vector<V>& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array()) ThrowFieldError("a list", j);
+        v.clear();
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) FieldCodec<V>::Load(v[i], j[i], ctx);
+    }
+};
+
+namespace detail {
+// Defined once GameObject is complete (FieldPick.h).
+template <class T>
+Object* PickFrom(GameObject* go);
+}  // namespace detail
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static nlohmann::json Save(const Ref<T>& r, SaveContext& ctx) { return ctx.SaveRef(r.Get()); }
+    static void Load(Ref<T>& r, const nlohmann::json& j, LoadContext& ctx) {
+        ctx.LoadRef(
+            j, [&r](Object* o) { r = dynamic_cast<T*>(o); },
+            [](GameObject* go) { return detail::PickFrom<T>(go); });
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// core: small persistent values (int, float, text) kept in one file, "prefs.json", in the
+// persistent data folder. Every change is written at once, atomically.
+#pragma once
+#include <string>
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Changes are already on disk; kept for callers that ask for it.
+    static void Save();
+    // The file read from the persistent data folder as it is now (tests, a new data folder).
+    static void Reload();
+    static std::string FilePath();
+};
+
+}  // namespace engine

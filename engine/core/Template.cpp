@@ -1,0 +1,162 @@
+#include "engine/core/Template.h"
+
+#include <stdexcept>
+
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+std::string Where(const std::string& source, const std::string& path) {
+    return source + (path.empty() ? "" : " (" + path + ")");
+}
+
+void LoadFields(Component& c, const TypeInfo& info, const nlohmann::json& fields, LoadContext& ctx,
+                const std::string& where) {
+    if (fields.is_null()) return;
+    if (!fields.is_object()) throw std::runtime_error(where + ": \"fields\" of " + info.name + " must be an object");
+    for (const auto& f : info.fields) {
+        auto it = fields.find(f.name);
+        if (it == fields.end()) continue;
+        try {
+            f.load(c, *it, ctx);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(where + ": field " + info.name + "." + f.name + ": " + e.what());
+        }
+    }
+}
+
+GameObject* BuildNode(const nlohmann::json& node, Transform* parent, LoadContext& ctx, const std::string& path,
+                      const std::string& nameOverride, bool isRoot) {
+    const std::string& source = ctx.source();
+    if (!node.is_object()) throw std::runtime_error(Where(source, path) + ": an object entry must be a JSON object");
+    std::string name = nameOverride.empty() ? node.value("name", std::string("GameObject")) : nameOverride;
+    std::string here = path.empty() ? name : path + "/" + name;
+    const nlohmann::json empty = nlohmann::json::array();
+    const nlohmann::json& comps = node.contains("components") ? node["components"] : empty;
+    if (!comps.is_array()) throw std::runtime_error(Where(source, here) + ": \"components\" must be a list");
+
+    // The transform comes first: a UI rectangle replaces the plain transform at creation.
+    std::unique_ptr<Transform> transform;
+    const nlohmann::json* transformEntry = nullptr;
+    const TypeInfo* transformInfo = nullptr;
+    for (const auto& entry : comps) {
+        std::string type = entry.value("type", std::string());
+        const TypeInfo* info = TypeRegistry::Find(type);
+        if (info && info->isTransform) {
+            transformEntry = &entry;
+            transformInfo = info;
+            if (type != "Transform") {
+                auto made = info->create();
+                transform.reset(static_cast<Transform*>(made.release()));
+            }
+            break;
+        }
+    }
+    GameObject* go = GameObject::Create(name, parent, std::move(transform));
+    if (isRoot) {
+        // Stay inactive while building so that Awake sees a complete tree.
+        go->SetActive(false);
+        ctx.SetRoot(go);
+    } else if (node.contains("active") && !node["active"].get<bool>()) {
+        go->SetActive(false);
+    }
+    if (transformEntry)
+        LoadFields(*go->transform(), *transformInfo, transformEntry->value("fields", nlohmann::json()), ctx,
+                   Where(source, here));
+
+    for (const auto& entry : comps) {
+        if (&entry == transformEntry) continue;
+        std::string type = entry.value("type", std::string());
+        const TypeInfo* info = TypeRegistry::Find(type);
+        if (!info) throw std::runtime_error(Where(source, here) + ": unknown component type \"" + type + "\"");
+        if (info->isTransform)
+            throw std::runtime_error(Where(source, here) + ": a second transform \"" + type + "\"");
+        if (!info->create) throw std::runtime_error(Where(source, here) + ": " + type + " cannot be created");
+        Component* c = go->AttachComponent(info->create());
+        LoadFields(*c, *info, entry.value("fields", nlohmann::json()), ctx, Where(source, here));
+    }
+    if (node.contains("children")) {
+        const auto& children = node["children"];
+        if (!children.is_array()) throw std::runtime_error(Where(source, here) + ": \"children\" must be a list");
+        for (const auto& child : children) BuildNode(child, go->transform(), ctx, here, "", false);
+    }
+    return go;
+}
+
+}  // namespace
+
+Template::Template(std::string name, nlohmann::json tree, std::string source)
+    : Object(std::move(name)), mTree(std::move(tree)), mSource(std::move(source)) {}
+
+GameObject* Template::Build(Transform* parent, const std::string& rootName) const {
+    return BuildTree(mTree, parent, mSource, rootName);
+}
+
+GameObject* Template::BuildTree(const nlohmann::json& tree, Transform* parent, const std::string& source,
+                                const std::string& rootName) {
+    LoadContext ctx(source);
+    GameObject* root = nullptr;
+    try {
+        root = BuildNode(tree, parent, ctx, "", rootName, true);
+        ctx.ResolvePending();
+    } catch (...) {
+        if (root) DestroyImmediate(root);
+        throw;
+    }
+    bool active = !tree.contains("active") || tree["active"].get<bool>();
+    root->SetActive(active);
+    return root;
+}
+
+nlohmann::json Template::Capture(GameObject* root) {
+    SaveContext ctx(root);
+    std::function<nlohmann::json(GameObject*)> save = [&](GameObject* g) {
+        nlohmann::json node;
+        node["name"] = g->name();
+        node["active"] = g->activeSelf();
+        nlohmann::json comps = nlohmann::json::array();
+        for (auto& c : g->components()) {
+            const TypeInfo* info = TypeRegistry::FindByTypeIndex(typeid(*c));
+            if (!info) {
+                Debug::LogWarning("Instantiate: component " + c->TypeName() + " of '" + g->name() +
+                                  "' has no registered type and is not copied");
+                continue;
+            }
+            nlohmann::json fields = nlohmann::json::object();
+            for (const auto& f : info->fields) fields[f.name] = f.save(*c, ctx);
+            comps.push_back({{"type", info->name}, {"fields", fields}});
+        }
+        node["components"] = comps;
+        nlohmann::json children = nlohmann::json::array();
+        for (Transform* t : g->transform()->children()) children.push_back(save(t->gameObject()));
+        node["children"] = children;
+        return node;
+    };
+    return save(root);
+}
+
+GameObject* Instantiate(const Template* original, Transform* parent) {
+    if (!original) throw std::invalid_argument("Instantiate: the template is null");
+    return original->Build(parent, original->tree().value("name", original->name()) + "(Clone)");
+}
+
+GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
+    if (IsNull(original)) throw std::invalid_argument("Instantiate: the object to copy is null");
+    nlohmann::json tree = Template::Capture(original);
+    Vector3 worldPos = original->transform()->position();
+    Quaternion worldRot = original->transform()->rotation();
+    GameObject* copy = Template::BuildTree(tree, parent, "copy of '" + original->name() + "'", original->name() + "(Clone)");
+    if (worldPositionStays) {
+        copy->transform()->SetPosition(worldPos);
+        copy->transform()->SetRotation(worldRot);
+    }
+    return copy;
+}
+
+}  // namespace engine

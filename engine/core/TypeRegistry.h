@@ -1,0 +1,124 @@
+// core: the one description of each component type (name + serialised fields). It drives loading
+// of templates and scenes and Instantiate. Each type describes itself once:
+//   static void Describe(TypeBuilder<Image>& t) { t.Field("color", &Image::mColor); }
+// and a module registers its types with TypeRegistry::Register<T>("Image").
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldCodec.h"
+
+namespace engine {
+
+class Component;
+
+struct FieldInfo {
+    std::string name;
+    std::function<nlohmann::json(const Component&, SaveContext&)> save;
+    std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    bool isTransform = false;  // replaces the object's transform instead of being added
+};
+
+// "engine::ui::Image" -> "Image".
+std::string SimpleTypeName(const std::type_info& type);
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : mInfo(info) {}
+
+    template <class V, class Owner>
+    TypeBuilder& Field(const std::string& name, V Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        mInfo.fields.push_back(
+            {name,
+             [member](const Component& c, SaveContext& ctx) {
+                 return FieldCodec<V>::Save(static_cast<const T&>(c).*member, ctx);
+             },
+             [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                 FieldCodec<V>::Load(static_cast<T&>(c).*member, j, ctx);
+             }});
+        return *this;
+    }
+
+    // A field reached through accessors, for values with side effects on write.
+    template <class V>
+    TypeBuilder& Property(const std::string& name, std::function<V(const T&)> get, std::function<void(T&, V)> set) {
+        mInfo.fields.push_back({name,
+                                [get](const Component& c, SaveContext& ctx) {
+                                    return FieldCodec<V>::Save(get(static_cast<const T&>(c)), ctx);
+                                },
+                                [set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                    V value{};
+                                    FieldCodec<V>::Load(value, j, ctx);
+                                    set(static_cast<T&>(c), value);
+                                }});
+        return *this;
+    }
+
+    // Takes over the fields of an already registered base type.
+    template <class B>
+    TypeBuilder& Base();
+
+private:
+    TypeInfo& mInfo;
+};
+
+class TypeRegistry {
+public:
+    template <class T>
+    static const TypeInfo& Register(const std::string& name) {
+        TypeInfo info;
+        info.name = name;
+        info.type = typeid(T);
+        if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::make_unique<T>(); };
+        info.isTransform = IsTransformType<T>();
+        TypeBuilder<T> builder(info);
+        if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
+        return Add(std::move(info));
+    }
+
+    static const TypeInfo* Find(const std::string& name);
+    static const TypeInfo* FindByTypeIndex(std::type_index type);
+    static std::vector<std::string> Names();
+
+private:
+    template <class T>
+    static bool IsTransformType();
+    static const TypeInfo& Add(TypeInfo info);
+};
+
+// The engine's own component types (Transform).
+void RegisterCoreTypes();
+
+}  // namespace engine
+
+#include "engine/core/FieldPick.h"
+#include "engine/core/Transform.h"
+
+template <class T>
+bool engine::TypeRegistry::IsTransformType() {
+    return std::is_base_of_v<engine::Transform, T>;
+}
+
+template <class T>
+template <class B>
+engine::TypeBuilder<T>& engine::TypeBuilder<T>::Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    if (const auto* base = TypeRegistry::FindByTypeIndex(typeid(B)))
+        for (const auto& f : base->fields) mInfo.fields.push_back(f);
+    return *this;
+}
