@@ -1,5 +1,5 @@
-// analytics: the analytics SDK stand-in. Every call is recorded as one JSON line in
-// "analytics.jsonl" of the persistent data folder, so a run can be checked afterwards.
+// analytics: the analytics SDK stand-in, recording every call as a JSON line in "analytics.jsonl".
+// The file lives in the persistent data folder, so a run can be checked afterwards.
 #pragma once
 #include <cstdint>
 #include <map>

@@ -1,5 +1,6 @@
 #include "engine/mvc/Facade.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/mvc/Notification.h"

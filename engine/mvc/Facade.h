@@ -1,8 +1,6 @@
-// mvc: a small facade/controller/view framework: commands bound to notification names, mediators
-// with interest lists, proxies, and one process facade behind a static lock.
+// mvc: the facade/controller/view framework: commands by notification name, mediators, one process facade.
 #pragma once
 #include <any>
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>

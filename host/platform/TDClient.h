@@ -1,5 +1,4 @@
-// platform: the analytics wrapper the scripts call: plain texts, numbers and "|"-separated
-// parameter strings turned into calls of the analytics SDK.
+// platform: the analytics wrapper: script-friendly texts and numbers turned into analytics SDK calls.
 #pragma once
 #include <memory>
 #include <string>

@@ -89,7 +89,9 @@ TEST_F(AnalyticsTest, EveryCallIsOneLineWithItsArgumentsAsNamedFields) {
         EXPECT_EQ(lines.back(), c.expected);
         // An integer parameter must stay an integer, not become 12.0 or "12".
         if (c.expected.contains("params")) {
-            for (auto& [k, v] : c.expected["params"].items()) EXPECT_EQ(lines.back()["params"][k].type(), v.type()) << k;
+            for (auto& [k, v] : c.expected["params"].items()) {
+                EXPECT_EQ(lines.back()["params"][k].is_number_integer(), v.is_number_integer()) << k;
+            }
         }
     }
 }

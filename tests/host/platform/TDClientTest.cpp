@@ -140,8 +140,10 @@ TEST_F(TDClientTest, CustomEventBuildsItsParameterMap) {
         auto lines = Lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], (json{{"event", "customEvent"}, {"eventId", "ev"}, {"params", params}}));
-        // 12 and "12" compare unequal in JSON, but make the intent plain: numbers stay numbers.
-        for (auto& [key, value] : params.items()) EXPECT_EQ(lines[0]["params"][key].is_number(), value.is_number()) << key;
+        // JSON equality takes 12 and 12.0 for the same: integers must stay integers.
+        for (auto& [key, value] : params.items()) {
+            EXPECT_EQ(lines[0]["params"][key].is_number_integer(), value.is_number_integer()) << key;
+        }
     }
 }
 

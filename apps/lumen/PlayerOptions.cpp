@@ -1,0 +1,66 @@
+#include "PlayerOptions.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace lumen::player {
+
+const char* PlayerOptions::Usage() {
+    return "usage: lumen run APP_DIR [--data DIR] [--headless] [--frames N | --seconds S]\n"
+           "                        [--screenshot FILE.png] [--size WxH]\n";
+}
+
+namespace {
+int ParseInt(const std::string& flag, const std::string& v) {
+    char* end = nullptr;
+    long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || *end || n <= 0 || n > 100000000) throw std::invalid_argument(flag + " needs a positive whole number, not '" + v + "'");
+    return static_cast<int>(n);
+}
+}  // namespace
+
+PlayerOptions PlayerOptions::Parse(int argc, char** argv) {
+    PlayerOptions o;
+    if (argc < 2) throw std::invalid_argument("no command given");
+    o.command = argv[1];
+    if (o.command != "run") throw std::invalid_argument("unknown command '" + o.command + "'");
+    int i = 2;
+    auto value = [&](const std::string& flag) -> std::string {
+        if (i + 1 >= argc) throw std::invalid_argument(flag + " needs a value");
+        return argv[++i];
+    };
+    for (; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--data") {
+            o.dataDir = value(a);
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            o.frames = ParseInt(a, value(a));
+        } else if (a == "--seconds") {
+            std::string v = value(a);
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(s > 0)) throw std::invalid_argument("--seconds needs a positive number, not '" + v + "'");
+            o.seconds = s;
+        } else if (a == "--screenshot") {
+            o.screenshot = value(a);
+        } else if (a == "--size") {
+            std::string v = value(a);
+            auto x = v.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--size needs WxH, not '" + v + "'");
+            o.size = std::make_pair(ParseInt(a, v.substr(0, x)), ParseInt(a, v.substr(x + 1)));
+        } else if (!a.empty() && a[0] == '-') {
+            throw std::invalid_argument("unknown option '" + a + "'");
+        } else if (o.appDir.empty()) {
+            o.appDir = a;
+        } else {
+            throw std::invalid_argument("unexpected argument '" + a + "'");
+        }
+    }
+    if (o.appDir.empty()) throw std::invalid_argument("run needs the application folder");
+    if (o.frames && o.seconds) throw std::invalid_argument("--frames and --seconds cannot be used together");
+    return o;
+}
+
+}  // namespace lumen::player

@@ -1,0 +1,23 @@
+// lumen: the command line of the player.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace lumen::player {
+
+struct PlayerOptions {
+    std::string command;  // "run"
+    std::string appDir;
+    std::string dataDir;  // empty: the per-product folder under the user's data folder
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> screenshot;
+    std::optional<std::pair<int, int>> size;
+
+    // Throws std::invalid_argument with a message fit for the user.
+    static PlayerOptions Parse(int argc, char** argv);
+    static const char* Usage();
+};
+
+}  // namespace lumen::player

@@ -1,0 +1,124 @@
+#include "host/shell/Main.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <pugixml.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
+#include "host/platform/TDClient.h"
+#include "host/shell/AppConst.h"
+#include "host/shell/AppFacade.h"
+#include "host/shell/SDKConst.h"
+#include "host/util/Util.h"
+
+#ifndef LUMEN_STORE_CHANNEL
+#define LUMEN_STORE_CHANNEL "GooglePlay"
+#endif
+
+namespace lumen {
+namespace {
+
+constexpr int NEVER_SLEEP = -1;
+
+std::string ReadAllBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(std::string("Could not read file: ") + std::strerror(errno));
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) throw std::runtime_error(std::string("Could not read file: ") + std::strerror(errno));
+    return ss.str();
+}
+
+NullableText Attr(const pugi::xml_node& node, const char* name) {
+    pugi::xml_attribute a = node.attribute(name);
+    if (!a) return std::nullopt;
+    return std::string(a.value());
+}
+
+// Every element named exactly "setting", at any depth, in document order.
+void VisitSettings(const pugi::xml_node& node) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::strcmp(child.name(), "setting") == 0) {
+            AppConst::AppVersion = Attr(child, "version");
+            AppConst::ConfigURI = Attr(child, "server");
+            AppConst::AppID = Attr(child, "appid");
+            AppConst::AppChannel = Attr(child, "channel");
+            // The analytics key is a setting too; without the attribute the built-in key stays.
+            if (auto key = Attr(child, "analyticskey")) SDKConst::TD_GAME_KEY = *key;
+        }
+        VisitSettings(child);
+    }
+}
+
+}  // namespace
+
+const char* Main::StoreChannel() { return LUMEN_STORE_CHANNEL; }
+
+void Main::Start() {
+    if (AppFacade::Instance()->MainObject()) {
+        // A reloaded first scene: the first start's facade and managers stay in charge.
+        engine::Destroy(gameObject());
+        return;
+    }
+    engine::Application::SetSleepTimeout(NEVER_SLEEP);
+    engine::Application::SetTargetFrameRate(AppConst::GameFrameRate);
+    StartCoroutine(LoadSetting());
+}
+
+engine::Co Main::LoadSetting() {
+    std::string path = AppConst::SettingPath();
+    Util::Log("Load Setting File...\n" + path);
+    std::string bytes;
+    if (path.find("://") != std::string::npos) {
+        // Packaged files behind a URL. Local file URLs are read directly; this build has no
+        // HTTP client yet, so any other scheme fails like an unreachable server.
+        const std::string scheme = "file://";
+        if (path.rfind(scheme, 0) != 0) {
+            Util::Log("Failed to Load Setting Xml: " + path + "\n" + "no HTTP client for this URL");
+            co_return;
+        }
+        try {
+            bytes = ReadAllBytes(path.substr(scheme.size()));
+        } catch (const std::exception& e) {
+            Util::Log("Failed to Load Setting Xml: " + path + "\n" + e.what());
+            co_return;
+        }
+    } else {
+        try {
+            bytes = ReadAllBytes(path);
+        } catch (const std::exception& e) {
+            Util::Log("Failed to Load Setting Xml: " + path + "\n" + e.what());
+            co_return;
+        }
+    }
+    ReadSetting(bytes);
+    Startup();
+}
+
+void Main::ReadSetting(const std::string& bytes) {
+    Util::Log("Read Setting File...");
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size());
+    if (!result)
+        throw std::runtime_error(std::string("Setting.xml is not well-formed XML: ") + result.description() +
+                                 " at offset " + std::to_string(result.offset));
+    VisitSettings(doc);
+}
+
+void Main::Startup() {
+    Util::Log("Start Game...");
+    TDClient::Init(SDKConst::TD_GAME_KEY, StoreChannel());
+    AppFacade::Instance()->Startup(gameObject());
+}
+
+void RegisterShellTypes() { engine::TypeRegistry::Register<Main>("Main"); }
+
+}  // namespace lumen

@@ -1,0 +1,28 @@
+// shell: the entry component on the first scene. On its first enable it guards against a second
+// start, sets the screen and frame-rate policy, reads Setting.xml into AppConst, starts analytics
+// and hands its scene object to the facade.
+#pragma once
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Co.h"
+
+namespace lumen {
+
+class Main : public engine::Behaviour {
+public:
+    engine::Co LoadSetting();
+    // Throws the XML parser's error on a malformed document.
+    void ReadSetting(const std::string& bytes);
+    void Startup();
+
+    // The channel label sent to analytics: the store this build is made for.
+    static const char* StoreChannel();
+
+protected:
+    void Start() override;
+};
+
+void RegisterShellTypes();
+
+}  // namespace lumen
