@@ -1,12 +1,32 @@
 # A module is a folder of sources built into one static library. Script bindings (bind_*.cpp)
-# live beside the classes but go into a separate library, so a class builds and tests without
-# the script runtime.
+# live beside the classes but go into the module's own "<target>_bind" library, so a class
+# builds and tests without the script runtime.
+#
+#   lumen_module(TARGET DIR [DEPS libs...] [BIND_DEPS libs...])
+#
+# When tests/DIR exists, its *.cpp become one unit-test binary, test_<dir with _>, linked with
+# the module (and its bindings when there are any).
 function(lumen_module target dir)
+  cmake_parse_arguments(M "" "" "DEPS;BIND_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*/*.cpp)
+  set(binds ${srcs})
   list(FILTER srcs EXCLUDE REGEX "/bind_[^/]*\\.cpp$")
+  list(FILTER binds INCLUDE REGEX "/bind_[^/]*\\.cpp$")
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARGN})
+  target_link_libraries(${target} PUBLIC ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY LUMEN_MODULES ${target})
+  set(test_libs ${target})
+  if(binds)
+    add_library(${target}_bind STATIC ${binds})
+    target_link_libraries(${target}_bind PUBLIC ${target} ${M_BIND_DEPS})
+    set_property(GLOBAL APPEND PROPERTY LUMEN_MODULES ${target}_bind)
+    list(APPEND test_libs ${target}_bind)
+  endif()
+  if(LUMEN_BUILD_TESTS AND IS_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/${dir})
+    string(REPLACE "/" "_" test_name "test_${dir}")
+    lumen_unit_test(${test_name} ${dir} ${test_libs})
+  endif()
 endfunction()
 
 # One unit-test binary per module folder under tests/.
@@ -18,6 +38,6 @@ function(lumen_unit_test name dir)
   add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit
-    ENVIRONMENT "LUMEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS unit ENVIRONMENT "LUMEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

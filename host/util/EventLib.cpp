@@ -1,5 +1,6 @@
 #include "host/util/EventLib.h"
 
+#include <atomic>
 #include <utility>
 
 namespace lumen {
@@ -11,12 +12,12 @@ EventLib::EventLib(std::string name) : mName(std::move(name)) {}
 
 template <typename Change>
 void EventLib::Replace(Change change) {
-    ListPtr current = mHandler.load();
+    ListPtr current = std::atomic_load(&mHandler);
     for (;;) {
         ListPtr next = change(current);
         if (next == current) return;
         // On failure current is reloaded, and the change is made again on the newer list.
-        if (mHandler.compare_exchange_weak(current, next)) return;
+        if (std::atomic_compare_exchange_weak(&mHandler, &current, next)) return;
     }
 }
 
@@ -46,13 +47,13 @@ void EventLib::Disconnect(const EventHandler& handler) {
 void EventLib::DisconnectAll() {
     // One connection at a time, like any other disconnect: a handler connected meanwhile by
     // another thread stays connected.
-    const ListPtr snapshot = mHandler.load();
+    const ListPtr snapshot = std::atomic_load(&mHandler);
     if (!snapshot) return;
     for (const EventHandler& handler : *snapshot) Disconnect(handler);
 }
 
 void EventLib::Fire(const std::any& data) const {
-    const ListPtr handlers = mHandler.load();
+    const ListPtr handlers = std::atomic_load(&mHandler);
     if (!handlers) return;
     for (const EventHandler& handler : *handlers) handler(data);
 }

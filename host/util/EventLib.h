@@ -1,7 +1,6 @@
 // util: a named event that hands one data object to every connected handler.
 #pragma once
 #include <any>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,7 +51,10 @@ private:
     std::string mName;
     // Never edited in place: each change publishes a new list, so Fire walks a stable snapshot
     // and connections from several threads are never lost. Null while nothing is connected.
-    std::atomic<ListPtr> mHandler;
+    // Only touched through std::atomic_load and std::atomic_compare_exchange_weak: g++ 12's
+    // std::atomic<std::shared_ptr> releases its load with relaxed order, which thread checkers
+    // flag and weakly ordered CPUs need not honour.
+    ListPtr mHandler;
 };
 
 }  // namespace lumen

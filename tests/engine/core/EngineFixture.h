@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/PlayerPrefs.h"
@@ -21,6 +24,34 @@
 namespace coretest {
 
 constexpr float FRAME = 1.0f / 60.0f;
+
+// Writes "<tag>.<Step>" to a shared list for every lifecycle step it gets; `onStep` lets a test
+// act inside a step.
+class Recorder : public engine::Behaviour {
+public:
+    Recorder(std::string tag, std::vector<std::string>& events) : mTag(std::move(tag)), mEvents(events) {}
+    std::function<void(const std::string& step)> onStep;
+
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void OnGUI() override { Note("OnGUI"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const std::string& step) {
+        mEvents.push_back(mTag + "." + step);
+        if (onStep) onStep(step);
+    }
+    std::string mTag;
+    std::vector<std::string>& mEvents;
+};
+
+using Events = std::vector<std::string>;
 
 class EngineTest : public ::testing::Test {
 protected:

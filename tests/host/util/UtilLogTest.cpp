@@ -17,6 +17,10 @@
 #include "host/util/Util.h"
 #include "support/TempDir.h"
 
+// glibc keeps the search path that LOCPATH names for the locales it loaded and never frees it;
+// only the culture test sets LOCPATH, so a leak checker is told to pass over that one block.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,0 +1,1 @@
+lumen_module(lumen_engine_analytics engine/analytics DEPS lumen_engine_core)

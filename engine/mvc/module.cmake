@@ -1,0 +1,1 @@
+lumen_module(lumen_engine_mvc engine/mvc DEPS lumen_engine_core)

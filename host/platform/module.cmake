@@ -1,0 +1,1 @@
+lumen_module(lumen_host_platform host/platform DEPS lumen_host_util lumen_engine_analytics)

@@ -1,0 +1,1 @@
+lumen_module(lumen_host_util host/util DEPS lumen_engine_core OpenSSL::Crypto)
