@@ -5,14 +5,13 @@
 #include <filesystem>
 
 #include "AppManifest.h"
+#include "Modules.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/TypeRegistry.h"
-#include "host/shell/Main.h"
 
 namespace fs = std::filesystem;
 
@@ -52,8 +51,7 @@ int Player::Run() {
     auto [w, h] = mOptions.size.value_or(std::make_pair(manifest.screenWidth, manifest.screenHeight));
     engine::Screen::SetSize(w, h);
 
-    engine::RegisterCoreTypes();
-    lumen::RegisterShellTypes();
+    RegisterAllModules();
 
     engine::Runtime runtime;
     engine::SceneManager::SetScenes(manifest.scenes);

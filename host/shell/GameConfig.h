@@ -1,5 +1,4 @@
-// shell: the process-wide text settings (server configuration and script values) read through
-// forgiving typed getters.
+// shell: the process-wide text settings of the server configuration and the scripts.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,6 +1,5 @@
 #include "host/util/EventLib.h"
 
-#include <atomic>
 #include <utility>
 
 namespace lumen {

@@ -1,5 +1,4 @@
-// util: the host's static helpers for logging, files, digests, time, numbers and text that every
-// subsystem and the scripts call.
+// util: static helpers of the host and its scripts: logging, files, digests, time, numbers, text.
 #pragma once
 #include <chrono>
 #include <cstdint>

@@ -77,7 +77,7 @@ TEST_F(EventLibTest, FireUsesTheHandlersOfTheMomentItStarts) {
     const Handler late = Tagged("L");
     Handler self;
     // The first handler disconnects itself and connects another while the event is firing.
-    self = Handler([&](const std::any& data) {
+    self = Handler([&](const std::any&) {
         mCalls += "S ";
         event.Disconnect(self);
         event.Connect(late);
