@@ -42,6 +42,7 @@ private:
     friend class Behaviour;
     GameObject* mGameObject = nullptr;
     bool mAwoken = false;
+    bool mDestroying = false;  // teardown has begun; a second destroy is ignored
 };
 
 }  // namespace engine

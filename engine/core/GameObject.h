@@ -81,6 +81,7 @@ private:
     bool mActiveSelf = true;
     bool mActiveInHierarchy = true;
     bool mPendingDestroy = false;
+    bool mDestroying = false;  // teardown has begun; a second destroy is ignored
     int mScene = 0;  // meaningful on roots only
 };
 

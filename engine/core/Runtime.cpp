@@ -198,9 +198,13 @@ void Runtime::FlushDestroys() {
 
 void Runtime::DestroyNow(Object* object) {
     if (IsNull(object)) return;
+    // A teardown step (OnDisable, OnDestroy) may destroy what is already going; the object
+    // is deleted only by the teardown that began first.
     if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->mDestroying) return;
         DestroyGameObjectTree(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c->mDestroying || (c->gameObject() && c->gameObject()->mDestroying)) return;
         if (dynamic_cast<Transform*>(c)) {
             Debug::LogError("Can't destroy the Transform of '" + c->gameObject()->name() +
                             "': destroy the object instead");
@@ -215,6 +219,7 @@ void Runtime::DestroyNow(Object* object) {
 
 void Runtime::DestroyComponent(Component* c) {
     GameObject* go = c->gameObject();
+    c->mDestroying = true;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         mScheduler.StopAll(b);
         if (b->mLive) {
@@ -242,7 +247,10 @@ void Runtime::DestroyGameObjectTree(GameObject* go) {
         for (Transform* c : g->transform()->children()) collect(c->gameObject());
     };
     collect(go);
-    for (GameObject* g : order) g->mPendingDestroy = true;
+    for (GameObject* g : order) {
+        g->mPendingDestroy = true;
+        g->mDestroying = true;
+    }
     for (GameObject* g : order) {
         for (size_t i = 0; i < g->mComponents.size(); ++i) {
             Component* c = g->mComponents[i].get();

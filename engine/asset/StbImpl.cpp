@@ -1,0 +1,5 @@
+// The single translation unit that holds the stb image decoder and encoder.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>

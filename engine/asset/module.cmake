@@ -1,0 +1,1 @@
+lumen_module(lumen_engine_asset engine/asset DEPS lumen_engine_core)
