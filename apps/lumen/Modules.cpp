@@ -1,5 +1,6 @@
 #include "Modules.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/TypeRegistry.h"
 #include "host/shell/Main.h"
 
@@ -7,6 +8,7 @@ namespace lumen::player {
 
 void RegisterAllModules() {
     engine::RegisterCoreTypes();
+    engine::RegisterAudioTypes();
     lumen::RegisterShellTypes();
 }
 
