@@ -63,7 +63,8 @@ void CoScheduler::Park(CoTask* task, Co::Handle at, const WaitAwaiter& wait) {
     task->wait = wait.kind;
     task->armedFrame = rt.frameCount();
     task->armedFixedStep = rt.fixedStepCount();
-    task->until = rt.time() + wait.seconds;
+    // Seconds are checked against the frame clock, so they are armed on it even in a fixed step.
+    task->until = rt.frameTime() + wait.seconds;
     task->predicate = wait.predicate;
     // A wait for the end of the frame armed during that phase means the next frame's end.
     if (wait.kind == WaitKind::EndOfFrame && !rt.inEndOfFramePhase()) task->armedFrame -= 1;
@@ -120,6 +121,10 @@ void CoScheduler::ResumeWhere(Pred ready) {
             Debug::LogError(std::string("Exception in staged task wait: ") + e.what());
             Finish(t);
             continue;
+        } catch (...) {
+            Debug::LogError("Exception in staged task wait");
+            Finish(t);
+            continue;
         }
         if (go && !t->finished) Resume(t);
     }
@@ -129,7 +134,7 @@ void CoScheduler::ResumeWhere(Pred ready) {
 void CoScheduler::ResumeFrameWaits() {
     Runtime& rt = Runtime::Current();
     int frame = rt.frameCount();
-    double now = rt.time();
+    double now = rt.frameTime();
     ResumeWhere([&](CoTask& t) {
         if (frame <= t.armedFrame) return false;
         switch (t.wait) {

@@ -1,7 +1,10 @@
 // core: how a serialised field is written to and read from template JSON. References to scene
 // objects inside a template are paths from its root; other objects by id; assets by name.
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -72,9 +75,37 @@ struct FieldCodec;
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
     static nlohmann::json Save(const V& v, SaveContext&) { return v; }
+    // A number the field cannot hold (a fraction for an integer, one out of range) is an
+    // authoring error; converting it would cut it or be undefined.
     static void Load(V& v, const nlohmann::json& j, LoadContext&) {
         if (!j.is_number()) ThrowFieldError("a number", j);
-        v = j.get<V>();
+        using Limits = std::numeric_limits<V>;
+        if constexpr (std::is_integral_v<V>) {
+            if (j.is_number_unsigned()) {
+                auto u = j.get<uint64_t>();
+                if (u > static_cast<uint64_t>(Limits::max())) ThrowFieldError("an integer in range", j);
+                v = static_cast<V>(u);
+                return;
+            }
+            if (j.is_number_integer()) {
+                auto s = j.get<int64_t>();
+                if (s < static_cast<int64_t>(Limits::min()) ||
+                    (s > 0 && static_cast<uint64_t>(s) > static_cast<uint64_t>(Limits::max())))
+                    ThrowFieldError("an integer in range", j);
+                v = static_cast<V>(s);
+                return;
+            }
+            auto d = j.get<double>();
+            if (d != std::trunc(d)) ThrowFieldError("an integer", j);
+            // max() + 1 is exact in double for every width (a 64-bit max() would round up to it).
+            if (!(d >= static_cast<double>(Limits::min()) && d < static_cast<double>(Limits::max()) + 1.0))
+                ThrowFieldError("an integer in range", j);
+            v = static_cast<V>(d);
+        } else {
+            auto d = j.get<double>();
+            if (!(std::fabs(d) <= static_cast<double>(Limits::max()))) ThrowFieldError("a number in range", j);
+            v = static_cast<V>(d);
+        }
     }
 };
 

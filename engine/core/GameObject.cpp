@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 
@@ -23,6 +24,10 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent, std::unique_ptr<Transform> transform) {
     Runtime& rt = Runtime::Current();
+    // Its teardown would never reach the new child (see Transform::SetParent).
+    if (parent && parent->gameObject()->mDestroying)
+        throw std::logic_error("GameObject.Create: the parent '" + parent->gameObject()->name() + "' of '" + name +
+                               "' is being destroyed");
     if (!transform) transform = std::make_unique<Transform>();
     auto* go = new GameObject(name);
     transform->mGameObject = go;
@@ -33,6 +38,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, std::
         go->mTransform->mParent = parent;
         parent->mChildren.push_back(go->mTransform);
         go->mActiveInHierarchy = parent->gameObject()->activeInHierarchy();
+        go->mTransform->OnTransformParentChanged();
     } else {
         rt.AddRoot(go);
     }
@@ -68,14 +74,45 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::RefreshActive(bool parentActive) {
+    // The whole subtree takes its new state first, then the steps run top-down: an Awake or
+    // OnEnable sees the rest of the tree already active, an OnDisable sees it inactive.
+    std::vector<GameObject*> changed;
+    MarkActive(parentActive, changed);
+    RunStepsInOrder(changed);
+}
+
+void GameObject::ActivateTogether(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> changed;
+    for (GameObject* g : roots) {
+        g->mActiveSelf = true;
+        Transform* p = g->mTransform->parent();
+        g->MarkActive(p ? p->gameObject()->activeInHierarchy() : true, changed);
+    }
+    RunStepsInOrder(changed);
+}
+
+void GameObject::RunStepsInOrder(const std::vector<GameObject*>& changed) {
+    // Refs: a step may destroy objects further down the list.
+    std::vector<Ref<GameObject>> order(changed.begin(), changed.end());
+    for (auto& ref : order)
+        if (GameObject* g = ref.Get()) g->RunActivationSteps();
+}
+
+void GameObject::MarkActive(bool parentActive, std::vector<GameObject*>& changed) {
     bool now = parentActive && mActiveSelf;
     if (now == mActiveInHierarchy) return;
     mActiveInHierarchy = now;
-    // Steps may add or remove components; walk by index over what is there now.
+    changed.push_back(this);
+    for (Transform* child : mTransform->children()) child->gameObject()->MarkActive(now, changed);
+}
+
+void GameObject::RunActivationSteps() {
+    // Brings the components in line with the object's state as it is now: a step may have
+    // changed it again, or added or removed components, so walk by index and re-check.
     for (size_t i = 0; i < mComponents.size(); ++i) {
         Component* c = mComponents[i].get();
         auto* b = dynamic_cast<Behaviour*>(c);
-        if (now) {
+        if (mActiveInHierarchy) {
             if (!c->mAwoken) {
                 c->mAwoken = true;
                 SafeStep(c, "Awake", [&] { c->Awake(); });
@@ -92,8 +129,6 @@ void GameObject::RefreshActive(bool parentActive) {
             Runtime::Current().scheduler().StopAll(b);
         }
     }
-    auto children = mTransform->children();
-    for (Transform* child : children) child->gameObject()->RefreshActive(mActiveInHierarchy);
 }
 
 void GameObject::CollectComponents(std::vector<Component*>& out, bool includeInactive) const {

@@ -15,7 +15,8 @@ class Transform;
 
 class GameObject final : public Object {
 public:
-    // A new active object at the root of the current scene, or under `parent`.
+    // A new active object at the root of the current scene, or under `parent` (std::logic_error
+    // when the parent's teardown is running).
     static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
     // The same with a transform of another kind (a UI rectangle) in place of the plain one.
     static GameObject* Create(const std::string& name, Transform* parent, std::unique_ptr<Transform> transform);
@@ -72,8 +73,14 @@ private:
     friend class Runtime;
     friend class Transform;
     friend class Component;
+    friend class SceneManager;
     explicit GameObject(const std::string& name);
     void RefreshActive(bool parentActive);
+    // Activates several roots as one, the way RefreshActive does a subtree (a scene load).
+    static void ActivateTogether(const std::vector<GameObject*>& roots);
+    void MarkActive(bool parentActive, std::vector<GameObject*>& changed);
+    static void RunStepsInOrder(const std::vector<GameObject*>& changed);
+    void RunActivationSteps();
     void CollectComponents(std::vector<Component*>& out, bool includeInactive) const;
 
     Transform* mTransform = nullptr;

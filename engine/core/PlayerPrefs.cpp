@@ -3,6 +3,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +38,8 @@ void LoadLocked(PrefsState& s) {
     ss << in.rdbuf();
     try {
         auto parsed = nlohmann::json::parse(ss.str());
-        if (parsed.is_object()) s.values = std::move(parsed);
+        if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
+        s.values = std::move(parsed);
     } catch (const std::exception& e) {
         // A damaged file must not stop the game; it is replaced on the next change.
         Debug::LogWarning("PlayerPrefs: ignoring unreadable " + file + ": " + e.what());

@@ -6,6 +6,7 @@
 namespace engine {
 namespace {
 constexpr float DEG = 3.14159265358979323846f / 180.0f;
+constexpr double DEG_D = 3.14159265358979323846 / 180.0;
 float NormalizeAngle(float deg) {
     float a = std::fmod(deg, 360.0f);
     if (a < 0) a += 360.0f;
@@ -44,20 +45,29 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    // Inverse of Euler() for the Y*X*Z order.
-    float sinX = 2.0f * (w * x - y * z);
-    sinX = std::clamp(sinX, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sinX) > 0.99999f) {
-        ex = std::copysign(90.0f, sinX);
-        ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) / DEG;
+    // Inverse of Euler() for the Y*X*Z order, read from the rotation matrix. Near straight up or
+    // down the angles are ill-conditioned, so the matrix is worked in double from the normalised
+    // quaternion, and cos(x) is taken from the matrix (asin loses its precision near +-90).
+    double n = std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
+    if (n <= 0) return {};
+    double qx = x / n, qy = y / n, qz = z / n, qw = w / n;
+    double sinX = std::clamp(2.0 * (qw * qx - qy * qz), -1.0, 1.0);
+    double cosXsinY = 2.0 * (qx * qz + qw * qy), cosXcosY = 1.0 - 2.0 * (qx * qx + qy * qy);
+    double cosXsinZ = 2.0 * (qx * qy + qw * qz), cosXcosZ = 1.0 - 2.0 * (qx * qx + qz * qz);
+    double cosX = std::sqrt(cosXsinY * cosXsinY + cosXcosY * cosXcosY);
+    double ex, ey, ez;
+    if (cosX < 1e-9) {
+        // Straight up or down: yaw and roll turn about the same axis; keep it all in yaw.
+        ex = sinX > 0 ? 90.0 : -90.0;
+        ey = std::atan2(-2.0 * (qx * qz - qw * qy), 1.0 - 2.0 * (qy * qy + qz * qz)) / DEG_D;
         ez = 0;
     } else {
-        ex = std::asin(sinX) / DEG;
-        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) / DEG;
-        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) / DEG;
+        ex = std::atan2(sinX, cosX) / DEG_D;
+        ey = std::atan2(cosXsinY, cosXcosY) / DEG_D;
+        ez = std::atan2(cosXsinZ, cosXcosZ) / DEG_D;
     }
-    return {NormalizeAngle(ex), NormalizeAngle(ey), NormalizeAngle(ez)};
+    return {NormalizeAngle(static_cast<float>(ex)), NormalizeAngle(static_cast<float>(ey)),
+            NormalizeAngle(static_cast<float>(ez))};
 }
 
 float Quaternion::Dot(const Quaternion& a, const Quaternion& b) {

@@ -75,8 +75,12 @@ Object* Resources::Load(const std::string& path) {
     fs::path wanted = fs::path(Application::dataPath()) / "Resources" / path;
     fs::path dir = wanted.parent_path();
     std::string base = wanted.filename().string();
+    auto missing = [&]() -> Object* {
+        Debug::LogWarning("Resources.Load: no resource at \"" + path + "\"");
+        return nullptr;
+    };
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return nullptr;
+    if (!fs::is_directory(dir, ec)) return missing();
     // Files are matched by name without their last extension; take the candidates in name order
     // so the choice does not depend on the directory listing.
     std::map<std::string, fs::path> candidates;
@@ -86,7 +90,7 @@ Object* Resources::Load(const std::string& path) {
         if (p.stem().string() == base && s.loaders.count(p.extension().string()))
             candidates[p.filename().string()] = p;
     }
-    if (candidates.empty()) return nullptr;
+    if (candidates.empty()) return missing();
     const fs::path& file = candidates.begin()->second;
     std::unique_ptr<Object> object;
     try {

@@ -52,6 +52,8 @@ void Runtime::RunHooks(Phase phase) {
             fn();
         } catch (const std::exception& e) {
             Debug::LogError(std::string("Exception in engine service: ") + e.what());
+        } catch (...) {
+            Debug::LogError("Exception in engine service");
         }
     }
 }
@@ -295,6 +297,8 @@ void Runtime::LoadSceneNow(int index) {
             fn(index);
         } catch (const std::exception& e) {
             Debug::LogError(std::string("Exception in scene-loaded listener: ") + e.what());
+        } catch (...) {
+            Debug::LogError("Exception in scene-loaded listener");
         }
     }
 }

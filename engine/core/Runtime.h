@@ -45,6 +45,9 @@ public:
     float unscaledDeltaTime() const { return mUnscaledDeltaTime; }
     double time() const { return mInFixedStep ? mFixedTime : mTime; }
     double unscaledTime() const { return mUnscaledTime; }
+    // The frame's scaled clock, also inside fixed steps (where time() answers the fixed clock,
+    // which lags behind after a long frame).
+    double frameTime() const { return mTime; }
     float fixedDeltaTime() const { return mFixedDeltaTime; }
     void SetFixedDeltaTime(float v) { mFixedDeltaTime = v > 0 ? v : mFixedDeltaTime; }
     float timeScale() const { return mTimeScale; }

@@ -9,6 +9,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 
@@ -18,8 +20,9 @@ std::vector<std::string>& Scenes() {
     static std::vector<std::string> scenes;
     return scenes;
 }
+}  // namespace
 
-void BuildScene(int index) {
+void SceneManager::BuildScene(int index) {
     auto& scenes = Scenes();
     if (index < 0 || index >= static_cast<int>(scenes.size()))
         throw std::out_of_range("Scene index " + std::to_string(index) + " is not in the scene list");
@@ -36,10 +39,32 @@ void BuildScene(int index) {
     }
     if (!scene.contains("objects") || !scene["objects"].is_array())
         throw std::runtime_error("Scene file " + file + " has no \"objects\" list");
-    for (const auto& obj : scene["objects"]) Template::BuildTree(obj, nullptr, file);
+    // Every object is built asleep and the scene is woken as one once it all exists, so an Awake
+    // can find the scene's other objects; a broken object takes the ones built before it away.
+    std::vector<std::pair<Ref<GameObject>, bool>> built;
+    try {
+        for (const auto& obj : scene["objects"]) {
+            nlohmann::json asleep = obj;
+            bool active = true;
+            if (asleep.is_object() && asleep.contains("active")) {
+                if (!asleep["active"].is_boolean())
+                    throw std::runtime_error(file + ": \"active\" must be true or false");
+                active = asleep["active"].get<bool>();
+            }
+            if (asleep.is_object()) asleep["active"] = false;
+            built.emplace_back(Template::BuildTree(asleep, nullptr, file), active);
+        }
+    } catch (...) {
+        for (auto& [ref, active] : built) DestroyImmediate(ref.Get());
+        throw;
+    }
+    std::vector<GameObject*> awake;
+    for (auto& [ref, active] : built)
+        if (GameObject* go = ref.Get(); go && active) awake.push_back(go);
+    GameObject::ActivateTogether(awake);
 }
 
-void EnsureLoader() {
+void SceneManager::EnsureLoader() {
     Runtime::Current().SetSceneLoader([](int index) {
         try {
             BuildScene(index);
@@ -48,7 +73,6 @@ void EnsureLoader() {
         }
     });
 }
-}  // namespace
 
 void SceneManager::SetScenes(std::vector<std::string> files) { Scenes() = std::move(files); }
 

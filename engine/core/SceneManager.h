@@ -19,6 +19,11 @@ public:
     static std::string SceneName(int index);
     static int AddSceneLoaded(std::function<void(int index)> listener);
     static void RemoveSceneLoaded(int token);
+
+private:
+    // The runtime's scene loader: builds scene `index` and wakes it as one.
+    static void BuildScene(int index);
+    static void EnsureLoader();
 };
 
 }  // namespace engine

@@ -31,22 +31,47 @@ void LoadFields(Component& c, const TypeInfo& info, const nlohmann::json& fields
     }
 }
 
+// The "active" flag of an entry; true when absent.
+bool ActiveFlag(const nlohmann::json& node, const std::string& where) {
+    auto it = node.find("active");
+    if (it == node.end()) return true;
+    if (!it->is_boolean()) throw std::runtime_error(where + ": \"active\" must be true or false");
+    return it->get<bool>();
+}
+
+// The "type" of a component entry.
+std::string TypeOf(const nlohmann::json& entry, const std::string& where) {
+    if (!entry.is_object()) throw std::runtime_error(where + ": a component entry must be a JSON object");
+    auto it = entry.find("type");
+    if (it == entry.end() || !it->is_string())
+        throw std::runtime_error(where + ": a component entry needs a \"type\" text");
+    return it->get<std::string>();
+}
+
+// `built` is set as soon as the root exists, so a failure further down can take it away again.
 GameObject* BuildNode(const nlohmann::json& node, Transform* parent, LoadContext& ctx, const std::string& path,
-                      const std::string& nameOverride, bool isRoot) {
+                      const std::string& nameOverride, bool isRoot, GameObject*& built) {
     const std::string& source = ctx.source();
     if (!node.is_object()) throw std::runtime_error(Where(source, path) + ": an object entry must be a JSON object");
-    std::string name = nameOverride.empty() ? node.value("name", std::string("GameObject")) : nameOverride;
+    auto nameIt = node.find("name");
+    if (nameIt != node.end() && !nameIt->is_string())
+        throw std::runtime_error(Where(source, path) + ": \"name\" must be a text");
+    std::string name = !nameOverride.empty() ? nameOverride
+                       : nameIt != node.end() ? nameIt->get<std::string>()
+                                              : std::string("GameObject");
     std::string here = path.empty() ? name : path + "/" + name;
     const nlohmann::json empty = nlohmann::json::array();
     const nlohmann::json& comps = node.contains("components") ? node["components"] : empty;
     if (!comps.is_array()) throw std::runtime_error(Where(source, here) + ": \"components\" must be a list");
+    bool active = ActiveFlag(node, Where(source, here));
+    for (const auto& entry : comps) TypeOf(entry, Where(source, here));
 
     // The transform comes first: a UI rectangle replaces the plain transform at creation.
     std::unique_ptr<Transform> transform;
     const nlohmann::json* transformEntry = nullptr;
     const TypeInfo* transformInfo = nullptr;
     for (const auto& entry : comps) {
-        std::string type = entry.value("type", std::string());
+        std::string type = entry["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::Find(type);
         if (info && info->isTransform) {
             transformEntry = &entry;
@@ -60,10 +85,11 @@ GameObject* BuildNode(const nlohmann::json& node, Transform* parent, LoadContext
     }
     GameObject* go = GameObject::Create(name, parent, std::move(transform));
     if (isRoot) {
+        built = go;
         // Stay inactive while building so that Awake sees a complete tree.
         go->SetActive(false);
         ctx.SetRoot(go);
-    } else if (node.contains("active") && !node["active"].get<bool>()) {
+    } else if (!active) {
         go->SetActive(false);
     }
     if (transformEntry)
@@ -72,7 +98,7 @@ GameObject* BuildNode(const nlohmann::json& node, Transform* parent, LoadContext
 
     for (const auto& entry : comps) {
         if (&entry == transformEntry) continue;
-        std::string type = entry.value("type", std::string());
+        std::string type = entry["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::Find(type);
         if (!info) throw std::runtime_error(Where(source, here) + ": unknown component type \"" + type + "\"");
         if (info->isTransform)
@@ -84,7 +110,7 @@ GameObject* BuildNode(const nlohmann::json& node, Transform* parent, LoadContext
     if (node.contains("children")) {
         const auto& children = node["children"];
         if (!children.is_array()) throw std::runtime_error(Where(source, here) + ": \"children\" must be a list");
-        for (const auto& child : children) BuildNode(child, go->transform(), ctx, here, "", false);
+        for (const auto& child : children) BuildNode(child, go->transform(), ctx, here, "", false, built);
     }
     return go;
 }
@@ -102,14 +128,20 @@ GameObject* Template::BuildTree(const nlohmann::json& tree, Transform* parent, c
                                 const std::string& rootName) {
     LoadContext ctx(source);
     GameObject* root = nullptr;
+    bool active = true;
     try {
-        root = BuildNode(tree, parent, ctx, "", rootName, true);
+        BuildNode(tree, parent, ctx, "", rootName, true, root);
         ctx.ResolvePending();
+        active = ActiveFlag(tree, source);
+    } catch (const nlohmann::json::exception& e) {
+        // A shape the checks above missed: still an error about this template.
+        if (root) DestroyImmediate(root);
+        throw std::runtime_error(source + ": " + e.what());
     } catch (...) {
+        // Nothing of a bad template stays (the tree is asleep, so no lifecycle step runs).
         if (root) DestroyImmediate(root);
         throw;
     }
-    bool active = !tree.contains("active") || tree["active"].get<bool>();
     root->SetActive(active);
     return root;
 }
@@ -143,7 +175,11 @@ nlohmann::json Template::Capture(GameObject* root) {
 
 GameObject* Instantiate(const Template* original, Transform* parent) {
     if (!original) throw std::invalid_argument("Instantiate: the template is null");
-    return original->Build(parent, original->tree().value("name", original->name()) + "(Clone)");
+    const nlohmann::json& tree = original->tree();
+    auto name = tree.is_object() ? tree.find("name") : tree.end();
+    return original->Build(parent, (name != tree.end() && name->is_string() ? name->get<std::string>()
+                                                                            : original->name()) +
+                                       "(Clone)");
 }
 
 GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {

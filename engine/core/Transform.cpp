@@ -47,6 +47,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent && parent->IsChildOf(this))
         throw std::invalid_argument("SetParent: '" + gameObject()->name() +
                                     "' cannot become a child of itself or of its own descendant");
+    // A teardown deletes the subtree it collected; moving objects in or out of it would leave
+    // one deleted in the scene or one alive under a deleted parent.
+    if (gameObject()->mDestroying)
+        throw std::logic_error("SetParent: '" + gameObject()->name() + "' is being destroyed");
+    if (parent && parent->gameObject()->mDestroying)
+        throw std::logic_error("SetParent: the new parent '" + parent->gameObject()->name() + "' of '" +
+                               gameObject()->name() + "' is being destroyed");
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
@@ -74,6 +81,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         mLocalScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    OnTransformParentChanged();
     go->RefreshActive(parent ? parent->gameObject()->activeInHierarchy() : true);
 }
 
@@ -104,7 +112,8 @@ void Transform::SetSiblingIndex(int index) {
         GameObject* go = gameObject();
         int scene = go->mScene;
         rt.RemoveRoot(go);
-        rt.AddRoot(go, index);
+        // Clamped like a child's index (AddRoot would append a negative one).
+        rt.AddRoot(go, std::clamp(index, 0, static_cast<int>(rt.roots().size())));
         go->mScene = scene;
         return;
     }

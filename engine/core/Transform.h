@@ -50,7 +50,8 @@ public:
     Transform* parent() const { return mParent; }
     // Moves this object under `parent` (null = scene root), appended as last child. With
     // worldPositionStays the world placement is kept, otherwise the local values are.
-    // Parenting to oneself or a descendant throws.
+    // Parenting to oneself or a descendant throws, and so does moving an object into or out of
+    // one whose teardown is running (std::logic_error).
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root();
 
@@ -69,6 +70,10 @@ public:
     std::string GetPath() const;
 
 protected:
+    // Called after the parent changed (SetParent, or creation under a parent); UI rectangles
+    // re-place themselves in the new parent's rectangle here.
+    virtual void OnTransformParentChanged() {}
+
     Vector3 mLocalPosition{};
     Quaternion mLocalRotation{};
     Vector3 mLocalScale{1, 1, 1};

@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -85,7 +87,10 @@ std::vector<float> ReadFloats(const nlohmann::json& j, size_t count, const char*
 void FieldCodec<Color>::Load(Color& c, const nlohmann::json& j, LoadContext&) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+        // Every digit checked: stoul alone stops at the first bad one ("#12345G") or takes a sign.
+        bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                   std::all_of(s.begin() + 1, s.end(), [](unsigned char ch) { return std::isxdigit(ch) != 0; });
+        if (hex) {
             try {
                 unsigned long v = std::stoul(s.substr(1), nullptr, 16);
                 if (s.size() == 7) v = (v << 8) | 0xFF;

@@ -35,6 +35,13 @@ struct TypeInfo {
 // "engine::ui::Image" -> "Image".
 std::string SimpleTypeName(const std::type_info& type);
 
+template <class V>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {
+    using Target = U;
+};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -62,9 +69,22 @@ public:
                                     return FieldCodec<V>::Save(get(static_cast<const T&>(c)), ctx);
                                 },
                                 [set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                                    V value{};
-                                    FieldCodec<V>::Load(value, j, ctx);
-                                    set(static_cast<T&>(c), value);
+                                    if constexpr (IsRef<V>::value) {
+                                        // A path inside the template resolves once the whole tree
+                                        // exists: the setter runs then, with the object found.
+                                        using U = typename IsRef<V>::Target;
+                                        Component* owner = &c;
+                                        ctx.LoadRef(
+                                            j,
+                                            [set, owner](Object* o) {
+                                                set(static_cast<T&>(*owner), V(dynamic_cast<U*>(o)));
+                                            },
+                                            [](GameObject* go) { return detail::PickFrom<U>(go); });
+                                    } else {
+                                        V value{};
+                                        FieldCodec<V>::Load(value, j, ctx);
+                                        set(static_cast<T&>(c), value);
+                                    }
                                 }});
         return *this;
     }

@@ -2,6 +2,7 @@
 // answer null afterwards (also once the slot is reused).
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,36 @@ TEST_F(DestroyTest, DestroyImmediateOfAComponentDuringItsObjectsTeardownIsIgnore
     ev.clear();
     engine::DestroyImmediate(go);
     EXPECT_EQ(ev, (Events{"first.OnDisable", "first.OnDestroy", "second.OnDisable", "second.OnDestroy"}));
+}
+
+TEST_F(DestroyTest, TheHierarchyOfAnObjectBeingTornDownCannotChange) {
+    auto* go = GameObject::Create("Dying");
+    auto* child = GameObject::Create("Child", go->transform());
+    auto* outsider = GameObject::Create("Outsider");
+    Ref<GameObject> outsiderRef(outsider);
+    auto* rec = child->AddComponent<Recorder>("r", ev);
+    std::vector<std::string> refused;
+    auto attempt = [&](auto fn) {
+        try {
+            fn();
+        } catch (const std::logic_error& e) {
+            refused.push_back(e.what());
+        }
+    };
+    rec->onStep = [&](const std::string& step) {
+        if (step != "OnDestroy") return;
+        attempt([&] { GameObject::Create("Late", go->transform()); });      // a new child of a dying parent
+        attempt([&] { child->transform()->SetParent(nullptr); });             // escaping the teardown
+        attempt([&] { outsider->transform()->SetParent(go->transform()); });  // joining it
+    };
+    engine::DestroyImmediate(go);
+    EXPECT_EQ(refused, (std::vector<std::string>{
+                           "GameObject.Create: the parent 'Dying' of 'Late' is being destroyed",
+                           "SetParent: 'Child' is being destroyed",
+                           "SetParent: the new parent 'Dying' of 'Outsider' is being destroyed"}));
+    EXPECT_TRUE(outsiderRef);
+    EXPECT_EQ(outsider->transform()->parent(), nullptr);
+    EXPECT_EQ(runtime().roots(), (std::vector<GameObject*>{outsider}));
 }
 
 TEST_F(DestroyTest, RefsAnswerNullAfterDestructionEvenWhenTheSlotIsReused) {

@@ -275,5 +275,25 @@ TEST_F(LifecycleTest, AThrowingStepIsLoggedAsAnErrorAndTheFrameGoesOn) {
     }
 }
 
+TEST_F(LifecycleTest, AThrowingServiceHookOrSceneListenerIsLoggedAndTheFrameGoesOn) {
+    auto* go = GameObject::Create("Hero");
+    go->AddComponent<Recorder>("a", ev);
+    runtime().AddHook(engine::Runtime::Phase::Input, [] { throw std::runtime_error("input broke"); });
+    runtime().AddHook(engine::Runtime::Phase::Render, [] { throw 7; });
+    runtime().AddSceneLoadedListener([](int) { throw std::runtime_error("listener broke"); });
+    runtime().AddSceneLoadedListener([](int) { throw 8; });
+    runtime().RequestSceneLoad(0);
+    ev.clear();
+    EXPECT_NO_THROW(Tick(0.0f));
+    EXPECT_EQ(ev, (Events{"a.Start", "a.Update", "a.LateUpdate", "a.OnGUI", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_TRUE(LoggedError("Exception in engine service: input broke"));
+    EXPECT_TRUE(LoggedError("Exception in scene-loaded listener: listener broke"));
+    // The ones that are not std::exception, without a message.
+    int bare = 0;
+    for (const auto& e : mLog.Entries())
+        bare += e.text == "Exception in engine service" || e.text == "Exception in scene-loaded listener";
+    EXPECT_EQ(bare, 2);
+}
+
 }  // namespace
 }  // namespace coretest
