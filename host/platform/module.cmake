@@ -1,1 +1,1 @@
-lumen_module(lumen_host_platform host/platform DEPS lumen_host_util lumen_engine_analytics)
+lumen_module(lumen_host_platform host/platform DEPS lumen_host_util lumen_host_shell lumen_engine_analytics Threads::Threads BIND_DEPS lumen_engine_lua_bind)

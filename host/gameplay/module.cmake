@@ -1,0 +1,1 @@
+lumen_module(lumen_host_gameplay host/gameplay DEPS lumen_engine_core)
