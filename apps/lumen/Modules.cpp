@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/TypeRegistry.h"
+#include "host/assets/AssetManager.h"
 #include "host/shell/Main.h"
 
 namespace lumen::player {
@@ -10,6 +11,7 @@ void RegisterAllModules() {
     engine::RegisterCoreTypes();
     engine::RegisterAudioTypes();
     lumen::RegisterShellTypes();
+    lumen::RegisterAssetTypes();
 }
 
 }  // namespace lumen::player

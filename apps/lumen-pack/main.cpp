@@ -1,0 +1,59 @@
+// lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL]: builds a game's resources.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "host/assets/pack/PackError.h"
+#include "host/assets/pack/Packer.h"
+
+namespace {
+
+int Usage(const char* why) {
+    std::fprintf(stderr, "lumen-pack: %s\nusage: lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL]\n", why);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lumen::pack::PackOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* flag) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)flag;
+            return argv[++i];
+        };
+        if (arg == "--out" || arg == "--app" || arg == "--base-url") {
+            const char* v = value(arg.c_str());
+            if (!v) return Usage((arg + " needs a value").c_str());
+            if (arg == "--out") options.out = v;
+            else if (arg == "--app") options.app = v;
+            else options.baseUrl = v;
+        } else if (arg == "-h" || arg == "--help") {
+            return Usage("builds bundles, version lists, the server configuration and the packaged archive");
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage(("unknown option " + arg).c_str());
+        } else if (options.source.empty()) {
+            options.source = arg;
+        } else {
+            return Usage("only one source folder");
+        }
+    }
+    if (options.source.empty() || options.out.empty() || options.app.empty())
+        return Usage("SRC_DIR, --out and --app are needed");
+    try {
+        auto result = lumen::pack::Packer::Run(options);
+        std::printf("lumen-pack: %zu assets and %zu scripts in %zu bundles (%zu patch bundles); base %s\n",
+                    result.assetCount, result.scriptCount, result.resources.size() + result.patches.size(),
+                    result.patches.size(), result.baseUrl.c_str());
+        return 0;
+    } catch (const lumen::pack::PackError& e) {
+        std::fprintf(stderr, "\nlumen-pack: error: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "\nlumen-pack: failed: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,34 @@
+// asset: read access to a zip archive (libzip): entry names in archive order and whole entries.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace engine {
+
+class ZipReader {
+public:
+    // Opens the archive read-only; throws std::runtime_error naming the file when it cannot.
+    explicit ZipReader(const std::string& path);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    const std::string& path() const { return mPath; }
+    size_t EntryCount() const { return mNames.size(); }
+    const std::string& EntryName(size_t index) const { return mNames.at(index); }
+    std::optional<size_t> Find(const std::string& name) const;
+    // The whole entry, decompressed; throws when the archive is damaged.
+    std::string Read(size_t index) const;
+    std::string Read(const std::string& name) const;
+
+private:
+    std::string mPath;
+    zip* mZip = nullptr;
+    std::vector<std::string> mNames;
+};
+
+}  // namespace engine

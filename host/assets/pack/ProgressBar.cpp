@@ -1,0 +1,42 @@
+#include "host/assets/pack/ProgressBar.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace lumen::pack {
+
+ProgressBar::ProgressBar(std::FILE* stream, bool force)
+    : mStream(stream), mEnabled(force || (stream && ::isatty(::fileno(stream)))) {}
+
+void ProgressBar::Start(size_t total) {
+    mTotal = total;
+    mDone = 0;
+}
+
+std::string ProgressBar::Line(size_t done, size_t total, const std::string& label, size_t width) {
+    size_t filled = total ? std::min(width, done * width / total) : width;
+    int percent = total ? static_cast<int>(std::min<size_t>(100, done * 100 / total)) : 100;
+    std::string pct = std::to_string(percent);
+    std::string line = "[" + std::string(filled, '#') + std::string(width - filled, '-') + "] " +
+                       std::string(3 - std::min<size_t>(3, pct.size()), ' ') + pct + "% ";
+    // Long labels are cut so the line never wraps on a narrow terminal.
+    line += label.size() > 40 ? "..." + label.substr(label.size() - 37) : label;
+    return line;
+}
+
+void ProgressBar::Step(const std::string& label) {
+    ++mDone;
+    if (!mEnabled) return;
+    std::string line = Line(mDone, mTotal, label);
+    std::fprintf(mStream, "\r%-80s", line.c_str());
+    std::fflush(mStream);
+}
+
+void ProgressBar::Finish() {
+    if (!mEnabled) return;
+    std::fprintf(mStream, "\r%-80s\n", Line(mTotal, mTotal, "done").c_str());
+    std::fflush(mStream);
+}
+
+}  // namespace lumen::pack
