@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "AppManifest.h"
 #include "Modules.h"
@@ -12,6 +14,10 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/window/Window.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +57,17 @@ int Player::Run() {
     auto [w, h] = mOptions.size.value_or(std::make_pair(manifest.screenWidth, manifest.screenHeight));
     engine::Screen::SetSize(w, h);
 
+    // The replay is read before anything runs, so a bad file stops the run at once.
+    std::optional<engine::input::InputScript> replay;
+    if (mOptions.input) {
+        try {
+            replay = engine::input::InputScript::Load(*mOptions.input);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "lumen: %s\n", e.what());
+            return 1;
+        }
+    }
+
     RegisterAllModules();
 
     engine::Runtime runtime;
@@ -62,13 +79,35 @@ int Player::Run() {
         return 1;
     }
 
-    // There is no window in this build: every run paces itself, headless runs on the manual
-    // clock so that N frames are deterministic and take no wall time.
+    // A window when one can be shown; headless runs (and machines without a display) draw only
+    // when a screenshot is wanted. Headless runs use the manual clock, so that N frames are
+    // deterministic and take no wall time.
+    auto window = engine::window::Window::Create(manifest.productName, w, h, mOptions.headless);
+    std::unique_ptr<engine::render::FrameRenderer> renderer;
+    if (!window->headless() || mOptions.screenshot) renderer = std::make_unique<engine::render::FrameRenderer>();
+    if (!window->headless())
+        runtime.AddHook(engine::Runtime::Phase::EndOfFrame, [&] { window->Present(renderer->frame()); });
+    engine::input::Input::EnsureInstalled();
+
     engine::ManualClock manual;
     engine::RealClock real;
     engine::Clock& clock = mOptions.headless ? static_cast<engine::Clock&>(manual) : real;
     engine::FrameLoop loop(runtime, clock);
+    loop.SetBeforeFrame([&] {
+        if (!window->PumpEvents()) return false;
+        if (replay) replay->QueueDue(runtime.frameCount() + 1, runtime.unscaledTime(), engine::Screen::height());
+        return true;
+    });
     loop.Run({mOptions.frames, mOptions.seconds});
+
+    if (mOptions.screenshot) {
+        try {
+            renderer->SavePNG(*mOptions.screenshot);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "lumen: cannot write the screenshot %s: %s\n", mOptions.screenshot->c_str(), e.what());
+            return 1;
+        }
+    }
     return engine::Application::exitCode();
 }
 

@@ -7,7 +7,7 @@ namespace lumen::player {
 
 const char* PlayerOptions::Usage() {
     return "usage: lumen run APP_DIR [--data DIR] [--headless] [--frames N | --seconds S]\n"
-           "                        [--screenshot FILE.png] [--size WxH]\n";
+           "                        [--screenshot FILE.png] [--size WxH] [--input FILE]\n";
 }
 
 namespace {
@@ -45,6 +45,8 @@ PlayerOptions PlayerOptions::Parse(int argc, char** argv) {
             o.seconds = s;
         } else if (a == "--screenshot") {
             o.screenshot = value(a);
+        } else if (a == "--input") {
+            o.input = value(a);
         } else if (a == "--size") {
             std::string v = value(a);
             auto x = v.find('x');

@@ -14,6 +14,7 @@ struct PlayerOptions {
     std::optional<double> seconds;
     std::optional<std::string> screenshot;
     std::optional<std::pair<int, int>> size;
+    std::optional<std::string> input;  // a file of timed pointer events and typed text to replay
 
     // Throws std::invalid_argument with a message fit for the user.
     static PlayerOptions Parse(int argc, char** argv);

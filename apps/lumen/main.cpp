@@ -1,11 +1,14 @@
 // lumen: the player.
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
+#include "ApiCommand.h"
 #include "Player.h"
 #include "PlayerOptions.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "api") return lumen::player::ApiCommand::Run(argc, argv);
     lumen::player::PlayerOptions options;
     try {
         options = lumen::player::PlayerOptions::Parse(argc, argv);

@@ -1,1 +1,1 @@
-lumen_module(lumen_host_assets host/assets DEPS lumen_host_shell lumen_host_util lumen_engine_asset)
+lumen_module(lumen_host_assets host/assets DEPS lumen_host_shell lumen_host_util lumen_engine_asset BIND_DEPS lumen_engine_lua_bind)

@@ -1,0 +1,149 @@
+// Zip::UnZipDirectory against the unzip program on the same 100 MB archive (made by the zip
+// program at start in a temporary folder); the last line gives the ratio of their times. A third
+// run adds the one flush to disk that the extraction step makes before it reports the end.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "host/update/CacheFileWriter.h"
+#include "host/update/Zip.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int FILES = 160;
+constexpr size_t FILE_SIZE = 1024 * 1024;
+
+// Bundles are mostly compressed images with some text: each file is 60 % random bytes and 40 %
+// text, which gives an archive of about 100 MB.
+class BenchArchive {
+public:
+    BenchArchive() {
+        std::random_device rd;
+        mRoot = fs::temp_directory_path() / ("lumen-bench-unzip-" + std::to_string(rd()));
+        fs::path source = mRoot / "source";
+        fs::create_directories(source / "bundles");
+        std::mt19937_64 gen(11);
+        std::string bytes(FILE_SIZE, '\0');
+        for (int i = 0; i < FILES; ++i) {
+            size_t noise = FILE_SIZE * 6 / 10;
+            for (size_t k = 0; k < noise; k += 8) {
+                uint64_t word = gen();
+                for (size_t b = 0; b < 8 && k + b < noise; ++b) bytes[k + b] = static_cast<char>(word >> (8 * b));
+            }
+            for (size_t k = noise; k < FILE_SIZE; ++k) bytes[k] = "{\"sprite\": \"icon_07\", \"rect\": [0, 0, 64, 64]}\n"[k % 46];
+            std::ofstream(source / "bundles" / ("bundle_" + std::to_string(i) + ".ab"), std::ios::binary) << bytes;
+        }
+        archive = (mRoot / "abfile.zip").string();
+        std::string cmd = "cd '" + source.string() + "' && zip -q -r -X '" + archive + "' .";
+        if (std::system(cmd.c_str()) != 0) throw std::runtime_error("the zip program failed: " + cmd);
+        std::fprintf(stderr, "archive: %.1f MB, %d files of %zu bytes\n", fs::file_size(archive) / 1e6, FILES, FILE_SIZE);
+    }
+    ~BenchArchive() {
+        std::error_code ignored;
+        fs::remove_all(mRoot, ignored);
+    }
+    std::string Destination(const std::string& who) const { return (mRoot / ("out-" + who)).string() + "/"; }
+    std::string archive;
+
+private:
+    fs::path mRoot;
+};
+
+BenchArchive& Archive() {
+    static BenchArchive archive;
+    return archive;
+}
+
+void Clear(const std::string& folder) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+}
+
+void BM_ZipUnZipDirectory(benchmark::State& state) {
+    const std::string out = Archive().Destination("lumen");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clear(out);
+        state.ResumeTiming();
+        lumen::Zip::UnZipDirectory(Archive().archive, out, {}, 2048);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(Archive().archive)));
+}
+
+void BM_ZipUnZipDirectoryThenSync(benchmark::State& state) {
+    const std::string out = Archive().Destination("lumen-sync");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clear(out);
+        state.ResumeTiming();
+        lumen::Zip::UnZipDirectory(Archive().archive, out, {}, 2048);
+        lumen::CacheFileWriter::SyncFolder(out);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(Archive().archive)));
+}
+
+void BM_UnzipProgram(benchmark::State& state) {
+    const std::string out = Archive().Destination("unzip");
+    const std::string cmd = "unzip -q -o '" + Archive().archive + "' -d '" + out + "'";
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clear(out);
+        state.ResumeTiming();
+        if (std::system(cmd.c_str()) != 0) throw std::runtime_error("the unzip program failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(Archive().archive)));
+}
+
+// Prints as usual and keeps each run's time per iteration for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal.
+    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration) mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Time(const std::string& prefix) const {
+        for (const auto& [name, time] : mTimes)
+            if (name.rfind(prefix, 0) == 0) return time;
+        return 0;
+    }
+
+private:
+    std::map<std::string, double> mTimes;
+};
+
+}  // namespace
+
+BENCHMARK(BM_ZipUnZipDirectory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ZipUnZipDirectoryThenSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_UnzipProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    engine::Debug::SetStdoutEnabled(false);  // the word-size line of every unpacking
+    Archive();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double ours = reporter.Time("BM_ZipUnZipDirectory/"), synced = reporter.Time("BM_ZipUnZipDirectoryThenSync");
+    double theirs = reporter.Time("BM_UnzipProgram");
+    if (ours > 0 && theirs > 0) std::printf("ratio Zip::UnZipDirectory / unzip program: %.2f\n", ours / theirs);
+    if (synced > 0 && theirs > 0)
+        std::printf("ratio Zip::UnZipDirectory + sync / unzip program: %.2f\n", synced / theirs);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,1 @@
+lumen_module(lumen_engine_gui engine/gui DEPS lumen_engine_render lumen_engine_core)

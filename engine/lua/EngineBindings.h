@@ -1,0 +1,19 @@
+// lua: the engine's own bindings: Engine (objects, scene, transforms, value types, time,
+// preferences, resources, application), Engine.UI (the UI toolkit) and Tween (the tween
+// library). RegisterEngineBindings adds them to the binding list once.
+#pragma once
+
+namespace engine::lua {
+
+class LuaBinder;
+
+void RegisterEngineBindings();
+
+void BindCore(LuaBinder& b);
+void BindValueTypes(LuaBinder& b);
+void BindAssets(LuaBinder& b);
+void BindAudio(LuaBinder& b);
+void BindUI(LuaBinder& b);
+void BindTween(LuaBinder& b);
+
+}  // namespace engine::lua

@@ -1,0 +1,100 @@
+// lua: the binding layer of one state. Classes, value types and enums are described first
+// (Class<T>, Value<T>, Enum<E>), possibly from several places, and Finish builds them into the
+// state: a class table in its module (or a global), and a metatable for its instances that looks
+// up methods, properties and base-class members.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/lua/LuaClassInfo.h"
+
+struct lua_State;
+
+namespace engine::lua {
+
+template <class T>
+class LuaClass;
+
+class LuaBinder {
+public:
+    explicit LuaBinder(lua_State* L);
+    ~LuaBinder();
+    LuaBinder(const LuaBinder&) = delete;
+    LuaBinder& operator=(const LuaBinder&) = delete;
+
+    // A class of host objects under a dotted script name ("Engine.GameObject", "LuaListener").
+    // Asking again for the same type continues its description.
+    template <class T>
+    LuaClass<T> Class(const std::string& fullName);
+    // A value type: converted to a table with fields at the boundary; its members work on copies.
+    template <class T>
+    LuaClass<T> Value(const std::string& fullName);
+    // Named integer constants.
+    template <class E>
+    void Enum(const std::string& fullName, const std::vector<std::pair<std::string, E>>& values);
+    // Makes sure a module table exists ("LM_Game", "Engine.UI").
+    void Module(const std::string& name);
+
+    // Builds every class described since the last Finish. Throws std::logic_error for a class
+    // whose base was never bound.
+    void Finish();
+
+    const LuaClassInfo* Find(std::type_index type) const;
+    const LuaClassInfo* FindByName(const std::string& fullName) const;
+    const std::vector<std::unique_ptr<LuaClassInfo>>& classes() const { return mClasses; }
+    const std::vector<std::string>& modules() const { return mModules; }
+
+    // Used by LuaClass.
+    LuaClassInfo& Describe(const std::type_info& type, const std::string& fullName, LuaClassInfo::Kind kind, bool isObject);
+    void SetValueKey(LuaClassInfo& info, const void* key) { mValueKeys[&info] = key; }
+
+private:
+    void Build(LuaClassInfo& info);
+    void BuildEnum(LuaClassInfo& info);
+    void PushModule(const std::string& module);
+    void PushMemberClosure(const LuaMember& member);
+    void CopyInto(int fromRef, int toIndex);
+
+    lua_State* mL;
+    std::vector<std::unique_ptr<LuaClassInfo>> mClasses;
+    std::unordered_map<std::type_index, LuaClassInfo*> mByType;
+    std::map<std::string, LuaClassInfo*> mByName;
+    std::map<const LuaClassInfo*, const void*> mValueKeys;
+    std::vector<std::string> mModules;
+    size_t mFinished = 0;  // classes before this index are built
+    // Per built class: its flattened member tables, for derived classes to start from.
+    struct Tables {
+        int methods = -2, getters = -2, setters = -2, statics = -2, sgetters = -2, ssetters = -2, metas = -2;
+    };
+    std::map<const LuaClassInfo*, Tables> mTables;
+    int mFactory = -2;  // the Lua function that makes __index/__newindex closures
+};
+
+}  // namespace engine::lua
+
+#include "engine/lua/LuaClass.h"
+
+template <class T>
+engine::lua::LuaClass<T> engine::lua::LuaBinder::Class(const std::string& fullName) {
+    return LuaClass<T>(*this, Describe(typeid(T), fullName, LuaClassInfo::Kind::Class, std::is_base_of_v<Object, T>));
+}
+
+template <class T>
+engine::lua::LuaClass<T> engine::lua::LuaBinder::Value(const std::string& fullName) {
+    LuaClassInfo& info = Describe(typeid(T), fullName, LuaClassInfo::Kind::Value, false);
+    SetValueKey(info, LuaTypeKey<T>());
+    return LuaClass<T>(*this, info);
+}
+
+template <class E>
+void engine::lua::LuaBinder::Enum(const std::string& fullName, const std::vector<std::pair<std::string, E>>& values) {
+    LuaClassInfo& info = Describe(typeid(E), fullName, LuaClassInfo::Kind::Enum, false);
+    for (const auto& [name, value] : values)
+        info.enumValues.emplace_back(name, static_cast<double>(static_cast<std::underlying_type_t<E>>(value)));
+}

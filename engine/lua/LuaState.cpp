@@ -1,0 +1,337 @@
+#include "engine/lua/LuaState.h"
+
+#include <lua.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/asset/AssetStore.h"
+#include "engine/core/Debug.h"
+#include "engine/lua/LuaBinder.h"
+#include "engine/lua/LuaBindings.h"
+#include "engine/lua/LuaCallScope.h"
+#include "engine/lua/LuaFileLoader.h"
+#include "engine/lua/LuaFunction.h"
+#include "engine/lua/LuaObjects.h"
+#include "engine/lua/LuaTasks.h"
+#if __has_include("engine/lua/sproto/LuaSproto.h")
+#include "engine/lua/sproto/LuaSproto.h"
+#endif
+
+// The C halves of the Debian packages' Lua modules.
+extern "C" {
+int luaopen_lpeg(lua_State* L);
+int luaopen_cjson(lua_State* L);
+int luaopen_socket_core(lua_State* L);
+int luaopen_mime_core(lua_State* L);
+}
+
+namespace engine::lua {
+namespace {
+
+const char STATE_KEY = 0;
+
+// Where the Debian packages put the Lua half of LuaSocket.
+const char* SYSTEM_LUA_PATH = "/usr/share/lua/5.1/?.lua";
+
+int TracebackHandler(lua_State* L) {
+    const char* msg = lua_tostring(L, 1);
+    if (!msg) {
+        if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1)) msg = lua_tostring(L, -1);
+        else msg = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    }
+    luaL_traceback(L, L, msg, 1);
+    return 1;
+}
+
+void Preload(lua_State* L, const char* name, lua_CFunction open) {
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "preload");
+    lua_pushcfunction(L, open);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 2);
+}
+
+std::string ModuleFileName(std::string name) {
+    for (char& c : name)
+        if (c == '.') c = '/';
+    return name;
+}
+
+std::optional<std::string> ReadPlainFile(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string Fill(std::string pattern, const std::string& name) {
+    for (size_t at = pattern.find('?'); at != std::string::npos; at = pattern.find('?', at + name.size()))
+        pattern.replace(at, 1, name);
+    return pattern;
+}
+
+// Walks a dotted name from the globals, under protection (a table's __index may raise).
+int LookupDotted(lua_State* L) {
+    std::string dotted = lua_tostring(L, 1);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    size_t start = 0;
+    while (true) {
+        size_t dot = dotted.find('.', start);
+        std::string part = dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!lua_istable(L, -1)) {
+            lua_pushnil(L);
+            return 1;
+        }
+        lua_getfield(L, -1, part.c_str());
+        lua_remove(L, -2);
+        if (dot == std::string::npos) return 1;
+        start = dot + 1;
+    }
+}
+
+}  // namespace
+
+LuaState::LuaState() {
+    mL = luaL_newstate();
+    if (!mL) throw std::runtime_error("cannot create a Lua state: out of memory");
+    lua_gc(mL, LUA_GCSTOP, 0);
+    luaL_openlibs(mL);
+    mHandle = std::make_shared<LuaStateHandle>(LuaStateHandle{mL, this});
+    lua_pushlightuserdata(mL, const_cast<char*>(&STATE_KEY));
+    lua_pushlightuserdata(mL, this);
+    lua_rawset(mL, LUA_REGISTRYINDEX);
+
+    for (int* cache : {&mObjectCache, &mPointerCache}) {
+        lua_newtable(mL);
+        lua_newtable(mL);
+        lua_pushliteral(mL, "v");
+        lua_setfield(mL, -2, "__mode");
+        lua_setmetatable(mL, -2);
+        *cache = luaL_ref(mL, LUA_REGISTRYINDEX);
+    }
+
+    // require reads modules through the current file loader, then the library paths; the
+    // stock searchers of package.path and package.cpath are not used.
+    lua_getglobal(mL, "package");
+    lua_newtable(mL);
+    lua_getfield(mL, -2, "loaders");
+    lua_rawgeti(mL, -1, 1);  // the preload searcher
+    lua_rawseti(mL, -3, 1);
+    lua_pop(mL, 1);
+    lua_pushcfunction(mL, &LuaState::Searcher);
+    lua_rawseti(mL, -2, 2);
+    lua_setfield(mL, -2, "loaders");
+    lua_pop(mL, 1);
+
+    lua_pushcfunction(mL, &LuaObjects::IsNullFunction);
+    lua_setglobal(mL, "IsNull");
+
+    mBinder = std::make_unique<LuaBinder>(mL);
+    mTasks = std::make_unique<LuaTasks>(*this);
+
+    // Assets a script holds are in use: the unused-asset sweep must not free them.
+    mAssetRoots = AssetStore::AddRootProvider([this](std::vector<ObjectId>& out) {
+        if (!mL) return;
+        lua_rawgeti(mL, LUA_REGISTRYINDEX, mObjectCache);
+        lua_pushnil(mL);
+        while (lua_next(mL, -2) != 0) {
+            if (LuaBox* box = LuaBox::At(mL, -1); box && box->kind == LuaBox::Kind::Object) out.push_back(box->id);
+            lua_pop(mL, 1);
+        }
+        lua_pop(mL, 1);
+    });
+}
+
+LuaState::~LuaState() { CloseNow(); }
+
+LuaState* LuaState::From(lua_State* L) {
+    if (!L) return nullptr;
+    lua_pushlightuserdata(L, const_cast<char*>(&STATE_KEY));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto* state = static_cast<LuaState*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return state;
+}
+
+void LuaState::OpenLpeg() {
+    Preload(mL, "lpeg", &luaopen_lpeg);
+    Require("lpeg");
+}
+
+void LuaState::OpenCjson() {
+    Preload(mL, "cjson", &luaopen_cjson);
+    // Scripts use it as a global as well as through require.
+    if (auto cjson = Require("cjson")) {
+        cjson->Push(mL);
+        lua_setglobal(mL, "cjson");
+    }
+}
+
+void LuaState::OpenSocket() {
+    Preload(mL, "socket.core", &luaopen_socket_core);
+    Preload(mL, "mime.core", &luaopen_mime_core);
+    AddLibraryPath(SYSTEM_LUA_PATH);
+    Require("socket");
+}
+
+bool LuaState::OpenSproto() {
+#if __has_include("engine/lua/sproto/LuaSproto.h")
+    sproto::PreloadSproto(mL);
+    return Require("sproto").has_value();
+#else
+    return false;
+#endif
+}
+
+void LuaState::AddLibraryPath(const std::string& pattern) {
+    for (const auto& p : mLibraryPaths)
+        if (p == pattern) return;
+    mLibraryPaths.push_back(pattern);
+}
+
+void LuaState::BindAll() {
+    LuaBindings::ApplyAll(*mBinder);
+    mBinder->Finish();
+}
+
+void LuaState::Start() {
+    if (!mL || mStarted) return;
+    lua_gc(mL, LUA_GCRESTART, 0);
+    mStarted = true;
+}
+
+bool LuaState::DoString(const std::string& code, const std::string& chunkName) {
+    if (!mL) return false;
+    int top = lua_gettop(mL);
+    if (luaL_loadbuffer(mL, code.data(), code.size(), chunkName.c_str()) != 0) {
+        ReportError(mL);
+        return false;
+    }
+    LuaCallScope scope(mHandle);
+    bool ok = ProtectedCall(mL, 0, 0);
+    lua_settop(mL, top);
+    return ok;
+}
+
+bool LuaState::DoFile(const std::string& fileName) {
+    if (!mL) return false;
+    LuaFileLoader& loader = LuaFileLoader::Current();
+    std::optional<std::string> bytes = loader.ReadFile(fileName);
+    if (!bytes) {
+        Debug::LogError("cannot open " + fileName + loader.FindFileError(fileName));
+        return false;
+    }
+    return DoString(*bytes, "@" + fileName);
+}
+
+std::optional<LuaRef> LuaState::Require(const std::string& name) {
+    if (!mL) return std::nullopt;
+    int top = lua_gettop(mL);
+    lua_getglobal(mL, "require");
+    lua_pushlstring(mL, name.data(), name.size());
+    std::optional<LuaRef> out;
+    LuaCallScope scope(mHandle);
+    if (ProtectedCall(mL, 1, 1)) out = LuaRef(mL, -1);
+    lua_settop(mL, top);
+    return out;
+}
+
+std::shared_ptr<LuaFunction> LuaState::GetFunction(const std::string& dottedName) {
+    if (!mL) return nullptr;
+    int top = lua_gettop(mL);
+    lua_pushcfunction(mL, &LookupDotted);
+    lua_pushlstring(mL, dottedName.data(), dottedName.size());
+    std::shared_ptr<LuaFunction> fn;
+    if (lua_pcall(mL, 1, 1, 0) == 0 && lua_type(mL, -1) == LUA_TFUNCTION) fn = std::make_shared<LuaFunction>(mL, -1);
+    lua_settop(mL, top);
+    return fn;
+}
+
+void LuaState::Collect() {
+    if (mL) lua_gc(mL, LUA_GCCOLLECT, 0);
+}
+
+size_t LuaState::MemoryBytes() const {
+    if (!mL) return 0;
+    return static_cast<size_t>(lua_gc(mL, LUA_GCCOUNT, 0)) * 1024 + static_cast<size_t>(lua_gc(mL, LUA_GCCOUNTB, 0));
+}
+
+void LuaState::Close() {
+    if (!mL) return;
+    if (mHandle->depth > 0) {
+        mHandle->closePending = true;
+        return;
+    }
+    CloseNow();
+}
+
+void LuaState::CloseNow() {
+    if (!mL) return;
+    AssetStore::RemoveRootProvider(mAssetRoots);
+    mHandle->closePending = false;
+    if (mTasks) mTasks->StopAll();
+    lua_State* L = mL;
+    // References die first, so nothing reaches into the state while it is torn down.
+    mHandle->L = nullptr;
+    mHandle->state = nullptr;
+    mL = nullptr;
+    lua_close(L);
+    mStarted = false;
+}
+
+void LuaState::PushErrorHandler(lua_State* L) { lua_pushcfunction(L, &TracebackHandler); }
+
+void LuaState::ReportError(lua_State* L) {
+    const char* msg = lua_tostring(L, -1);
+    Debug::LogError(msg ? msg : "(a script error without a message)");
+    lua_pop(L, 1);
+}
+
+bool LuaState::ProtectedCall(lua_State* L, int nargs, int nresults) {
+    int fn = lua_gettop(L) - nargs;
+    PushErrorHandler(L);
+    lua_insert(L, fn);
+    int status = lua_pcall(L, nargs, nresults, fn);
+    lua_remove(L, fn);
+    if (status != 0) {
+        ReportError(L);
+        return false;
+    }
+    return true;
+}
+
+int LuaState::Searcher(lua_State* L) {
+    std::string name = luaL_checkstring(L, 1);
+    std::string fileName = ModuleFileName(name) + ".lua";
+    LuaFileLoader& loader = LuaFileLoader::Current();
+    std::optional<std::string> bytes = loader.ReadFile(fileName);
+    std::string chunkName = "@" + fileName;
+    LuaState* state = From(L);
+    if (!bytes && state) {
+        for (const auto& pattern : state->mLibraryPaths) {
+            std::string file = Fill(pattern, ModuleFileName(name));
+            if ((bytes = ReadPlainFile(file))) {
+                chunkName = "@" + file;
+                break;
+            }
+        }
+    }
+    if (!bytes) {
+        std::string text = loader.FindFileError(fileName);
+        if (state)
+            for (const auto& pattern : state->mLibraryPaths) text += "\n\tno file '" + Fill(pattern, ModuleFileName(name)) + "'";
+        lua_pushlstring(L, text.data(), text.size());
+        return 1;
+    }
+    if (luaL_loadbuffer(L, bytes->data(), bytes->size(), chunkName.c_str()) != 0)
+        return luaL_error(L, "error loading module '%s':\n\t%s", name.c_str(), lua_tostring(L, -1));
+    return 1;
+}
+
+}  // namespace engine::lua

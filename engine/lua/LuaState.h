@@ -1,0 +1,99 @@
+// lua: one script state over LuaJIT with the standard libraries and bit; LPeg, cjson and
+// LuaSocket on request. Scripts are read through the current file loader (run or required by
+// name). Every error a script raises is logged at error level with its traceback and answered
+// as a failure; nothing a script does takes the host down.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/lua/LuaRef.h"
+
+struct lua_State;
+
+namespace engine::lua {
+
+class LuaBinder;
+class LuaFunction;
+class LuaTasks;
+
+class LuaState {
+public:
+    LuaState();
+    ~LuaState();
+    LuaState(const LuaState&) = delete;
+    LuaState& operator=(const LuaState&) = delete;
+
+    // The main thread; null once closed.
+    lua_State* L() const { return mL; }
+    // The state a stack (main thread or coroutine) belongs to, or null for a foreign one.
+    static LuaState* From(lua_State* L);
+    const std::shared_ptr<LuaStateHandle>& handle() const { return mHandle; }
+    bool IsOpen() const { return mL != nullptr; }
+
+    // The extra libraries, each available to `require` and opened at once.
+    void OpenLpeg();
+    void OpenCjson();
+    // socket.core and mime.core, with the package's Lua half (socket, ltn12, mime, socket.*).
+    void OpenSocket();
+    // The sproto message codec (require "sproto"); false when this build has none.
+    bool OpenSproto();
+    // Where `require` looks for library scripts after the file loader (patterns with "?").
+    void AddLibraryPath(const std::string& pattern);
+
+    // The binding layer of this state. BindAll applies every registered binding and finishes.
+    LuaBinder& binder() { return *mBinder; }
+    void BindAll();
+    // The script-side staged-task helpers (coroutine.start, coroutine.wait, ...).
+    LuaTasks& tasks() { return *mTasks; }
+
+    // Opens the state for running: from here on the collector runs (binding is faster without).
+    void Start();
+    bool started() const { return mStarted; }
+
+    bool DoString(const std::string& code, const std::string& chunkName = "=(string)");
+    // Runs one script file read by the current file loader; a missing file is logged with
+    // every place that was searched.
+    bool DoFile(const std::string& fileName);
+    // The value of `require(name)`, or none when it failed.
+    std::optional<LuaRef> Require(const std::string& name);
+    // A global function by dotted name ("sdkmanager.onmessage"), or null when there is none.
+    std::shared_ptr<LuaFunction> GetFunction(const std::string& dottedName);
+
+    // A full collection.
+    void Collect();
+    size_t MemoryBytes() const;
+    // Disposes the state: every reference and handle into it turns dead. Asked for while the
+    // host is inside a call into the state (a script closing it), it happens once that call
+    // has returned.
+    void Close();
+
+    // Pushes the handler that adds a traceback to an error (the errfunc of lua_pcall).
+    static void PushErrorHandler(lua_State* L);
+    // Logs the error on top of the stack at error level and pops it.
+    static void ReportError(lua_State* L);
+    // Runs the function below `nargs` arguments under the traceback handler; on failure the
+    // error is logged. The stack keeps `nresults` results on success and nothing on failure.
+    static bool ProtectedCall(lua_State* L, int nargs, int nresults);
+
+    // Registry tables the binding layer keeps: engine objects by slot and pointers, both weak.
+    int objectCacheRef() const { return mObjectCache; }
+    int pointerCacheRef() const { return mPointerCache; }
+
+private:
+    static int Searcher(lua_State* L);
+    void CloseNow();
+
+    lua_State* mL = nullptr;
+    std::shared_ptr<LuaStateHandle> mHandle;
+    std::unique_ptr<LuaBinder> mBinder;
+    std::unique_ptr<LuaTasks> mTasks;
+    std::vector<std::string> mLibraryPaths;
+    int mObjectCache = -2;
+    int mPointerCache = -2;
+    int mAssetRoots = 0;
+    bool mStarted = false;
+};
+
+}  // namespace engine::lua

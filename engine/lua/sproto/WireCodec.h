@@ -1,0 +1,25 @@
+// sproto: one struct to and from its wire bytes. A struct is a 16-bit field count, one 16-bit
+// word per field (a small integer or boolean inline, a tag skip, or 0 for "in the data part"),
+// then the data part: 32-bit length-prefixed blocks in field order. All little-endian.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/lua/sproto/Sproto.h"
+#include "engine/lua/sproto/Value.h"
+
+namespace engine::sproto {
+
+class WireCodec {
+public:
+    // Deep enough for any real message; a cycle or hostile bytes stop here instead of at the
+    // end of the stack.
+    static constexpr int MAX_DEPTH = 100;
+
+    // Fields missing from the value (or nil) are left out; names the type lacks are ignored.
+    static std::string Encode(const Sproto::Type& type, const Value& message);
+    // Unknown tags are skipped, so older schemas read newer messages.
+    static Value Decode(const Sproto::Type& type, std::string_view bytes, size_t* used = nullptr);
+};
+
+}  // namespace engine::sproto

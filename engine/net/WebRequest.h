@@ -1,0 +1,101 @@
+// net: web requests over one libcurl multi handle, driven once per frame without blocking it.
+// GET and URL-encoded form POST over http, https and file URLs; a stall guard ends a transfer
+// that receives nothing for a while; TLS peers are verified. A staged task waits for one with
+//   auto req = WebRequest::Get(url); co_await req->SendWebRequest();
+// Requests live on the main thread: create, send, read and drop them there.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Co.h"
+
+namespace engine::net {
+
+// Fields of a URL-encoded form, sent in this order.
+using WebForm = std::vector<std::pair<std::string, std::string>>;
+
+class WebRequest : public IAsyncOperation, public std::enable_shared_from_this<WebRequest> {
+public:
+    static std::shared_ptr<WebRequest> Get(const std::string& url);
+    static std::shared_ptr<WebRequest> Post(const std::string& url, const WebForm& form);
+    // "a=1&b=x%20y": names and values percent-encoded.
+    static std::string EncodeForm(const WebForm& form);
+
+    // A transfer that receives nothing for this long ends as a network error. Applies to
+    // requests made afterwards.
+    static void SetDefaultStallTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds DefaultStallTimeout();
+
+    ~WebRequest() override;
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    const std::string& url() const { return mUrl; }
+    const std::string& method() const { return mMethod; }
+    void SetRequestHeader(const std::string& name, const std::string& value);
+    void SetStallTimeout(std::chrono::milliseconds timeout) { mStallTimeout = timeout; }
+
+    // Starts the transfer (once; later calls only wait) and answers the wait for its end.
+    WaitAwaiter SendWebRequest();
+    // Ends a running transfer as a network error ("Request aborted").
+    void Abort();
+    // Ends the transfer and frees its connection handle; the results read so far stay.
+    void Dispose();
+
+    bool isDone() const override { return mDone; }
+    bool isNetworkError() const { return mNetworkError; }
+    bool isHttpError() const { return mHttpError; }
+    // Empty on success; the transport's message, or the HTTP status line ("HTTP/1.1 404 Not Found").
+    const std::string& error() const { return mError; }
+    // HTTP status; 0 for file URLs and before a response arrived.
+    long responseCode() const { return mResponseCode; }
+    // 0..1 of the announced body length; 0 while the length is unknown, 1 once done.
+    float downloadProgress() const;
+    uint64_t downloadedBytes() const { return mBody.size(); }
+    const std::string& text() const { return mBody; }
+    std::span<const uint8_t> bytes() const {
+        return {reinterpret_cast<const uint8_t*>(mBody.data()), mBody.size()};
+    }
+
+private:
+    friend class WebRequestDriver;
+    struct Private {};
+
+public:
+    WebRequest(Private, std::string method, std::string url);
+
+private:
+    void Start();
+    void Finish(int curlCode);
+    void FailNetwork(std::string message);
+    void ReleaseHandle();
+    static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+
+    std::string mMethod;
+    std::string mUrl;
+    std::string mPostBody;
+    std::vector<std::string> mHeaders;
+    void* mCurl = nullptr;       // CURL*
+    void* mHeaderList = nullptr; // curl_slist*
+    char mErrorBuffer[256] = {};
+    std::chrono::milliseconds mStallTimeout;
+    std::chrono::steady_clock::time_point mLastActivity;
+
+    bool mStarted = false;
+    bool mDone = false;
+    bool mNetworkError = false;
+    bool mHttpError = false;
+    long mResponseCode = 0;
+    int64_t mExpectedLength = -1;
+    std::string mStatusLine;
+    std::string mError;
+    std::string mBody;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,7 @@
+pkg_check_modules(LUMEN_CURL REQUIRED IMPORTED_TARGET libcurl)
+lumen_module(lumen_engine_net engine/net DEPS lumen_engine_core PkgConfig::LUMEN_CURL)
+# The tests talk to a real HTTP server inside the test binary.
+if(TARGET test_engine_net)
+  pkg_check_modules(LUMEN_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  target_link_libraries(test_engine_net PRIVATE PkgConfig::LUMEN_TEST_HTTPLIB)
+endif()

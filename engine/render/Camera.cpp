@@ -1,0 +1,43 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine::render {
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+    t.Field("orthographicSize", &Camera::mOrthographicSize)
+        .Field("backgroundColor", &Camera::mBackgroundColor)
+        .Field("depth", &Camera::mDepth);
+}
+
+Camera* Camera::main() {
+    if (!Runtime::HasCurrent()) return nullptr;
+    Camera* best = nullptr;
+    for (GameObject* root : Runtime::Current().roots())
+        for (Camera* c : root->GetComponentsInChildren<Camera>())
+            if (c->isActiveAndEnabled() && (!best || c->depth() > best->depth())) best = c;
+    return best;
+}
+
+int Camera::pixelWidth() const { return Screen::width(); }
+int Camera::pixelHeight() const { return Screen::height(); }
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    Vector3 local = transform()->InverseTransformPoint(world);
+    float ppu = pixelHeight() / (2 * mOrthographicSize);
+    return {local.x * ppu + pixelWidth() / 2.0f, local.y * ppu + pixelHeight() / 2.0f, world.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    float ppu = pixelHeight() / (2 * mOrthographicSize);
+    Vector3 local{(screen.x - pixelWidth() / 2.0f) / ppu, (screen.y - pixelHeight() / 2.0f) / ppu, 0};
+    Vector3 w = transform()->TransformPoint(local);
+    w.z = screen.z;
+    return w;
+}
+
+}  // namespace engine::render

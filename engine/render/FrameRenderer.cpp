@@ -1,0 +1,110 @@
+#include "engine/render/FrameRenderer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::render {
+namespace {
+
+struct PassEntry {
+    std::string name;
+    int order;
+    FrameRenderer::Pass pass;
+};
+
+std::vector<PassEntry>& Passes() {
+    static std::vector<PassEntry> p;
+    return p;
+}
+
+FrameRenderer*& CurrentRenderer() {
+    static FrameRenderer* r = nullptr;
+    return r;
+}
+
+// Hooks die with their runtime; the renderer removes its hook only while the runtime lives.
+struct HookLife {
+    std::weak_ptr<int> alive;
+    Runtime* runtime = nullptr;
+};
+std::map<const FrameRenderer*, HookLife>& Lives() {
+    static std::map<const FrameRenderer*, HookLife> m;
+    return m;
+}
+
+}  // namespace
+
+void FrameRenderer::RegisterPass(const std::string& name, int order, Pass pass) {
+    auto& all = Passes();
+    std::erase_if(all, [&](const PassEntry& e) { return e.name == name; });
+    all.push_back({name, order, std::move(pass)});
+    std::stable_sort(all.begin(), all.end(), [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
+}
+
+FrameRenderer::FrameRenderer() {
+    EnsureSize();
+    mPrevious = CurrentRenderer();
+    CurrentRenderer() = this;
+    if (Runtime::HasCurrent()) {
+        Runtime& rt = Runtime::Current();
+        auto alive = std::make_shared<int>(0);
+        mHook = rt.AddHook(Runtime::Phase::Render, [this, alive] { Render(); });
+        Lives()[this] = {alive, &rt};
+    }
+}
+
+FrameRenderer::~FrameRenderer() {
+    auto it = Lives().find(this);
+    if (it != Lives().end()) {
+        if (!it->second.alive.expired()) it->second.runtime->RemoveHook(mHook);
+        Lives().erase(it);
+    }
+    if (CurrentRenderer() == this) CurrentRenderer() = mPrevious;
+}
+
+FrameRenderer* FrameRenderer::Current() { return CurrentRenderer(); }
+
+void FrameRenderer::EnsureSize() {
+    int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    if (mFrame && mFrame->width() == w && mFrame->height() == h) return;
+    // The frame is plain pixels for the window and the screenshot, not a scene asset.
+    mFrame = std::make_unique<Texture2D>(w, h, "frame");
+    mRasterizer = std::make_unique<Rasterizer>(*mFrame);
+}
+
+void FrameRenderer::Render() {
+    EnsureSize();
+    // Immediate-mode GUI after the render phase draws into the frame just drawn.
+    CurrentRenderer() = this;
+    Camera* cam = Camera::main();
+    mRasterizer->Clear(cam ? cam->backgroundColor() : Color::black());
+    if (cam && Runtime::HasCurrent()) {
+        std::vector<Renderer*> drawn;
+        for (GameObject* root : Runtime::Current().roots())
+            for (Renderer* r : root->GetComponentsInChildren<Renderer>())
+                if (r->isActiveAndEnabled()) drawn.push_back(r);
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const Renderer* a, const Renderer* b) { return a->sortingOrder() < b->sortingOrder(); });
+        for (Renderer* r : drawn) r->Draw(*mRasterizer, *cam);
+    }
+    for (auto& p : Passes()) p.pass(*mRasterizer);
+    ++mFramesRendered;
+}
+
+void FrameRenderer::SavePNG(const std::string& path) const {
+    std::string png = mFrame->EncodePNG();
+    AtomicFile::Write(path, png);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,55 @@
+// render: the CPU renderer. Each frame it clears to the main camera's background, draws the world
+// sprites through that camera, then the overlay passes (UI canvases, debug lines) into one RGBA
+// frame that a window shows or a run writes as PNG.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/asset/Texture2D.h"
+#include "engine/render/Rasterizer.h"
+
+namespace engine::render {
+
+class FrameRenderer {
+public:
+    // A pass drawn after the world, in ascending order (debug lines -100, UI canvases 0).
+    using Pass = std::function<void(Rasterizer&)>;
+    static void RegisterPass(const std::string& name, int order, Pass pass);
+
+    // Renders the current runtime's frames at its render phase while it lives; the frame has the
+    // screen size (Screen::width/height) and follows its changes.
+    FrameRenderer();
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // The renderer whose frame is being drawn now (for immediate-mode GUI), or the latest made.
+    static FrameRenderer* Current();
+
+    // Draws one frame now (the render phase does this every frame).
+    void Render();
+    // The last frame drawn; rows bottom-up like every texture.
+    const Texture2D& frame() const { return *mFrame; }
+    Texture2D& mutableFrame() { return *mFrame; }
+    Rasterizer& rasterizer() { return *mRasterizer; }
+    int framesRendered() const { return mFramesRendered; }
+    // Writes the last frame as PNG (through a temporary file). Throws on failure.
+    void SavePNG(const std::string& path) const;
+
+private:
+    void EnsureSize();
+    std::unique_ptr<Texture2D> mFrame;
+    std::unique_ptr<Rasterizer> mRasterizer;
+    int mHook = 0;
+    int mFramesRendered = 0;
+    FrameRenderer* mPrevious = nullptr;
+};
+
+}  // namespace engine::render
+
+namespace engine::render {
+// Registers Camera and SpriteRenderer with the type registry, and the resource loaders for
+// images (.png, .jpg: textures that also serve sprite fields), sprites (.sprite) and fonts.
+void RegisterRenderTypes();
+}  // namespace engine::render

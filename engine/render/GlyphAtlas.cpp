@@ -1,0 +1,156 @@
+#include "engine/render/GlyphAtlas.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <mutex>
+#include <stdexcept>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace engine::render {
+namespace {
+
+FT_Library Library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l)) throw std::runtime_error("FreeType cannot start");
+        return l;
+    }();
+    return lib;
+}
+
+struct AtlasKey {
+    ObjectId font;
+    int size;
+    bool operator<(const AtlasKey& o) const {
+        if (font.index != o.font.index) return font.index < o.font.index;
+        if (font.generation != o.font.generation) return font.generation < o.font.generation;
+        return size < o.size;
+    }
+};
+
+std::map<AtlasKey, std::unique_ptr<GlyphAtlas>>& Atlases() {
+    static std::map<AtlasKey, std::unique_ptr<GlyphAtlas>> a;
+    return a;
+}
+
+constexpr int ATLAS_WIDTH = 512;
+
+}  // namespace
+
+struct GlyphAtlas::Impl {
+    std::string bytes;  // FreeType reads the face from this memory while it lives
+    FT_Face face = nullptr;
+    ~Impl() {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+GlyphAtlas& GlyphAtlas::Get(const Font* font, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    // The default font is read from its file here rather than through Font::Default, so that
+    // drawing text makes no engine object that outlives a scene.
+    AtlasKey key{font ? font->GetInstanceID() : ObjectId{}, pixelSize};
+    auto& all = Atlases();
+    auto it = all.find(key);
+    if (it != all.end()) return *it->second;
+    static const std::string defaultBytes = [] {
+        std::ifstream in(Font::DEFAULT_FONT_PATH, std::ios::binary);
+        if (!in) throw std::runtime_error(std::string("cannot open the default font ") + Font::DEFAULT_FONT_PATH);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }();
+    std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas(font ? font->bytes() : defaultBytes, pixelSize));
+    auto& ref = *atlas;
+    all.emplace(key, std::move(atlas));
+    return ref;
+}
+
+namespace {
+uint64_t& Epoch() {
+    static uint64_t e = 1;
+    return e;
+}
+}  // namespace
+
+void GlyphAtlas::ClearAll() {
+    Atlases().clear();
+    ++Epoch();
+}
+
+uint64_t GlyphAtlas::epoch() { return Epoch(); }
+
+GlyphAtlas::GlyphAtlas(const std::string& fontBytes, int pixelSize) : mImpl(std::make_unique<Impl>()), mPixelSize(pixelSize) {
+    mImpl->bytes = fontBytes;
+    if (FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(mImpl->bytes.data()),
+                           static_cast<FT_Long>(mImpl->bytes.size()), 0, &mImpl->face))
+        throw std::runtime_error("FreeType cannot read the font");
+    FT_Set_Pixel_Sizes(mImpl->face, 0, static_cast<FT_UInt>(pixelSize));
+    const auto& m = mImpl->face->size->metrics;
+    mAscender = m.ascender / 64.0f;
+    mDescender = m.descender / 64.0f;
+    mLineHeight = m.height / 64.0f;
+    mWidth = pixelSize > 48 ? 1024 : ATLAS_WIDTH;
+    mHeight = pixelSize > 48 ? 1024 : 256;
+    // White everywhere: the glyph coverage lives in alpha only.
+    mPixels.assign(static_cast<size_t>(mWidth) * mHeight * 4, 255);
+    for (size_t i = 3; i < mPixels.size(); i += 4) mPixels[i] = 0;
+}
+
+GlyphAtlas::~GlyphAtlas() = default;
+
+void GlyphAtlas::Grow() {
+    // Rows are bottom-up and glyphs are packed from the bottom, so a taller atlas keeps every
+    // glyph's pixel rectangle; only the texture coordinates change.
+    size_t old = mPixels.size();
+    mHeight *= 2;
+    mPixels.resize(static_cast<size_t>(mWidth) * mHeight * 4, 255);
+    for (size_t i = old + 3; i < mPixels.size(); i += 4) mPixels[i] = 0;
+    ++mGeneration;
+}
+
+const Glyph& GlyphAtlas::GetGlyph(uint32_t codepoint) {
+    auto it = mGlyphs.find(codepoint);
+    if (it != mGlyphs.end()) return it->second;
+    Glyph g;
+    FT_Face face = mImpl->face;
+    FT_UInt index = FT_Get_Char_Index(face, codepoint);
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+        FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.advance = slot->advance.x / 64.0f;
+        g.bearingX = slot->bitmap_left;
+        g.bearingY = slot->bitmap_top;
+        g.width = static_cast<int>(bm.width);
+        g.height = static_cast<int>(bm.rows);
+        if (g.width > 0 && g.height > 0) {
+            int W = mWidth;
+            if (mPenX + g.width + 1 > W) {
+                mPenX = 1;
+                mPenY += mRowHeight + 1;
+                mRowHeight = 0;
+            }
+            while (mPenY + g.height + 1 > mHeight) Grow();
+            int x0 = mPenX, y0 = mPenY;
+            auto& px = mPixels;
+            for (int r = 0; r < g.height; ++r) {
+                // FreeType gives the top row first; the atlas keeps rows bottom-up.
+                int ty = y0 + g.height - 1 - r;
+                const unsigned char* src = bm.buffer + r * bm.pitch;
+                for (int c = 0; c < g.width; ++c) px[(static_cast<size_t>(ty) * W + x0 + c) * 4 + 3] = src[c];
+            }
+            g.atlasRect = Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(g.width),
+                               static_cast<float>(g.height));
+            mPenX += g.width + 1;
+            mRowHeight = std::max(mRowHeight, g.height);
+            ++mVersion;
+        }
+    }
+    return mGlyphs.emplace(codepoint, g).first->second;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,319 @@
+#include "engine/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace engine::render {
+namespace {
+
+inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+// Straight-alpha "over" of one pixel.
+inline void Blend(uint8_t* d, Rgba s) {
+    if (s.a <= 0.0f) return;
+    if (s.a >= 0.999f) {
+        d[0] = ToByte(s.r);
+        d[1] = ToByte(s.g);
+        d[2] = ToByte(s.b);
+        d[3] = 255;
+        return;
+    }
+    float da = d[3] / 255.0f;
+    float outA = s.a + da * (1 - s.a);
+    auto mix = [&](float sc, uint8_t dc) { return (sc * s.a + (dc / 255.0f) * da * (1 - s.a)) / outA; };
+    d[0] = ToByte(mix(s.r, d[0]));
+    d[1] = ToByte(mix(s.g, d[1]));
+    d[2] = ToByte(mix(s.b, d[2]));
+    d[3] = ToByte(outA);
+}
+
+// Texture lookups clamp at the edges; rows are bottom-up like the frame.
+inline Rgba SampleNearest(const TextureView& t, float u, float v) {
+    int x = std::clamp(static_cast<int>(std::floor(u * t.width)), 0, t.width - 1);
+    int y = std::clamp(static_cast<int>(std::floor(v * t.height)), 0, t.height - 1);
+    const uint8_t* p = t.pixels + (static_cast<size_t>(y) * t.width + x) * 4;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+inline Rgba SampleBilinear(const TextureView& t, float u, float v) {
+    float fx = u * t.width - 0.5f, fy = v * t.height - 0.5f;
+    int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    float ax = fx - x0, ay = fy - y0;
+    int w = t.width, h = t.height;
+    int xa = std::clamp(x0, 0, w - 1), xb = std::clamp(x0 + 1, 0, w - 1);
+    int ya = std::clamp(y0, 0, h - 1), yb = std::clamp(y0 + 1, 0, h - 1);
+    const uint8_t* px = t.pixels;
+    const uint8_t* p00 = px + (static_cast<size_t>(ya) * w + xa) * 4;
+    const uint8_t* p10 = px + (static_cast<size_t>(ya) * w + xb) * 4;
+    const uint8_t* p01 = px + (static_cast<size_t>(yb) * w + xa) * 4;
+    const uint8_t* p11 = px + (static_cast<size_t>(yb) * w + xb) * 4;
+    float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
+    auto ch = [&](int c) { return (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11) / 255.0f; };
+    return {ch(0), ch(1), ch(2), ch(3)};
+}
+
+inline Rgba Sample(const TextureView& t, float u, float v, bool nearest) {
+    if (t.empty()) return {1, 1, 1, 1};
+    return nearest ? SampleNearest(t, u, v) : SampleBilinear(t, u, v);
+}
+
+// x / 255 for 0 <= x <= 255 * 255, rounded, without a division.
+inline int Div255(int x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// Blend of 0..255 channels; the frame is nearly always opaque, which keeps this in integers.
+inline void BlendInt(uint8_t* d, int r, int g, int b, int a) {
+    if (a <= 0) return;
+    if (a >= 255) {
+        d[0] = static_cast<uint8_t>(r);
+        d[1] = static_cast<uint8_t>(g);
+        d[2] = static_cast<uint8_t>(b);
+        d[3] = 255;
+        return;
+    }
+    if (d[3] == 255) {
+        int ia = 255 - a;
+        d[0] = static_cast<uint8_t>(Div255(r * a + d[0] * ia));
+        d[1] = static_cast<uint8_t>(Div255(g * a + d[1] * ia));
+        d[2] = static_cast<uint8_t>(Div255(b * a + d[2] * ia));
+        return;
+    }
+    Blend(d, {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f});
+}
+
+inline int ToInt(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+inline float Edge(Vector2 a, Vector2 b, float px, float py) { return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x); }
+
+}  // namespace
+
+void Rasterizer::Clear(const Color& c) {
+    auto& px = mTarget.mutablePixels();
+    const uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    if (px.size() < 4) return;
+    std::memcpy(px.data(), v, 4);
+    // Doubling copies: a few memcpy calls fill the frame.
+    for (size_t filled = 4; filled < px.size(); filled *= 2)
+        std::memcpy(px.data() + filled, px.data(), std::min(filled, px.size() - filled));
+}
+
+void Rasterizer::DrawTriangles(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                               size_t indexCount, TextureView texture, const Rect* clip) {
+    int x0 = 0, y0 = 0, x1 = mTarget.width(), y1 = mTarget.height();
+    if (clip) {
+        // Pixels whose centres lie inside the clip rectangle.
+        x0 = std::max(x0, static_cast<int>(std::ceil(clip->xMin() - 0.5f)));
+        y0 = std::max(y0, static_cast<int>(std::ceil(clip->yMin() - 0.5f)));
+        x1 = std::min(x1, static_cast<int>(std::ceil(clip->xMax() - 0.5f)));
+        y1 = std::min(y1, static_cast<int>(std::ceil(clip->yMax() - 0.5f)));
+    }
+    if (x0 >= x1 || y0 >= y1) return;
+    for (size_t i = 0; i + 2 < indexCount;) {
+        // Quads as VertexHelper makes them (a b c, c d a) take the fast path when axis-aligned.
+        if (i + 5 < indexCount && indices[i + 3] == indices[i + 2] && indices[i + 5] == indices[i] &&
+            indices[i] < vertexCount && indices[i + 1] < vertexCount && indices[i + 2] < vertexCount &&
+            indices[i + 4] < vertexCount) {
+            const uint32_t q[4] = {indices[i], indices[i + 1], indices[i + 2], indices[i + 4]};
+            if (DrawAxisAlignedQuad(vertices, q, texture, x0, y0, x1, y1)) {
+                i += 6;
+                continue;
+            }
+        }
+        uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        i += 3;
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        DrawTriangle(vertices[a], vertices[b], vertices[c], texture, x0, y0, x1, y1);
+    }
+}
+
+bool Rasterizer::DrawAxisAlignedQuad(const RenderVertex* v, const uint32_t* q, const TextureView& texture, int cx0,
+                                     int cy0, int cx1, int cy1) {
+    const RenderVertex* p[4] = {&v[q[0]], &v[q[1]], &v[q[2]], &v[q[3]]};
+    for (int k = 1; k < 4; ++k)
+        if (!(p[k]->color == p[0]->color)) return false;
+    float minX = p[0]->position.x, maxX = minX, minY = p[0]->position.y, maxY = minY;
+    for (auto* e : p) {
+        minX = std::min(minX, e->position.x);
+        maxX = std::max(maxX, e->position.x);
+        minY = std::min(minY, e->position.y);
+        maxY = std::max(maxY, e->position.y);
+    }
+    // Every corner must sit on a corner of the box, and the UVs must vary along the axes only.
+    const RenderVertex *bl = nullptr, *tr = nullptr, *br = nullptr, *tl = nullptr;
+    for (auto* e : p) {
+        bool left = e->position.x == minX, right = e->position.x == maxX;
+        bool bottom = e->position.y == minY, top = e->position.y == maxY;
+        if (left && bottom) bl = e;
+        else if (right && top) tr = e;
+        else if (right && bottom) br = e;
+        else if (left && top) tl = e;
+        else return false;
+    }
+    if (!bl || !tr || !br || !tl) return maxX == minX || maxY == minY;  // a flat quad draws nothing
+    if (bl->uv.y != br->uv.y || tl->uv.y != tr->uv.y || bl->uv.x != tl->uv.x || br->uv.x != tr->uv.x) return false;
+    int x0 = std::max(cx0, static_cast<int>(std::ceil(minX - 0.5f)));
+    int x1 = std::min(cx1, static_cast<int>(std::ceil(maxX - 0.5f)));
+    int y0 = std::max(cy0, static_cast<int>(std::ceil(minY - 0.5f)));
+    int y1 = std::min(cy1, static_cast<int>(std::ceil(maxY - 0.5f)));
+    if (x0 >= x1 || y0 >= y1) return true;
+    float w = maxX - minX, h = maxY - minY;
+    float du = (br->uv.x - bl->uv.x) / w, dv = (tl->uv.y - bl->uv.y) / h;
+    // A texture drawn one texel per pixel (glyphs) is sampled exactly, so text stays sharp.
+    bool nearest = false;
+    if (!texture.empty())
+        nearest = std::fabs(std::fabs(du) * texture.width - 1) < 0.01f &&
+                  std::fabs(std::fabs(dv) * texture.height - 1) < 0.01f;
+    const Color& c = bl->color;
+    const int cr = ToInt(c.r), cg = ToInt(c.g), cb = ToInt(c.b), ca = ToInt(c.a);
+    if (ca == 0) return true;
+    uint8_t* px = mTarget.mutablePixels().data();
+    const int W = mTarget.width();
+    if (texture.empty()) {
+        if (ca == 255) {
+            // Opaque colour: rows are plain fills.
+            const uint8_t pixel[4] = {static_cast<uint8_t>(cr), static_cast<uint8_t>(cg), static_cast<uint8_t>(cb), 255};
+            uint32_t packed;
+            std::memcpy(&packed, pixel, 4);
+            for (int y = y0; y < y1; ++y) {
+                uint32_t* d = reinterpret_cast<uint32_t*>(px + (static_cast<size_t>(y) * W + x0) * 4);
+                std::fill(d, d + (x1 - x0), packed);
+            }
+            return true;
+        }
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* d = px + (static_cast<size_t>(y) * W + x0) * 4;
+            for (int x = x0; x < x1; ++x, d += 4) BlendInt(d, cr, cg, cb, ca);
+        }
+        return true;
+    }
+    // Texel positions per column and per row, in 1/256 texels, worked out once for the quad.
+    const int TW = texture.width, TH = texture.height;
+    const int cols = x1 - x0;
+    std::vector<int> tx0(cols), tx1(cols), cax(cols);
+    for (int i = 0; i < cols; ++i) {
+        float uu = bl->uv.x + (x0 + i + 0.5f - minX) * du;
+        if (nearest) {
+            int tx = std::clamp(static_cast<int>(std::floor(uu * TW)), 0, TW - 1);
+            tx0[i] = tx1[i] = tx;
+            cax[i] = 0;
+        } else {
+            float f = uu * TW - 0.5f;
+            int t = static_cast<int>(std::floor(f));
+            cax[i] = static_cast<int>((f - t) * 256);
+            tx0[i] = std::clamp(t, 0, TW - 1);
+            tx1[i] = std::clamp(t + 1, 0, TW - 1);
+        }
+    }
+    const uint8_t* tp = texture.pixels;
+    const bool white = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+    for (int y = y0; y < y1; ++y) {
+        float vv = bl->uv.y + (y + 0.5f - minY) * dv;
+        int ty0, ty1, ay;
+        if (nearest) {
+            ty0 = ty1 = std::clamp(static_cast<int>(std::floor(vv * TH)), 0, TH - 1);
+            ay = 0;
+        } else {
+            float f = vv * TH - 0.5f;
+            int t = static_cast<int>(std::floor(f));
+            ay = static_cast<int>((f - t) * 256);
+            ty0 = std::clamp(t, 0, TH - 1);
+            ty1 = std::clamp(t + 1, 0, TH - 1);
+        }
+        const uint8_t* row0 = tp + static_cast<size_t>(ty0) * TW * 4;
+        const uint8_t* row1 = tp + static_cast<size_t>(ty1) * TW * 4;
+        uint8_t* d = px + (static_cast<size_t>(y) * W + x0) * 4;
+        for (int i = 0; i < cols; ++i, d += 4) {
+            int r, g, b, a;
+            if (nearest) {
+                const uint8_t* t = row0 + tx0[i] * 4;
+                r = t[0], g = t[1], b = t[2], a = t[3];
+            } else {
+                const uint8_t *p00 = row0 + tx0[i] * 4, *p10 = row0 + tx1[i] * 4;
+                const uint8_t *p01 = row1 + tx0[i] * 4, *p11 = row1 + tx1[i] * 4;
+                int ax = cax[i];
+                int w00 = (256 - ax) * (256 - ay), w10 = ax * (256 - ay), w01 = (256 - ax) * ay, w11 = ax * ay;
+                r = (p00[0] * w00 + p10[0] * w10 + p01[0] * w01 + p11[0] * w11 + 32768) >> 16;
+                g = (p00[1] * w00 + p10[1] * w10 + p01[1] * w01 + p11[1] * w11 + 32768) >> 16;
+                b = (p00[2] * w00 + p10[2] * w10 + p01[2] * w01 + p11[2] * w11 + 32768) >> 16;
+                a = (p00[3] * w00 + p10[3] * w10 + p01[3] * w01 + p11[3] * w11 + 32768) >> 16;
+            }
+            if (a == 0) continue;
+            if (white)
+                BlendInt(d, r, g, b, a);
+            else
+                BlendInt(d, Div255(r * cr), Div255(g * cg), Div255(b * cb), Div255(a * ca));
+        }
+    }
+    return true;
+}
+
+void Rasterizer::DrawTriangle(const RenderVertex& A, const RenderVertex& B, const RenderVertex& C,
+                              const TextureView& texture, int cx0, int cy0, int cx1, int cy1) {
+    Vector2 a = A.position, b = B.position, c = C.position;
+    float area = Edge(a, b, c.x, c.y);
+    if (std::fabs(area) < 1e-8f) return;
+    // Work with a counter-clockwise triangle.
+    const RenderVertex *va = &A, *vb = &B, *vc = &C;
+    if (area < 0) {
+        std::swap(vb, vc);
+        std::swap(b, c);
+        area = -area;
+    }
+    int x0 = std::max(cx0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    int x1 = std::min(cx1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    int y0 = std::max(cy0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    int y1 = std::min(cy1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    if (x0 >= x1 || y0 >= y1) return;
+    // Shared edges are drawn once: a pixel centre exactly on an edge belongs to the triangle
+    // only for top or left edges.
+    auto topLeft = [](Vector2 p, Vector2 q) { return (p.y == q.y && q.x < p.x) || q.y < p.y; };
+    bool tlA = topLeft(b, c), tlB = topLeft(c, a), tlC = topLeft(a, b);
+    uint8_t* px = mTarget.mutablePixels().data();
+    int W = mTarget.width();
+    float inv = 1.0f / area;
+    for (int y = y0; y < y1; ++y) {
+        float py = y + 0.5f;
+        for (int x = x0; x < x1; ++x) {
+            float pxc = x + 0.5f;
+            float w0 = Edge(b, c, pxc, py), w1 = Edge(c, a, pxc, py), w2 = Edge(a, b, pxc, py);
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            if ((w0 == 0 && !tlA) || (w1 == 0 && !tlB) || (w2 == 0 && !tlC)) continue;
+            float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
+            Color col{va->color.r * l0 + vb->color.r * l1 + vc->color.r * l2,
+                      va->color.g * l0 + vb->color.g * l1 + vc->color.g * l2,
+                      va->color.b * l0 + vb->color.b * l1 + vc->color.b * l2,
+                      va->color.a * l0 + vb->color.a * l1 + vc->color.a * l2};
+            Rgba s{col.r, col.g, col.b, col.a};
+            if (!texture.empty()) {
+                float u = va->uv.x * l0 + vb->uv.x * l1 + vc->uv.x * l2;
+                float v = va->uv.y * l0 + vb->uv.y * l1 + vc->uv.y * l2;
+                Rgba t = Sample(texture, u, v, false);
+                s = {t.r * col.r, t.g * col.g, t.b * col.b, t.a * col.a};
+            }
+            Blend(px + (static_cast<size_t>(y) * W + x) * 4, s);
+        }
+    }
+}
+
+void Rasterizer::DrawLine(Vector2 a, Vector2 b, const Color& color) {
+    float dx = b.x - a.x, dy = b.y - a.y;
+    int steps = static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
+    uint8_t* px = mTarget.mutablePixels().data();
+    int W = mTarget.width(), H = mTarget.height();
+    for (int i = 0; i <= steps; ++i) {
+        float t = steps ? static_cast<float>(i) / steps : 0;
+        int x = static_cast<int>(std::floor(a.x + dx * t)), y = static_cast<int>(std::floor(a.y + dy * t));
+        if (x < 0 || y < 0 || x >= W || y >= H) continue;
+        Blend(px + (static_cast<size_t>(y) * W + x) * 4, {color.r, color.g, color.b, color.a});
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,2 @@
+pkg_check_modules(LUMEN_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+lumen_module(lumen_engine_render engine/render DEPS lumen_engine_asset lumen_engine_core PkgConfig::LUMEN_FREETYPE)

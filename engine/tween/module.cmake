@@ -1,0 +1,1 @@
+lumen_module(lumen_engine_tween engine/tween DEPS lumen_engine_core)

@@ -1,0 +1,40 @@
+// ui: fades and locks a whole subtree: its alpha multiplies into every graphic below, and it can
+// make the controls below non-interactable or let pointer events pass through them.
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+class GameObject;
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
+namespace engine::ui {
+
+class CanvasGroup : public Behaviour {
+public:
+    static void Describe(TypeBuilder<CanvasGroup>& t);
+    CanvasGroup() = default;
+
+    float alpha() const { return mAlpha; }
+    void SetAlpha(float a);  // clamped to 0..1
+    bool interactable() const { return mInteractable; }
+    void SetInteractable(bool v) { mInteractable = v; }
+    bool blocksRaycasts() const { return mBlocksRaycasts; }
+    void SetBlocksRaycasts(bool v) { mBlocksRaycasts = v; }
+    bool ignoreParentGroups() const { return mIgnoreParentGroups; }
+    void SetIgnoreParentGroups(bool v) { mIgnoreParentGroups = v; }
+
+    // The combined effect of the enabled groups on `go` and above it.
+    static float AlphaFor(const GameObject* go);
+    static bool InteractableFor(const GameObject* go);
+    static bool BlocksRaycastsFor(const GameObject* go);
+
+private:
+    float mAlpha = 1;
+    bool mInteractable = true;
+    bool mBlocksRaycasts = true;
+    bool mIgnoreParentGroups = false;
+};
+
+}  // namespace engine::ui

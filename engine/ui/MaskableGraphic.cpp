@@ -1,0 +1,20 @@
+#include "engine/ui/MaskableGraphic.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/RectMask2D.h"
+
+namespace engine::ui {
+
+void MaskableGraphic::Describe(TypeBuilder<MaskableGraphic>& t) {
+    t.Base<Graphic>().Field("maskable", &MaskableGraphic::mMaskable);
+}
+
+bool MaskableGraphic::Raycast(Vector2 screenPoint, const render::Camera* eventCamera) const {
+    if (!Graphic::Raycast(screenPoint, eventCamera)) return false;
+    if (!mMaskable) return true;
+    // A point outside the masks above is outside the graphic as far as the pointer is concerned.
+    auto clip = RectMask2D::ClipFor(gameObject());
+    return !clip || clip->Contains(screenPoint);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,14 @@
+// ui: a mesh effect that draws the graphic four times beneath itself, offset to each diagonal.
+#pragma once
+#include "engine/ui/Shadow.h"
+
+namespace engine::ui {
+
+class Outline : public Shadow {
+public:
+    static void Describe(TypeBuilder<Outline>& t);
+    Outline() = default;
+    void ModifyMesh(VertexHelper& vh) override;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,31 @@
+// ui: draws a texture through a UV rectangle (normalised texture coordinates).
+#pragma once
+#include "engine/asset/Texture2D.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/MaskableGraphic.h"
+
+namespace engine::ui {
+
+class RawImage : public MaskableGraphic {
+public:
+    static void Describe(TypeBuilder<RawImage>& t);
+    RawImage() = default;
+
+    Texture2D* texture() const { return mTexture.Get(); }
+    void SetTexture(Texture2D* t);
+    Rect uvRect() const { return mUVRect; }
+    void SetUVRect(const Rect& r);
+    // Sizes the rectangle to the texture's pixel size times the UV rectangle's size.
+    void SetNativeSize();
+    const Texture2D* mainTexture() const override { return mTexture.Get(); }
+
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override;
+
+private:
+    Ref<Texture2D> mTexture;
+    Rect mUVRect{0, 0, 1, 1};
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,75 @@
+// ui: the base of the controls: interactable (also through canvas groups above), and a colour
+// tint of the target graphic for the normal, highlighted, pressed and disabled states.
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace engine::ui {
+
+class Graphic;
+
+struct ColorBlock {
+    Color normalColor = Color::white();
+    Color highlightedColor{0.9608f, 0.9608f, 0.9608f, 1};
+    Color pressedColor{0.7843f, 0.7843f, 0.7843f, 1};
+    Color disabledColor{0.7843f, 0.7843f, 0.7843f, 0.502f};
+    float colorMultiplier = 1;
+};
+
+class Selectable : public Behaviour,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
+public:
+    static void Describe(TypeBuilder<Selectable>& t);
+    enum class Transition { None = 0, ColorTint = 1 };
+
+    bool interactable() const { return mInteractable; }
+    void SetInteractable(bool v);
+    // Interactable, active and enabled, and no canvas group above forbids it.
+    bool IsInteractable() const;
+    Graphic* targetGraphic() const { return mTargetGraphic.Get(); }
+    void SetTargetGraphic(Graphic* g);
+    Transition transition() const { return mTransition; }
+    void SetTransition(Transition t) { mTransition = t; }
+    const ColorBlock& colors() const { return mColors; }
+    void SetColors(const ColorBlock& c);
+
+    bool isPointerInside() const { return mPointerInside; }
+    bool isPointerDown() const { return mPointerDown; }
+
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
+    void OnPointerEnter(PointerEventData& eventData) override;
+    void OnPointerExit(PointerEventData& eventData) override;
+    void OnSelect(PointerEventData& eventData) override;
+    void OnDeselect(PointerEventData& eventData) override;
+
+protected:
+    Selectable() = default;
+    void Awake() override;
+    void OnEnable() override { UpdateTint(); }
+    void OnDisable() override;
+    void UpdateTint();
+
+    bool mInteractable = true;
+    Ref<Graphic> mTargetGraphic;
+    Transition mTransition = Transition::ColorTint;
+    ColorBlock mColors;
+    bool mPointerInside = false;
+    bool mPointerDown = false;
+    bool mSelected = false;
+};
+
+}  // namespace engine::ui

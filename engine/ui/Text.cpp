@@ -1,0 +1,123 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+
+void Text::Describe(TypeBuilder<Text>& t) {
+    t.Base<MaskableGraphic>()
+        .Property<std::string>("text", [](const Text& x) { return x.mText; }, [](Text& x, std::string v) { x.SetText(v); })
+        .Property<Ref<Font>>("font", [](const Text& x) { return x.mFont; }, [](Text& x, Ref<Font> f) { x.SetFont(f.Get()); })
+        .Property<int>("fontSize", [](const Text& x) { return x.mFontSize; }, [](Text& x, int v) { x.SetFontSize(v); })
+        .Property<int>("alignment", [](const Text& x) { return static_cast<int>(x.mAlignment); },
+                       [](Text& x, int v) { x.SetAlignment(static_cast<TextAnchor>(std::clamp(v, 0, 8))); })
+        .Property<int>("horizontalOverflow", [](const Text& x) { return static_cast<int>(x.mHorizontalOverflow); },
+                       [](Text& x, int v) { x.SetHorizontalOverflow(static_cast<HorizontalWrapMode>(std::clamp(v, 0, 1))); })
+        .Property<int>("verticalOverflow", [](const Text& x) { return static_cast<int>(x.mVerticalOverflow); },
+                       [](Text& x, int v) { x.SetVerticalOverflow(static_cast<VerticalWrapMode>(std::clamp(v, 0, 1))); })
+        .Property<float>("lineSpacing", [](const Text& x) { return x.mLineSpacing; },
+                         [](Text& x, float v) { x.SetLineSpacing(v); })
+        .Property<bool>("supportRichText", [](const Text& x) { return x.mRichText; },
+                        [](Text& x, bool v) { x.SetSupportRichText(v); });
+}
+
+void Text::SetText(const std::string& value) {
+    if (value == mText) return;
+    mText = value;
+    SetVerticesDirty();
+}
+void Text::SetFont(Font* f) {
+    if (mFont.Get() == f) return;
+    mFont = f;
+    SetAllDirty();
+}
+void Text::SetFontSize(int size) {
+    size = std::clamp(size, 1, 300);
+    if (size == mFontSize) return;
+    mFontSize = size;
+    SetVerticesDirty();
+}
+void Text::SetAlignment(TextAnchor a) {
+    mAlignment = a;
+    SetVerticesDirty();
+}
+void Text::SetHorizontalOverflow(HorizontalWrapMode m) {
+    mHorizontalOverflow = m;
+    SetVerticesDirty();
+}
+void Text::SetVerticalOverflow(VerticalWrapMode m) {
+    mVerticalOverflow = m;
+    SetVerticesDirty();
+}
+void Text::SetLineSpacing(float v) {
+    mLineSpacing = v;
+    SetVerticesDirty();
+}
+void Text::SetSupportRichText(bool v) {
+    mRichText = v;
+    SetVerticesDirty();
+}
+
+float Text::pixelsPerUnit() const {
+    // The canvas scale only: tweened local scales would otherwise ask for a new glyph size on
+    // every frame.
+    Canvas* c = canvas();
+    float f = c ? c->rootCanvas()->scaleFactor() : 1.0f;
+    return std::clamp(f, 0.05f, 16.0f);
+}
+
+render::TextSettings Text::GenerationSettings() const {
+    render::TextSettings s;
+    s.font = mFont.Get();
+    s.fontSize = mFontSize;
+    s.pixelsPerUnit = pixelsPerUnit();
+    s.alignment = mAlignment;
+    s.wrap = mHorizontalOverflow == HorizontalWrapMode::Wrap;
+    s.truncate = mVerticalOverflow == VerticalWrapMode::Truncate;
+    s.lineSpacing = mLineSpacing;
+    s.richText = mRichText;
+    s.color = mColor;
+    s.extents = GetPixelAdjustedRect();
+    return s;
+}
+
+float Text::preferredWidth() const { return render::TextLayout::PreferredSize(mText, GenerationSettings()).x; }
+
+float Text::preferredHeight() const {
+    auto s = GenerationSettings();
+    s.truncate = false;
+    return render::TextLayout::Layout(mText, s).preferredHeight;
+}
+
+render::TextureView Text::mainTextureView() const {
+    auto s = GenerationSettings();
+    int px = std::max(1, static_cast<int>(std::lround(s.fontSize * s.pixelsPerUnit)));
+    return render::GlyphAtlas::Get(s.font, px).texture();
+}
+
+bool Text::NeedsRebuild() const {
+    if (!mBuiltAtlas || mBuiltEpoch != render::GlyphAtlas::epoch()) return true;
+    return mBuiltAtlas->generation() != mBuiltGeneration || pixelsPerUnit() != mBuiltPixelsPerUnit;
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh) {
+    vh.Clear();
+    auto settings = GenerationSettings();
+    auto layout = render::TextLayout::Layout(mText, settings);
+    mBuiltAtlas = layout.atlas;
+    mBuiltEpoch = render::GlyphAtlas::epoch();
+    mBuiltGeneration = layout.atlasGeneration;
+    mBuiltPixelsPerUnit = settings.pixelsPerUnit;
+    for (const auto& q : layout.quads) {
+        std::array<UIVertex, 4> quad;
+        for (int k = 0; k < 4; ++k) quad[k] = {Vector3{q.corners[k].x, q.corners[k].y, 0}, q.color, q.uvs[k]};
+        vh.AddUIVertexQuad(quad);
+    }
+}
+
+}  // namespace engine::ui

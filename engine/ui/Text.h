@@ -1,0 +1,72 @@
+// ui: a text label: font (FreeType; DejaVu Sans by default), size, colour, alignment, wrapping
+// and rich-text colour tags. The mesh has four vertices per character of the marked-up text,
+// tag characters included as quads of no area, so vertex 4*i belongs to character i.
+#pragma once
+#include <string>
+
+#include "engine/asset/Font.h"
+#include "engine/core/Ref.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/MaskableGraphic.h"
+
+namespace engine::ui {
+
+using render::TextAnchor;
+
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+class Text : public MaskableGraphic {
+public:
+    static void Describe(TypeBuilder<Text>& t);
+    Text() = default;
+
+    const std::string& text() const { return mText; }
+    virtual void SetText(const std::string& value);
+    // The font set; null means the default font (DejaVu Sans).
+    Font* font() const { return mFont.Get(); }
+    void SetFont(Font* f);
+    int fontSize() const { return mFontSize; }
+    void SetFontSize(int size);
+    TextAnchor alignment() const { return mAlignment; }
+    void SetAlignment(TextAnchor a);
+    HorizontalWrapMode horizontalOverflow() const { return mHorizontalOverflow; }
+    void SetHorizontalOverflow(HorizontalWrapMode m);
+    VerticalWrapMode verticalOverflow() const { return mVerticalOverflow; }
+    void SetVerticalOverflow(VerticalWrapMode m);
+    float lineSpacing() const { return mLineSpacing; }
+    void SetLineSpacing(float v);
+    bool supportRichText() const { return mRichText; }
+    void SetSupportRichText(bool v);
+
+    // Size the text needs unwrapped, in the label's units.
+    float preferredWidth() const;
+    float preferredHeight() const;
+    // Glyphs are rasterised at this many pixels per unit (the canvas scale), for crisp text.
+    float pixelsPerUnit() const;
+    // The glyph atlas of the font at the drawn size.
+    render::TextureView mainTextureView() const override;
+    // The settings the layout uses for the current rectangle.
+    render::TextSettings GenerationSettings() const;
+
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override;
+    bool NeedsRebuild() const override;
+
+    std::string mText;
+    Ref<Font> mFont;
+    int mFontSize = 14;
+    TextAnchor mAlignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode mHorizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode mVerticalOverflow = VerticalWrapMode::Truncate;
+    float mLineSpacing = 1;
+    bool mRichText = true;
+
+private:
+    const render::GlyphAtlas* mBuiltAtlas = nullptr;
+    uint64_t mBuiltEpoch = 0;
+    uint64_t mBuiltGeneration = 0;
+    float mBuiltPixelsPerUnit = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,1 @@
+lumen_module(lumen_engine_ui engine/ui DEPS lumen_engine_render lumen_engine_input lumen_engine_asset lumen_engine_core)

@@ -1,0 +1,2 @@
+pkg_check_modules(LUMEN_SDL2 REQUIRED IMPORTED_TARGET sdl2)
+lumen_module(lumen_engine_window engine/window DEPS lumen_engine_input lumen_engine_asset lumen_engine_core PkgConfig::LUMEN_SDL2)

@@ -1,0 +1,125 @@
+#include "engine/window/sdl/SdlWindow.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/input/Input.h"
+
+namespace engine::window {
+
+struct SdlWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texW = 0, texH = 0;
+    std::vector<uint8_t> rows;  // the frame flipped to top-down rows
+};
+
+SdlWindow::SdlWindow(const std::string& title, int width, int height)
+    : mImpl(std::make_unique<Impl>()), mWidth(width), mHeight(height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+    mImpl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    if (!mImpl->window) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(why);
+    }
+    // The frame is drawn on the CPU already; the renderer only scales and shows it, so any kind
+    // will do, the software one where nothing else exists.
+    mImpl->renderer = SDL_CreateRenderer(mImpl->window, -1, 0);
+    if (!mImpl->renderer) mImpl->renderer = SDL_CreateRenderer(mImpl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!mImpl->renderer) {
+        std::string why = SDL_GetError();
+        SDL_DestroyWindow(mImpl->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(why);
+    }
+    SDL_StartTextInput();
+}
+
+SdlWindow::~SdlWindow() {
+    SDL_StopTextInput();
+    if (mImpl->texture) SDL_DestroyTexture(mImpl->texture);
+    if (mImpl->renderer) SDL_DestroyRenderer(mImpl->renderer);
+    if (mImpl->window) SDL_DestroyWindow(mImpl->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::PumpEvents() {
+    using input::Input;
+    using input::PointerAction;
+    bool open = true;
+    SDL_Event e;
+    // Window pixels count from the top-left; the input system's from the bottom-left.
+    auto at = [&](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(mHeight - y)}; };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::QueuePointer(PointerAction::Down, at(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::QueuePointer(PointerAction::Up, at(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::QueuePointer(PointerAction::Move, at(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                auto action = e.type == SDL_FINGERDOWN ? PointerAction::Down
+                              : e.type == SDL_FINGERUP ? PointerAction::Up
+                                                       : PointerAction::Move;
+                Input::QueuePointer(action, at(static_cast<int>(e.tfinger.x * mWidth), static_cast<int>(e.tfinger.y * mHeight)));
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                Input::QueueScroll({e.wheel.x * dir, e.wheel.y * dir});
+                break;
+            }
+            case SDL_TEXTINPUT:
+                Input::QueueText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE) Input::QueueText("\b");
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::QueueText("\n");
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+void SdlWindow::Present(const Texture2D& frame) {
+    int w = frame.width(), h = frame.height();
+    if (w <= 0 || h <= 0) return;
+    if (!mImpl->texture || mImpl->texW != w || mImpl->texH != h) {
+        if (mImpl->texture) SDL_DestroyTexture(mImpl->texture);
+        mImpl->texture = SDL_CreateTexture(mImpl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        mImpl->texW = w;
+        mImpl->texH = h;
+        if (!mImpl->texture) return;
+    }
+    size_t stride = static_cast<size_t>(w) * 4;
+    mImpl->rows.resize(stride * h);
+    const auto& px = frame.pixels();
+    for (int y = 0; y < h; ++y)
+        std::copy(px.begin() + (h - 1 - y) * stride, px.begin() + (h - y) * stride, mImpl->rows.begin() + y * stride);
+    SDL_UpdateTexture(mImpl->texture, nullptr, mImpl->rows.data(), static_cast<int>(stride));
+    SDL_RenderClear(mImpl->renderer);
+    SDL_RenderCopy(mImpl->renderer, mImpl->texture, nullptr, nullptr);
+    SDL_RenderPresent(mImpl->renderer);
+}
+
+}  // namespace engine::window

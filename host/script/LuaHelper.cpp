@@ -1,0 +1,9 @@
+#include "host/script/LuaHelper.h"
+
+#include "host/shell/AppFacade.h"
+
+namespace lumen {
+
+Manager* LuaHelper::GetManager(const std::string& name) { return AppFacade::Instance()->GetManagerNamed(name); }
+
+}  // namespace lumen

@@ -1,0 +1,24 @@
+// shell: passes every progress report ("UpdateProgress", "UpdateFinish") to the preload view.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/mvc/Mediator.h"
+#include "host/shell/PreloadView.h"
+
+namespace lumen {
+
+class PreloadMediator : public engine::mvc::Mediator {
+public:
+    static inline const std::string NAME = "PreloadMediator";
+
+    explicit PreloadMediator(PreloadView* view);
+
+    // The view component as a PreloadView; none when it is something else or gone.
+    PreloadView* View() const;
+
+    std::vector<std::string> ListNotificationInterests() override;
+    void HandleNotification(const engine::mvc::INotification& notification) override;
+};
+
+}  // namespace lumen

@@ -1,0 +1,83 @@
+// update: the resource update pipeline. GameManager loads the server configuration, unpacks the
+// packaged archive on the first start of a version, compares the version lists, downloads what
+// changed and sends "Startup"; the scripts start the patch check later. Every stage reports to
+// the progress view through "UpdateProgress".
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Co.h"
+#include "host/shell/Manager.h"
+#include "host/shell/PreloadViewData.h"
+#include "host/update/OrderedMap.h"
+#include "host/update/PatchAction.h"
+
+namespace lumen {
+
+// A decoded version list: name -> MD5 digest and name -> size, in the list's order.
+using VersionDigests = OrderedMap<std::string>;
+using VersionSizes = OrderedMap<uint64_t>;
+
+class GameManager : public Manager {
+public:
+    // The user agreed to the download; never cleared.
+    bool downloadflag = false;
+
+    // The pipeline's staged tasks, each running the next as a nested task.
+    engine::Co LoadConfig();
+    engine::Co ExtractFile();
+    engine::Co CheckVersion();
+
+    // The answer of the download question: 1 agrees, anything else quits the application.
+    void DownLoadAbCon(int flag);
+    // Ends the pipeline: "Startup", then "Restart" while a command is registered under it.
+    void UpdateComplete();
+    // Stores the label and the progress (limited to 0..1) in the one progress record and sends
+    // it with "UpdateProgress".
+    void UpdateView(const std::string& label, float progress);
+    const std::shared_ptr<PreloadViewData>& viewData() const { return mViewData; }
+
+    // Patch check: a new listener table, then the background download of the patch list.
+    void CheckPatch();
+    engine::Co CheckPatchVersion();
+    // Ignored until the first CheckPatch.
+    void AddPatchEvent(const std::string& name, const PatchAction& action);
+    // Removes the first entry equal to `action`, at most one.
+    void RemovePatchEvent(const std::string& name, const PatchAction& action);
+    // Calls the name's listeners from the last added to the first.
+    void InvokePatchEvent(const std::string& name);
+    void UpdatePatchComplete();
+
+    // Adds the lines "name|md5|size" of a list to the maps; a size that is not an unsigned number
+    // throws std::invalid_argument.
+    static void DecodeVersionFile(const std::string& content, VersionDigests& dict, VersionSizes& size);
+    // Appends to `files` every remote name whose cached file is missing or differs, deleting the
+    // differing ones. Script bundles of the other word size are left out. Names that would leave
+    // the cache folder are appended without touching the disk: callers refuse them.
+    static void CompareVersionFile(const VersionDigests& local, const VersionDigests& remote,
+                                   std::vector<std::string>& files);
+    // "lua32" or "lua64": the prefix this process's script bundles are named with.
+    static std::string ScriptBundlePrefix();
+
+protected:
+    // The creation step: the progress record, the main object kept across scenes, and the start
+    // of the configuration load.
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // Milliseconds since 1970 for "?r=", strictly newer on every call so that a retry made
+    // within the same millisecond still differs.
+    static int64_t NextStamp();
+    // Asks whether to download `text`'s amount; the answer comes to DownLoadAbCon.
+    void AskToDownload(const std::string& text);
+
+    std::shared_ptr<PreloadViewData> mViewData;
+    std::optional<std::map<std::string, std::vector<PatchAction>>> mPatchEvents;
+};
+
+}  // namespace lumen

@@ -1,0 +1,122 @@
+// GameManager: the server configuration and the unpacking of the packaged archive.
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "engine/core/Application.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/net/WebRequest.h"
+#include "host/shell/AppConst.h"
+#include "host/shell/AppFacade.h"
+#include "host/shell/GameConfig.h"
+#include "host/shell/NotiConst.h"
+#include "host/update/GameManager.h"
+#include "host/update/ThreadManager.h"
+#include "host/util/Util.h"
+
+namespace lumen {
+namespace {
+
+constexpr double RETRY_SECONDS = 3;
+const std::string CONFIG_LABEL = "Load the server configuration";
+const std::string UNZIP_LABEL = "Unzipping the file";
+const std::string EXTRACTION_MARKER = "Version";
+
+// What the worker leaves for the main thread, which reads it once per frame.
+struct ExtractionState {
+    std::atomic<float> progress{0};
+    std::atomic<bool> finished{false};
+    std::atomic<bool> failed{false};
+    std::string reason;  // written before `failed` is set
+};
+
+}  // namespace
+
+engine::Co GameManager::LoadConfig() {
+    const std::string url = AppConst::ConfigPath() + "?r=" + std::to_string(NextStamp());
+    Util::Log("Load config file: " + url);
+    UpdateView(CONFIG_LABEL, 0);
+    auto request = engine::net::WebRequest::Get(url);
+    request->SendWebRequest();
+    for (;;) {
+        UpdateView(CONFIG_LABEL, request->downloadProgress());
+        if (request->isDone()) break;
+        co_await engine::Wait::NextFrame();
+    }
+    if (request->isNetworkError() || request->isHttpError()) {
+        Util::Log("Failed to load config file: " + url + "\n" + request->error());
+        request->Dispose();
+        co_await engine::Wait::Seconds(RETRY_SECONDS);
+        StartCoroutine(LoadConfig());
+        co_return;
+    }
+    const std::string text = request->text();
+    Util::Log("Load config finish\n" + text);
+    GameConfig::Set(text);
+    request->Dispose();
+
+    AppConst::AssetURI = GameConfig::Get("URL_RESOURCES_SERVER");
+    AppConst::IsVerify = GameConfig::GetInt("IS_VERIFY") == 1;
+    AppConst::IsShowUpdata = GameConfig::GetInt("IS_SHOWUPDATA") == 1;
+    AppConst::IsShowMessageBox = GameConfig::GetInt("IS_SHOWMESSAGEBOX") == 1;
+    AppConst::Pay_ip = GameConfig::Get("PAY_IP");
+
+    co_await ExtractFile();
+}
+
+engine::Co GameManager::ExtractFile() {
+    const std::string version = TextOf(AppConst::AppVersion);
+    if (engine::PlayerPrefs::GetString(EXTRACTION_MARKER) == version) {
+        co_await CheckVersion();
+        co_return;
+    }
+    const std::string cache = AppConst::CachePath();
+    if (std::filesystem::exists(cache)) std::filesystem::remove_all(cache);
+
+    std::string archive = AppConst::ABZipPath();
+    const std::string packaged = engine::Application::streamingAssetsPath() + "/";
+    if (archive.rfind(packaged, 0) == 0) archive = archive.substr(packaged.size());
+    Util::Log("Extract zip file: " + archive);
+    UpdateView(UNZIP_LABEL, 0);
+
+    ThreadEvent ev;
+    ev.Key = NotiConst::EXTRACT_FILE;
+    ev.evParams = {archive, cache};
+    auto state = std::make_shared<ExtractionState>();
+    // Runs on the worker thread; it only touches the shared state.
+    auto callback = [state](const NotiData& data) {
+        if (data.evName == NotiConst::EXTRACT_UPDATE) {
+            if (auto* p = std::any_cast<float>(&data.evParam)) state->progress = *p;
+        } else if (data.evName == NotiConst::EXTRACT_FINISH) {
+            state->finished = true;
+        } else if (data.evName == ThreadManager::EXTRACT_FAILED) {
+            if (auto* why = std::any_cast<std::string>(&data.evParam)) state->reason = *why;
+            state->failed = true;
+        }
+    };
+    // The preload command adds the thread manager before this one; a host that did not gets one.
+    facade->AddManager<ThreadManager>()->AddEvent(std::move(ev), callback);
+
+    for (;;) {
+        if (state->finished) {
+            engine::PlayerPrefs::SetString(EXTRACTION_MARKER, version);
+            Util::Log("Extract zip file finish.");
+            UpdateView("Unzipping the file finished", 1);
+            co_await CheckVersion();
+            co_return;
+        }
+        if (state->failed) {
+            // The package cannot change within a version, so unpacking again at the next start
+            // would only wipe what the version check downloads now: the marker is written.
+            Util::LogError("Failed to extract zip file: " + archive + " (" + state->reason + ")");
+            engine::PlayerPrefs::SetString(EXTRACTION_MARKER, version);
+            co_await CheckVersion();
+            co_return;
+        }
+        UpdateView(UNZIP_LABEL, state->progress);
+        co_await engine::Wait::EndOfFrame();
+    }
+}
+
+}  // namespace lumen

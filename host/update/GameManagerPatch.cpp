@@ -1,0 +1,113 @@
+// GameManager: the patch check the scripts start once the game runs, and its listeners.
+#include <filesystem>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/net/WebRequest.h"
+#include "host/shell/AppConst.h"
+#include "host/update/CachePathGuard.h"
+#include "host/update/GameManager.h"
+#include "host/util/Util.h"
+
+namespace lumen {
+namespace fs = std::filesystem;
+
+void GameManager::CheckPatch() {
+    mPatchEvents.emplace();
+    StartCoroutine(CheckPatchVersion());
+}
+
+void GameManager::AddPatchEvent(const std::string& name, const PatchAction& action) {
+    if (!mPatchEvents) return;
+    (*mPatchEvents)[name].push_back(action);
+}
+
+void GameManager::RemovePatchEvent(const std::string& name, const PatchAction& action) {
+    if (!mPatchEvents) return;
+    auto it = mPatchEvents->find(name);
+    if (it == mPatchEvents->end()) return;
+    auto& list = it->second;
+    for (auto entry = list.begin(); entry != list.end(); ++entry)
+        if (*entry == action) {
+            list.erase(entry);
+            return;
+        }
+}
+
+void GameManager::InvokePatchEvent(const std::string& name) {
+    if (!mPatchEvents) return;
+    auto it = mPatchEvents->find(name);
+    if (it == mPatchEvents->end()) return;
+    // Backwards, looking the list up again each time: a listener may remove itself or earlier
+    // entries, or even start a new check that replaces the whole table.
+    for (size_t i = it->second.size(); i-- > 0;) {
+        if (!mPatchEvents) return;
+        auto current = mPatchEvents->find(name);
+        if (current == mPatchEvents->end()) return;
+        if (i >= current->second.size()) continue;
+        PatchAction action = current->second[i];  // a copy: the listener may remove its entry
+        action();
+    }
+}
+
+void GameManager::UpdatePatchComplete() { Util::Log("Check patch version finish..."); }
+
+engine::Co GameManager::CheckPatchVersion() {
+    const std::string cache = AppConst::CachePath();
+    const std::string localList = cache + AppConst::PatchName;
+    VersionDigests localDigests, remoteDigests;
+    VersionSizes localSizes, remoteSizes;
+    if (fs::exists(localList))
+        DecodeVersionFile(Util::GetFileText(localList), localDigests, localSizes);
+    else if (!fs::exists(cache))
+        Util::CreateFolder(cache);
+
+    std::string url = AppConst::AssetPath() + "pversion.txt?r=" + std::to_string(NextStamp());
+    Util::Log("Check patch version: " + url);
+    auto list = engine::net::WebRequest::Get(url);
+    co_await list->SendWebRequest();
+    if (list->isNetworkError() || list->isHttpError()) {
+        Util::Log("Failed to load version file: " + url + "\n" + list->error());
+        list->Dispose();
+        co_return;
+    }
+    const std::string remoteText = list->text();
+    list->Dispose();
+    DecodeVersionFile(remoteText, remoteDigests, remoteSizes);
+    std::vector<std::string> files;
+    CompareVersionFile(localDigests, remoteDigests, files);
+    if (files.empty()) {
+        UpdatePatchComplete();
+        co_return;
+    }
+
+    CachePathGuard guard(cache);
+    for (const std::string& name : files) {
+        if (!guard.IsSafe(name)) {
+            Util::LogWarning("Refused patch file name '" + name + "' of " + AppConst::PatchName +
+                             ": it would leave the cache folder, skipped.");
+            continue;
+        }
+        url = AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp());
+        Util::Log("Update patch file: " + url);
+        auto request = engine::net::WebRequest::Get(url);
+        co_await request->SendWebRequest();
+        std::string error = request->isNetworkError() || request->isHttpError() ? request->error() : std::string();
+        if (error.empty()) {
+            const std::string& expected = *remoteDigests.Find(name);
+            std::string actual = Util::md5(request->text());
+            if (actual != expected) error = "MD5 mismatch: the list says " + expected + ", the file has " + actual;
+        }
+        if (!error.empty()) {
+            Util::Log("Failed to load patch file: '" + url + "'\n" + error);
+            request->Dispose();
+            continue;
+        }
+        engine::AtomicFile::Write(cache + name, request->text());
+        request->Dispose();
+        InvokePatchEvent(name);
+    }
+    engine::AtomicFile::Write(localList, remoteText);
+    UpdatePatchComplete();
+}
+
+}  // namespace lumen

@@ -1,0 +1,187 @@
+// GameManager: version lists, the version check and the downloads of changed files.
+#include <charconv>
+#include <filesystem>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/net/WebRequest.h"
+#include "host/shell/AppConst.h"
+#include "host/update/CachePathGuard.h"
+#include "host/update/GameManager.h"
+#include "host/util/Util.h"
+
+namespace lumen {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr double RETRY_SECONDS = 3;
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;) {
+        size_t at = text.find(separator, from);
+        if (at == std::string::npos) {
+            parts.push_back(text.substr(from));
+            return parts;
+        }
+        parts.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+}
+
+bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Decimal digits with an optional "+", white space around allowed (a carriage return left at
+// the end of the line's last field among it).
+uint64_t ParseSize(const std::string& text, const std::string& name) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsNumberSpace(text[begin])) ++begin;
+    while (end > begin && IsNumberSpace(text[end - 1])) --end;
+    if (begin < end && text[begin] == '+') ++begin;
+    uint64_t value = 0;
+    auto [stop, error] = std::from_chars(text.data() + begin, text.data() + end, value);
+    if (begin == end || error != std::errc() || stop != text.data() + end)
+        throw std::invalid_argument("Version list: the size of '" + name + "' is not a number: '" + text + "'");
+    return value;
+}
+
+// A float's shortest text, fixed from 1E-4 up to 1E+15 and scientific outside, as the log has
+// always shown numbers.
+std::string FloatText(float value) {
+    char buffer[64];
+    float magnitude = value < 0 ? -value : value;
+    auto format = (magnitude == 0 || (magnitude >= 1e-4f && magnitude < 1e15f)) ? std::chars_format::fixed
+                                                                                 : std::chars_format::scientific;
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value, format);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    if (format == std::chars_format::scientific) {
+        size_t e = text.find('e');
+        if (e != std::string::npos) text[e] = 'E';
+    }
+    return text;
+}
+
+bool Failed(const engine::net::WebRequest& request) { return request.isNetworkError() || request.isHttpError(); }
+
+}  // namespace
+
+void GameManager::DecodeVersionFile(const std::string& content, VersionDigests& dict, VersionSizes& size) {
+    for (const std::string& line : Split(content, '\n')) {
+        std::vector<std::string> fields = Split(line, '|');
+        if (dict.Contains(fields[0])) Util::Log("Same key name:" + fields[0]);
+        if (fields.size() >= 2) dict.Set(fields[0], fields[1]);
+        if (fields.size() >= 3) size.Set(fields[0], ParseSize(fields[2], fields[0]));
+    }
+}
+
+void GameManager::CompareVersionFile(const VersionDigests& local, const VersionDigests& remote,
+                                     std::vector<std::string>& files) {
+    const std::string prefix = ScriptBundlePrefix();
+    const std::string cache = AppConst::CachePath();
+    CachePathGuard guard(cache);
+    for (const auto& [name, digest] : remote) {
+        // Script bundles of the other word size are neither fetched nor compared.
+        if (name.rfind("lua", 0) == 0 && name != "luaconfig.ab" && name.rfind(prefix, 0) != 0) continue;
+        auto path = guard.Resolve(name);
+        if (!path) {
+            files.push_back(name);
+            continue;
+        }
+        if (fs::is_regular_file(*path)) {
+            const std::string* known = local.Find(name);
+            if (known && *known == digest) continue;
+            if (Util::md5file(*path) == digest) continue;
+            fs::remove(*path);
+        }
+        files.push_back(name);
+    }
+}
+
+engine::Co GameManager::CheckVersion() {
+    UpdateView("Checking the game version", 1);
+    const std::string cache = AppConst::CachePath();
+    const std::string localList = cache + AppConst::VerionName;
+    VersionDigests localDigests, remoteDigests;
+    VersionSizes localSizes, remoteSizes;
+    if (fs::exists(localList))
+        DecodeVersionFile(Util::GetFileText(localList), localDigests, localSizes);
+    else if (!fs::exists(cache))
+        Util::CreateFolder(cache);
+
+    std::string url = AppConst::AssetPath() + "version.txt?r=" + std::to_string(NextStamp());
+    Util::Log("check game version: " + url);
+    auto list = engine::net::WebRequest::Get(url);
+    co_await list->SendWebRequest();
+    if (Failed(*list)) {
+        UpdateView("Check the game version failed" + list->error(), 0);
+        Util::Log("Failed to load version file: " + url + "\n" + list->error());
+        list->Dispose();
+        co_await engine::Wait::Seconds(RETRY_SECONDS);
+        StartCoroutine(CheckVersion());
+        co_return;
+    }
+    const std::string remoteText = list->text();
+    list->Dispose();
+    DecodeVersionFile(remoteText, remoteDigests, remoteSizes);
+    std::vector<std::string> files;
+    CompareVersionFile(localDigests, remoteDigests, files);
+    if (files.empty()) {
+        UpdateComplete();
+        co_return;
+    }
+    // A name that would leave the cache folder can never be stored: the update cannot complete.
+    CachePathGuard guard(cache);
+    for (const std::string& name : files) {
+        if (guard.IsSafe(name)) continue;
+        UpdateView("Update files failed" + name, 0);
+        Util::LogError("Refused file name '" + name + "' of " + AppConst::VerionName +
+                       ": it would leave the cache folder, update stop.");
+        co_return;
+    }
+
+    float total = 0;
+    for (const std::string& name : files)
+        if (const uint64_t* bytes = remoteSizes.Find(name)) total += static_cast<float>(*bytes);
+    Util::Log("Total Download Bytes: " + FloatText(total / 1024) + " KB...");
+    if (AppConst::IsShowMessageBox) {
+        AskToDownload("Updates need to be downloaded." + fmt::format("{:.2f}", total / 1024 / 1024) +
+                      "M resource,continue\xEF\xBC\x9F");
+        co_await engine::Wait::Until([this] { return downloadflag; });
+    }
+
+    uint64_t finished = 0;
+    for (const std::string& name : files) {
+        url = AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp());
+        Util::Log("Update file: " + url);
+        auto request = engine::net::WebRequest::Get(url);
+        request->SendWebRequest();
+        for (;;) {
+            float progress = total > 0 ? static_cast<float>(finished + request->downloadedBytes()) / total : 0;
+            if (AppConst::IsShowUpdata) UpdateView("Updating files", progress);
+            if (request->isDone()) break;
+            co_await engine::Wait::NextFrame();
+        }
+        std::string error = Failed(*request) ? request->error() : std::string();
+        const std::string& expected = *remoteDigests.Find(name);
+        if (error.empty()) {
+            // A file is stored only with the digest the list promises.
+            std::string actual = Util::md5(request->text());
+            if (actual != expected) error = "MD5 mismatch: the list says " + expected + ", the file has " + actual;
+        }
+        if (!error.empty()) {
+            UpdateView("Update files failed" + name, 0);
+            Util::Log("Failed to load '" + url + "', update stop.\n" + error);
+            co_return;
+        }
+        finished += request->downloadedBytes();
+        engine::AtomicFile::Write(cache + name, request->text());
+        request->Dispose();
+    }
+    engine::AtomicFile::Write(localList, remoteText);
+    UpdateComplete();
+}
+
+}  // namespace lumen

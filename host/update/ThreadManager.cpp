@@ -1,0 +1,132 @@
+#include "host/update/ThreadManager.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/Application.h"
+#include "host/shell/NotiConst.h"
+#include "host/update/CacheFileWriter.h"
+#include "host/update/Zip.h"
+#include "host/util/Util.h"
+
+namespace lumen {
+namespace {
+
+constexpr int UNZIP_BUFFER = 2048;
+constexpr auto IDLE_WAKE = std::chrono::milliseconds(1);
+
+// Thrown out of the unzip when the manager goes away mid-way.
+struct Cancelled {};
+
+// The packaged files are a plain folder on the desktop (a file URL reads the same).
+std::string PackagedFile(const std::string& relative) {
+    std::string root = engine::Application::streamingAssetsPath();
+    const std::string scheme = "file://";
+    if (root.rfind(scheme, 0) == 0) root = root.substr(scheme.size());
+    return root + "/" + relative;
+}
+
+template <class T>
+const T& Param(const ThreadEvent& ev, size_t index) {
+    if (index >= ev.evParams.size()) throw std::invalid_argument(ev.Key + ": parameter " + std::to_string(index) + " is missing");
+    const T* value = std::any_cast<T>(&ev.evParams[index]);
+    if (!value) throw std::invalid_argument(ev.Key + ": parameter " + std::to_string(index) + " has the wrong type");
+    return *value;
+}
+
+}  // namespace
+
+ThreadManager::~ThreadManager() { StopWorker(); }
+
+void ThreadManager::Start() {
+    if (!mWorker.joinable()) mWorker = std::thread([this] { Run(); });
+}
+
+void ThreadManager::OnDestroy() { StopWorker(); }
+
+void ThreadManager::StopWorker() {
+    mStopping = true;
+    mWake.notify_all();
+    if (mWorker.joinable()) mWorker.join();
+}
+
+void ThreadManager::AddEvent(ThreadEvent ev, Callback func) {
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mCallback = std::move(func);
+        mEvents.push_back(std::move(ev));
+    }
+    mWake.notify_one();
+}
+
+size_t ThreadManager::PendingCount() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mEvents.size();
+}
+
+void ThreadManager::Run() {
+    while (!mStopping) {
+        ThreadEvent ev;
+        {
+            std::unique_lock<std::mutex> lock(mLock);
+            // Wakes every millisecond at the latest, and at once for a new event.
+            mWake.wait_for(lock, IDLE_WAKE, [this] { return mStopping || !mEvents.empty(); });
+            if (mStopping) return;
+            if (mEvents.empty()) continue;
+            ev = std::move(mEvents.front());
+            mEvents.pop_front();
+        }
+        // The lock guards the queue only: the main thread can queue while an archive unpacks.
+        Handle(ev);
+    }
+}
+
+void ThreadManager::Handle(const ThreadEvent& ev) {
+    try {
+        if (ev.Key == NotiConst::EXTRACT_FILE) {
+            const std::string& archive = Param<std::string>(ev, 0);
+            const std::string& destination = Param<std::string>(ev, 1);
+            std::ifstream in(PackagedFile(archive), std::ios::binary);
+            if (!in) throw std::runtime_error("cannot open " + archive);
+            Extract(in, destination);
+        } else if (ev.Key == NotiConst::EXTRACT_STREAM) {
+            const auto& stream = Param<std::shared_ptr<std::istream>>(ev, 0);
+            const std::string& destination = Param<std::string>(ev, 1);
+            if (!stream) throw std::invalid_argument(ev.Key + ": no stream");
+            Extract(*stream, destination);
+        } else {
+            Util::LogWarning("ThreadManager: no handler for the event \"" + ev.Key + "\"");
+        }
+    } catch (const Cancelled&) {
+    } catch (const std::exception& e) {
+        if (!mStopping) Report(NotiData(EXTRACT_FAILED, std::string(e.what())));
+    }
+}
+
+void ThreadManager::Extract(std::istream& archive, const std::string& destination) {
+    Zip::UnZipDirectory(
+        archive, destination,
+        [this](float progress) {
+            if (mStopping) throw Cancelled{};
+            Report(NotiData(NotiConst::EXTRACT_UPDATE, progress));
+        },
+        UNZIP_BUFFER);
+    // The end is reported (and the extraction marker written) only once every file is on disk:
+    // a power cut before that unpacks again at the next start.
+    if (std::filesystem::exists(destination)) CacheFileWriter::SyncFolder(destination);
+    Report(NotiData(NotiConst::EXTRACT_FINISH, std::any()));
+}
+
+void ThreadManager::Report(const NotiData& data) {
+    Callback callback;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        callback = mCallback;
+    }
+    if (callback) callback(data);
+}
+
+}  // namespace lumen

@@ -1,0 +1,57 @@
+// update: the worker-thread service. Events are queued under the manager's lock and handled one
+// at a time by one worker thread, which reports to the stored callback on that thread:
+//   "ExtractFile"   [archive path relative to the packaged files, destination folder]
+//   "ExtrectStream" [std::shared_ptr<std::istream> of an archive, destination folder]
+// unpack an archive, reporting NotiData("ExtractUpdate", float progress) per entry and then
+// NotiData("ExtractFinish", empty), or NotiData("ExtractFailed", error text) when it cannot.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "host/shell/Manager.h"
+#include "host/shell/NotiData.h"
+#include "host/update/ThreadEvent.h"
+
+namespace lumen {
+
+class ThreadManager : public Manager {
+public:
+    // The archive could not be opened or unpacked; the parameter is the reason (text).
+    static inline const std::string EXTRACT_FAILED = "ExtractFailed";
+    using Callback = std::function<void(const NotiData&)>;
+
+    ~ThreadManager() override;
+
+    // Keeps `func` as the manager's one callback (the latest given) and queues the event.
+    void AddEvent(ThreadEvent ev, Callback func);
+    // Events waiting for the worker (tests, diagnostics).
+    size_t PendingCount() const;
+    // The manager is going away: the worker ends its event at the next progress report.
+    bool stopping() const { return mStopping; }
+
+protected:
+    // The worker starts when the manager first runs.
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Run();
+    void Handle(const ThreadEvent& ev);
+    void Extract(std::istream& archive, const std::string& destination);
+    void Report(const NotiData& data);
+    void StopWorker();
+
+    mutable std::mutex mLock;
+    std::condition_variable mWake;
+    std::deque<ThreadEvent> mEvents;
+    Callback mCallback;
+    std::thread mWorker;
+    std::atomic<bool> mStopping{false};
+};
+
+}  // namespace lumen

@@ -1,0 +1,380 @@
+#include "host/update/Zip.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "host/shell/AppConst.h"
+#include "host/update/CacheFileWriter.h"
+#include "host/update/CachePathGuard.h"
+#include "host/util/Util.h"
+
+namespace lumen {
+namespace fs = std::filesystem;
+namespace {
+
+std::string Slashes(std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+std::string FileNamePart(const std::string& name) {
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+size_t Chunk(int buffSize) { return buffSize > 0 ? static_cast<size_t>(buffSize) : 2048; }
+
+std::string ErrorText(zip_error_t* error) { return zip_error_strerror(error); }
+
+std::string ArchiveError(zip_t* archive) { return zip_strerror(archive); }
+
+// A libzip data source over a standard stream that hands out at most `chunk` bytes per read.
+// Reading archives: the caller owns it and it outlives the archive. Packing files: libzip owns
+// it (and frees it), and it opens its file only when libzip starts reading it.
+class StreamSource {
+public:
+    StreamSource(std::istream* stream, uint64_t length, size_t chunk) : mStream(stream), mLength(length), mChunk(chunk) {
+        zip_error_init(&mError);
+    }
+    StreamSource(std::string file, uint64_t length, time_t mtime, size_t chunk)
+        : mFile(std::move(file)), mLength(length), mChunk(chunk), mMtime(mtime), mOwnedByLibzip(true) {
+        zip_error_init(&mError);
+    }
+    ~StreamSource() { zip_error_fini(&mError); }
+
+    uint64_t position() const { return mPosition; }
+    uint64_t length() const { return mLength; }
+
+    static zip_int64_t Callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        return static_cast<StreamSource*>(self)->Handle(data, len, cmd);
+    }
+
+private:
+    zip_int64_t Fail(int zipError, int systemError = 0) {
+        zip_error_set(&mError, zipError, systemError);
+        return -1;
+    }
+
+    zip_int64_t Handle(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        switch (cmd) {
+            case ZIP_SOURCE_OPEN:
+                if (!mFile.empty()) {
+                    mOwned = std::make_unique<std::ifstream>(mFile, std::ios::binary);
+                    if (!*mOwned) return Fail(ZIP_ER_OPEN, errno);
+                    mStream = mOwned.get();
+                }
+                mStream->clear();
+                mStream->seekg(0);
+                mPosition = 0;
+                return 0;
+            case ZIP_SOURCE_READ: {
+                size_t want = static_cast<size_t>(std::min<zip_uint64_t>(len, mChunk));
+                mStream->read(static_cast<char*>(data), static_cast<std::streamsize>(want));
+                if (mStream->bad()) return Fail(ZIP_ER_READ, errno);
+                auto got = static_cast<zip_int64_t>(mStream->gcount());
+                mPosition += static_cast<uint64_t>(got);
+                return got;
+            }
+            case ZIP_SOURCE_CLOSE:
+                if (mOwned) {
+                    mOwned.reset();
+                    mStream = nullptr;
+                }
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &mError);
+                if (!st) return -1;
+                zip_stat_init(st);
+                st->size = mLength;
+                st->valid |= ZIP_STAT_SIZE;
+                if (mMtime) {
+                    st->mtime = mMtime;
+                    st->valid |= ZIP_STAT_MTIME;
+                }
+                return sizeof(*st);
+            }
+            case ZIP_SOURCE_ERROR: return zip_error_to_data(&mError, data, len);
+            case ZIP_SOURCE_FREE:
+                if (mOwnedByLibzip) delete this;
+                return 0;
+            case ZIP_SOURCE_SEEK: {
+                zip_int64_t to = zip_source_seek_compute_offset(mPosition, mLength, data, len, &mError);
+                if (to < 0) return -1;
+                mStream->clear();
+                mStream->seekg(static_cast<std::streamoff>(to));
+                if (!*mStream) return Fail(ZIP_ER_SEEK, errno);
+                mPosition = static_cast<uint64_t>(to);
+                return 0;
+            }
+            case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(mPosition);
+            case ZIP_SOURCE_SUPPORTS:
+                return mFile.empty() ? ZIP_SOURCE_SUPPORTS_SEEKABLE
+                                     : ZIP_SOURCE_SUPPORTS_READABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_SUPPORTS);
+            default: return Fail(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    std::istream* mStream = nullptr;
+    std::string mFile;
+    std::unique_ptr<std::ifstream> mOwned;
+    uint64_t mLength = 0;
+    uint64_t mPosition = 0;
+    size_t mChunk;
+    time_t mMtime = 0;
+    bool mOwnedByLibzip = false;
+    zip_error_t mError;
+};
+
+// Archives opened for reading are discarded on every way out; archives being written are
+// closed (which writes them) by Finish, and discarded when a failure comes first.
+class Archive {
+public:
+    explicit Archive(zip_t* archive) : mArchive(archive) {}
+    ~Archive() {
+        if (mArchive) zip_discard(mArchive);
+    }
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+    zip_t* get() const { return mArchive; }
+    void Finish(const std::string& path) {
+        if (zip_close(mArchive) != 0) {
+            std::string why = ArchiveError(mArchive);
+            throw std::runtime_error("Cannot write " + path + ": " + why);
+        }
+        mArchive = nullptr;
+    }
+
+private:
+    zip_t* mArchive;
+};
+
+zip_t* OpenForWriting(const std::string& path) {
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        std::string why = ErrorText(&error);
+        zip_error_fini(&error);
+        throw std::runtime_error("Cannot create " + path + ": " + why);
+    }
+    return archive;
+}
+
+zip_t* OpenForReading(const std::string& path) {
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        std::string why = ErrorText(&error);
+        zip_error_fini(&error);
+        throw std::runtime_error("Cannot open " + path + ": " + why);
+    }
+    return archive;
+}
+
+time_t ModificationTime(const fs::path& file) {
+    std::error_code ec;
+    auto when = fs::last_write_time(file, ec);
+    if (ec) return 0;
+    return std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(when));
+}
+
+// Adds a file entry whose data libzip pulls from the file in chunks when the archive is closed.
+void AddFile(zip_t* archive, const std::string& entry, const std::string& file, int level, size_t chunk) {
+    std::error_code ec;
+    auto size = fs::file_size(file, ec);
+    if (ec) throw fs::filesystem_error("Cannot read file", fs::path(file), ec);
+    auto* state = new StreamSource(file, size, ModificationTime(file), chunk);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_function_create(&StreamSource::Callback, state, &error);
+    if (!source) {
+        delete state;
+        std::string why = ErrorText(&error);
+        zip_error_fini(&error);
+        throw std::runtime_error("Cannot pack " + file + ": " + why);
+    }
+    zip_error_fini(&error);
+    zip_int64_t index = zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        throw std::runtime_error("Cannot pack " + file + ": " + ArchiveError(archive));
+    }
+    zip_int32_t method = level <= 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    zip_uint32_t flags = level <= 0 ? 0 : static_cast<zip_uint32_t>(std::min(level, 9));
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, flags) != 0)
+        throw std::runtime_error("Cannot pack " + file + ": " + ArchiveError(archive));
+}
+
+// Copies one entry into `target` through a temporary file.
+void ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& target, std::vector<char>& buffer) {
+    zip_file_t* entry = zip_fopen_index(archive, index, 0);
+    if (!entry) throw std::runtime_error("Cannot read " + target + " from the archive: " + ArchiveError(archive));
+    struct Closer {
+        zip_file_t* f;
+        ~Closer() {
+            if (f) zip_fclose(f);
+        }
+    } closer{entry};
+    CacheFileWriter out(target);
+    for (;;) {
+        zip_int64_t n = zip_fread(entry, buffer.data(), buffer.size());
+        if (n < 0) throw std::runtime_error("Cannot read " + target + " from the archive: " + zip_file_strerror(entry));
+        if (n == 0) break;
+        out.Write(buffer.data(), static_cast<size_t>(n));
+    }
+    int rc = zip_fclose(entry);
+    closer.f = nullptr;
+    if (rc != 0) throw std::runtime_error("Cannot read " + target + " from the archive: damaged entry");
+    out.Commit();
+}
+
+void LogSkipped(const std::string& name) {
+    Util::LogWarning("Skipped zip entry outside the destination folder: " + name);
+}
+
+}  // namespace
+
+std::vector<std::string> Zip::GetFileList(const std::string& directory) {
+    std::vector<std::string> files, folders;
+    for (const auto& item : fs::directory_iterator(directory)) {
+        std::string name = item.path().filename().string();
+        (item.is_directory() ? folders : files).push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    std::string base = directory;
+    if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
+    std::vector<std::string> out;
+    for (const auto& f : files) out.push_back(base + f);
+    if (files.empty() && folders.empty()) out.push_back(directory + "/");
+    for (const auto& d : folders) {
+        auto inner = GetFileList(base + d);
+        out.insert(out.end(), inner.begin(), inner.end());
+    }
+    return out;
+}
+
+void Zip::ZipFile(const std::string& fileToZip, const std::string& zipedFile, int compressionLevel, int buffSize) {
+    if (!fs::exists(fileToZip)) throw FileNotFoundError("The specified file " + fileToZip + " could not be found.");
+    Archive archive(OpenForWriting(zipedFile));
+    AddFile(archive.get(), FileNamePart(Slashes(fileToZip)), fileToZip, compressionLevel, Chunk(buffSize));
+    archive.Finish(zipedFile);
+}
+
+void Zip::ZipDerctory(const std::string& directoryToZip, const std::string& zipedDirectory, const std::string& filter,
+                      int compressionLevel, int buffSize) {
+    std::vector<std::string> list = GetFileList(directoryToZip);
+    // Names keep the folder's own name: cut its parent's text and the separator after it.
+    std::string own = Slashes(directoryToZip);
+    while (own.size() > 1 && own.back() == '/') own.pop_back();
+    size_t slash = own.rfind('/');
+    size_t cut = slash == std::string::npos ? 0 : (slash == 0 ? 1 : slash + 1);
+    Archive archive(OpenForWriting(zipedDirectory));
+    for (const auto& path : list) {
+        std::string p = Slashes(path);
+        bool folderEntry = !p.empty() && p.back() == '/';
+        std::string extension = folderEntry ? std::string() : fs::path(p).extension().string();
+        if (!extension.empty() && filter.find(extension) != std::string::npos) continue;
+        std::string entry = p.size() > cut ? p.substr(cut) : p;
+        if (folderEntry) {
+            if (zip_dir_add(archive.get(), entry.c_str(), ZIP_FL_ENC_GUESS) < 0)
+                throw std::runtime_error("Cannot pack " + path + ": " + ArchiveError(archive.get()));
+        } else {
+            AddFile(archive.get(), entry, path, compressionLevel, Chunk(buffSize));
+        }
+    }
+    archive.Finish(zipedDirectory);
+}
+
+void Zip::UnZipFile(const std::string& zipFilePath, const std::string& unZipFilePatah, int buffSize) {
+    Archive archive(OpenForReading(zipFilePath));
+    std::vector<char> buffer(Chunk(buffSize));
+    CachePathGuard guard(unZipFilePatah);
+    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            throw std::runtime_error("Cannot read " + zipFilePath + ": " + ArchiveError(archive.get()));
+        std::string fileName = FileNamePart(Slashes(st.name));
+        if (fileName.empty()) continue;
+        if (st.comp_size == 0) break;
+        auto target = guard.Resolve(fileName);
+        if (!target) {
+            LogSkipped(st.name);
+            continue;
+        }
+        ExtractEntry(archive.get(), static_cast<zip_uint64_t>(i), *target, buffer);
+    }
+}
+
+void Zip::UnZipDirectory(std::istream& fileStream, const std::string& unZipDirecotyPath,
+                         const std::function<void(float)>& action, int buffSize) {
+    fileStream.clear();
+    fileStream.seekg(0, std::ios::end);
+    std::streamoff end = fileStream.tellg();
+    if (!fileStream || end < 0) throw std::runtime_error("Cannot read the archive stream");
+    fileStream.seekg(0);
+    StreamSource state(&fileStream, static_cast<uint64_t>(end), Chunk(buffSize));
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_function_create(&StreamSource::Callback, &state, &error);
+    if (!source) {
+        std::string why = ErrorText(&error);
+        zip_error_fini(&error);
+        throw std::runtime_error("Cannot read the archive stream: " + why);
+    }
+    zip_t* opened = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!opened) {
+        zip_source_free(source);
+        std::string why = ErrorText(&error);
+        zip_error_fini(&error);
+        throw std::runtime_error("Cannot open the archive: " + why);
+    }
+    zip_error_fini(&error);
+    Archive archive(opened);
+
+    const std::string skipped = AppConst::Is32Bit() ? "lua64" : "lua32";
+    std::vector<char> buffer(Chunk(buffSize));
+    CachePathGuard guard(unZipDirecotyPath);
+    const float length = static_cast<float>(state.length());
+    float reported = 0;
+    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            throw std::runtime_error("Cannot read the archive: " + ArchiveError(archive.get()));
+        std::string name = Slashes(st.name);
+        if (!FileNamePart(name).empty()) {
+            if (st.comp_size == 0) break;
+            if (name.rfind(skipped, 0) == 0) continue;
+            auto target = guard.Resolve(name);
+            if (!target) {
+                LogSkipped(name);
+                continue;
+            }
+            ExtractEntry(archive.get(), static_cast<zip_uint64_t>(i), *target, buffer);
+        }
+        // The central directory is read first, so the position can fall back to an entry's
+        // start; the report only ever grows.
+        reported = std::max(reported, length > 0 ? static_cast<float>(state.position()) / length : 1.0f);
+        if (action) action(reported);
+    }
+}
+
+void Zip::UnZipDirectory(const std::string& zipDirectoryPath, const std::string& unZipDirecotyPath,
+                         const std::function<void(float)>& action, int buffSize) {
+    std::ifstream in(zipDirectoryPath, std::ios::binary);
+    if (!in) throw FileNotFoundError("The specified file " + zipDirectoryPath + " could not be found.");
+    UnZipDirectory(in, unZipDirecotyPath, action, buffSize);
+}
+
+}  // namespace lumen

@@ -1,0 +1,16 @@
+pkg_check_modules(LUMEN_LIBZIP REQUIRED IMPORTED_TARGET libzip)
+lumen_module(lumen_host_update host/update DEPS lumen_host_shell lumen_host_ui lumen_host_util lumen_engine_net
+  PkgConfig::LUMEN_LIBZIP BIND_DEPS lumen_engine_lua_bind)
+# The integration tests and the download benchmark talk to a real HTTP server inside the program.
+if(TARGET test_host_update)
+  pkg_check_modules(LUMEN_UPDATE_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  target_link_libraries(test_host_update PRIVATE PkgConfig::LUMEN_UPDATE_TEST_HTTPLIB)
+endif()
+function(lumen_update_link_bench)
+  if(TARGET lumen_bench_download)
+    pkg_check_modules(LUMEN_BENCH_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+    target_link_libraries(lumen_bench_download PRIVATE PkgConfig::LUMEN_BENCH_HTTPLIB)
+  endif()
+endfunction()
+# The benchmarks are made after every module, so the link is added once they exist.
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL lumen_update_link_bench)

@@ -1,0 +1,171 @@
+"""Runs the lumen player on a small UI package: --size and --screenshot give a PNG of the last
+frame, and --input replays pointer events and typed text into the screen's controls."""
+import json
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+import zlib
+
+LUMEN = os.environ["LUMEN_BIN"]
+
+
+def read_png(path):
+    """Decodes an 8-bit RGBA PNG into (width, height, rows of (r, g, b, a) tuples, top row first)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour == 6, "expected RGBA8"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * 4:x * 4 + 4]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def rect(name, x, y, w, h, *components, children=()):
+    """A UI object whose lower-left corner is (x, y) from its parent's lower-left corner."""
+    fields = {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+    return {"name": name, "components": [{"type": "RectTransform", "fields": fields}, *components],
+            "children": list(children)}
+
+
+SCENE = {
+    "name": "Main",
+    "objects": [
+        {"name": "UIRoot", "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "GraphicRaycaster"}],
+         "children": [
+             rect("Backdrop", 0, 0, 320, 240, {"type": "Image", "fields": {"color": [0.1, 0.1, 0.3, 1]}}),
+             # The toggle: a grey box whose green check mark hides when clicked.
+             rect("Toggle", 20, 150, 60, 60,
+                  {"type": "Image", "fields": {"color": [0.5, 0.5, 0.5, 1]}},
+                  {"type": "Toggle", "fields": {"graphic": {"ref": "Toggle/Checkmark"}}},
+                  children=[rect("Checkmark", 10, 10, 40, 40, {"type": "Image", "fields": {"color": [0, 1, 0, 1]}})]),
+             # The input field: a dark box whose label shows what is typed.
+             rect("Input", 20, 40, 280, 50,
+                  {"type": "Image", "fields": {"color": [0, 0, 0, 1]}},
+                  {"type": "InputField", "fields": {"textComponent": {"ref": "Input/Text"}}},
+                  children=[rect("Text", 5, 5, 270, 40,
+                                 {"type": "Text", "fields": {"fontSize": 28, "color": [1, 1, 1, 1], "raycastTarget": False}})]),
+         ]},
+        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+    ],
+}
+
+
+class UiScreenshotAndInput(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="lumen-e2e-ui-")
+        self.app = os.path.join(self.tmp, "app")
+        os.makedirs(os.path.join(self.app, "Scenes"))
+        with open(os.path.join(self.app, "app.json"), "w") as f:
+            json.dump({"productName": "UI Check", "screen": {"width": 640, "height": 480},
+                       "scenes": ["Scenes/Main.json"]}, f)
+        with open(os.path.join(self.app, "Scenes", "Main.json"), "w") as f:
+            json.dump(SCENE, f)
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def play(self, *extra, frames=20):
+        proc = subprocess.run([LUMEN, "run", self.app, "--headless", "--frames", str(frames),
+                               "--data", os.path.join(self.tmp, "data"), "--size", "320x240", *extra],
+                              capture_output=True, text=True, timeout=120)
+        return proc
+
+    def shot(self, *extra, frames=20):
+        path = os.path.join(self.tmp, "shot.png")
+        if os.path.exists(path):
+            os.remove(path)
+        proc = self.play("--screenshot", path, *extra, frames=frames)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        return read_png(path)
+
+    def lit_in(self, rows, x0, y0, x1, y1):
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if sum(rows[y][x][:3]) > 500)
+
+    def test_screenshot_has_the_size_and_the_screen(self):
+        width, height, rows = self.shot()
+        self.assertEqual((width, height), (320, 240))
+        # Rows count from the top: the check mark (x 30..70, y 160..200 from the bottom) is at
+        # rows 40..80 from the top.
+        self.assertEqual(rows[60][50][:3], (0, 255, 0))
+        self.assertEqual(rows[60][25][:3], (128, 128, 128))
+        self.assertEqual(rows[5][300][:3], (26, 26, 77))
+        self.assertEqual(self.lit_in(rows, 25, 150, 295, 195), 0, "nothing typed yet")
+
+    def test_input_file_clicks_and_types(self):
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("# toggle off, then type into the field\n"
+                    "0.1 click 50 60\n"
+                    "0.2 click 100 175\n"
+                    "0.25 text \"Hello\"\n"
+                    "12f text \"!x\"\n"
+                    "13f key backspace\n")
+        width, height, rows = self.shot("--input", script)
+        self.assertEqual(rows[60][50][:3], (128, 128, 128), "the check mark is hidden")
+        self.assertGreater(self.lit_in(rows, 25, 150, 295, 195), 100, "the typed text is drawn")
+
+    def test_bad_input_file_stops_the_run(self):
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("0.1 click 50 60\n0.2 swipe 1 2\n")
+        proc = self.play("--input", script)
+        self.assertEqual(proc.returncode, 1)
+        self.assertIn("input.txt:2", proc.stderr)
+        proc = self.play("--input", os.path.join(self.tmp, "none.txt"))
+        self.assertEqual(proc.returncode, 1)
+        self.assertIn("none.txt", proc.stderr)
+
+    def test_window_run_shows_frames_and_still_screenshots(self):
+        # SDL's dummy video driver stands in for a display: the player opens its window, paces
+        # real frames and presents each one.
+        path = os.path.join(self.tmp, "window.png")
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy")
+        proc = subprocess.run([LUMEN, "run", self.app, "--frames", "3", "--data", os.path.join(self.tmp, "data"),
+                               "--size", "320x240", "--screenshot", path],
+                              capture_output=True, text=True, timeout=120, env=env)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertNotIn("No display", proc.stdout)
+        self.assertNotIn("Cannot open a window", proc.stdout)
+        width, height, rows = read_png(path)
+        self.assertEqual(rows[60][50][:3], (0, 255, 0))
+
+    def test_bad_size_is_a_usage_error(self):
+        proc = self.play("--size", "320by240")
+        self.assertEqual(proc.returncode, 2)
+        self.assertIn("--size", proc.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

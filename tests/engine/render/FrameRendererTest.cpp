@@ -1,0 +1,95 @@
+// The frame: world sprites through the main camera under the overlay passes, written as PNG.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/EngineFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::render;
+
+class FrameRendererTest : public coretest::EngineTest {
+protected:
+    void SetUp() override {
+        coretest::EngineTest::SetUp();
+        RegisterRenderTypes();
+        Screen::SetSize(200, 100);
+    }
+    static int R(const Texture2D& f, int x, int y, int c = 0) { return f.pixels()[(static_cast<size_t>(y) * f.width() + x) * 4 + c]; }
+};
+
+TEST_F(FrameRendererTest, SpritesThroughTheCameraInSortingOrder) {
+    // 10 world units tall on 100 pixels: 10 pixels per unit, the origin at the frame's centre.
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->SetOrthographicSize(5);
+    cam->SetBackgroundColor(Color::blue());
+    Texture2D red(10, 10), green(10, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            red.SetPixel(x, y, Color::red());
+            green.SetPixel(x, y, Color::green());
+        }
+    Sprite redSprite(&red, {0, 0, 10, 10});
+    Sprite greenSprite(&green, {0, 0, 10, 10});
+    redSprite.SetPixelsPerUnit(5);    // 2 x 2 units: 20 x 20 pixels
+    greenSprite.SetPixelsPerUnit(5);
+    auto* a = GameObject::Create("Red")->AddComponent<SpriteRenderer>();
+    a->SetSprite(&redSprite);
+    a->SetSortingOrder(2);
+    auto* bGo = GameObject::Create("Green");
+    bGo->transform()->SetPosition({1, 0, 0});
+    auto* b = bGo->AddComponent<SpriteRenderer>();
+    b->SetSprite(&greenSprite);
+    b->SetSortingOrder(1);
+    {
+        FrameRenderer fr;
+        Tick();
+        const Texture2D& f = fr.frame();
+        EXPECT_EQ(R(f, 5, 5, 2), 255) << "background";
+        EXPECT_EQ(R(f, 95, 50), 255) << "the red one is in front where they overlap";
+        EXPECT_EQ(R(f, 115, 50, 1), 255);
+        EXPECT_EQ(R(f, 121, 50, 2), 255);
+        b->SetSortingOrder(3);
+        Tick();
+        EXPECT_EQ(R(f, 105, 50, 1), 255);
+        EXPECT_EQ(fr.framesRendered(), 2);
+        Vector3 s = cam->WorldToScreenPoint({1, 0, 0});
+        EXPECT_TRUE(NearlyEqual(s, {110, 50, 0}));
+        EXPECT_TRUE(NearlyEqual(cam->ScreenToWorldPoint(s), {1, 0, 0}));
+    }
+    Tick();  // no renderer: nothing to draw, nothing breaks
+}
+
+TEST_F(FrameRendererTest, SavesTheFrameAsPngTopRowFirst) {
+    FrameRenderer::RegisterPass("test-marker", 50, [](Rasterizer& r) {
+        RenderVertex v[4] = {{{0, 90}}, {{0, 100}}, {{10, 100}}, {{10, 90}}};
+        const uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
+        for (auto& x : v) x.color = Color::white();
+        r.DrawTriangles(v, 4, idx, 6, static_cast<const Texture2D*>(nullptr));
+    });
+    FrameRenderer fr;
+    Tick();
+    auto file = mDir.path() / "shot.png";
+    fr.SavePNG(file.string());
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto decoded = Texture2D::Decode(ss.str(), "shot");
+    EXPECT_EQ(decoded->width(), 200);
+    EXPECT_EQ(decoded->height(), 100);
+    // The marker is at the top-left of the picture.
+    EXPECT_EQ(decoded->GetPixel(5, 95), Color::white());
+    EXPECT_EQ(decoded->GetPixel(5, 5), Color::black());
+    FrameRenderer::RegisterPass("test-marker", 50, [](Rasterizer&) {});
+    // A folder where the file should go cannot be written over.
+    std::filesystem::create_directories(mDir.path() / "taken.png");
+    EXPECT_THROW(fr.SavePNG((mDir.path() / "taken.png").string()), std::exception);
+}
+
+}  // namespace

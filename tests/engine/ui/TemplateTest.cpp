@@ -1,0 +1,100 @@
+// UIs built from templates: UI rectangles in place of plain transforms, sprites, textures and
+// fonts from built-in resources, references inside the template, and copies of live UIs.
+#include "UIFixture.h"
+
+namespace uitest {
+namespace {
+
+class TemplateTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        Texture2D tex(8, 4, "panel");
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x) tex.SetPixel(x, y, Color::green());
+        WriteAppFile("Resources/UI/panel.png", tex.EncodePNG());
+        WriteAppFile("Resources/UI/panel_sliced.sprite",
+                     R"({"texture": "UI/panel", "rect": [0, 0, 8, 4], "border": [2, 1, 2, 1]})");
+    }
+};
+
+TEST_F(TemplateTest, BuildsAWholeScreenFromJson) {
+    auto tree = nlohmann::json::parse(R"({
+      "name": "Screen",
+      "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
+      "children": [
+        {"name": "Panel", "components": [
+          {"type": "RectTransform", "fields": {"anchoredPosition": [10, 20], "sizeDelta": [80, 40]}},
+          {"type": "Image", "fields": {"sprite": {"resource": "UI/panel_sliced"}, "type": 1, "color": "#FFFFFF"}}]},
+        {"name": "Photo", "components": [
+          {"type": "RectTransform"},
+          {"type": "RawImage", "fields": {"texture": {"resource": "UI/panel"}, "uvRect": [0, 0, 0.5, 1]}}]},
+        {"name": "Icon", "components": [
+          {"type": "RectTransform"},
+          {"type": "Image", "fields": {"sprite": {"resource": "UI/panel"}}}]},
+        {"name": "Slider", "components": [
+          {"type": "RectTransform", "fields": {"sizeDelta": [200, 20]}},
+          {"type": "Slider", "fields": {"fillRect": {"ref": "Slider/Fill Area/Fill"}, "minValue": 0, "maxValue": 1, "value": 0.25}}],
+         "children": [{"name": "Fill Area", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
+           "children": [{"name": "Fill", "components": [
+              {"type": "RectTransform", "fields": {"sizeDelta": [0, 0]}}, {"type": "Image"}]}]}]},
+        {"name": "Label", "components": [
+          {"type": "RectTransform", "fields": {"sizeDelta": [160, 30]}},
+          {"type": "Text", "fields": {"text": "Hi", "fontSize": 18, "alignment": 4, "color": [1, 0, 0, 1]}}]}
+      ]})");
+    auto* canvas = MakeCanvas();
+    GameObject* screen = Template::BuildTree(tree, canvas, "screen.json");
+    auto* panel = dynamic_cast<RectTransform*>(screen->transform()->Find("Panel"));
+    ASSERT_NE(panel, nullptr) << "the UI rectangle replaced the plain transform";
+    EXPECT_EQ(panel->rect().size(), Vector2(80, 40));
+    EXPECT_TRUE(NearlyEqual(panel->localPosition(), {10, 20, 0}));
+    auto* image = panel->GetComponent<Image>();
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite()->border(), (Vector4{2, 1, 2, 1}));
+    EXPECT_EQ(image->type(), Image::Type::Sliced);
+    auto* raw = screen->transform()->Find("Photo")->GetComponent<RawImage>();
+    ASSERT_NE(raw->texture(), nullptr);
+    EXPECT_EQ(raw->texture()->width(), 8);
+    // An image file given to a sprite field gives the whole image as the sprite.
+    auto* icon = screen->transform()->Find("Icon")->GetComponent<Image>();
+    ASSERT_NE(icon->sprite(), nullptr);
+    EXPECT_EQ(icon->sprite()->texture(), raw->texture());
+    auto* slider = screen->transform()->Find("Slider")->GetComponent<Slider>();
+    ASSERT_NE(slider->fillRect(), nullptr);
+    EXPECT_FLOAT_EQ(slider->fillRect()->anchorMax().x, 0.25f);
+    auto* label = screen->transform()->Find("Label")->GetComponent<Text>();
+    EXPECT_EQ(label->text(), "Hi");
+    EXPECT_EQ(label->alignment(), TextAnchor::MiddleCenter);
+    EXPECT_EQ(label->color(), Color::red());
+
+    // A live copy keeps every field.
+    GameObject* copy = Instantiate(screen, canvas);
+    auto* copiedSlider = copy->transform()->Find("Slider")->GetComponent<Slider>();
+    EXPECT_FLOAT_EQ(copiedSlider->value(), 0.25f);
+    EXPECT_NE(copiedSlider->fillRect(), slider->fillRect());
+    EXPECT_EQ(copiedSlider->fillRect()->gameObject()->name(), "Fill");
+    EXPECT_EQ(copy->transform()->Find("Label")->GetComponent<Text>()->text(), "Hi");
+    EXPECT_EQ(dynamic_cast<RectTransform*>(copy->transform()->Find("Panel"))->sizeDelta(), Vector2(80, 40));
+
+    render::FrameRenderer fr;
+    Tick();
+    const Texture2D& f = fr.frame();
+    // The panel is centred at (200 + 10, 150 + 20) and green.
+    EXPECT_TRUE(Near(At(f, 210, 170), 0, 255, 0));
+}
+
+TEST_F(TemplateTest, BadReferencesNameTheFieldAndTheFile) {
+    auto tree = nlohmann::json::parse(R"({"name": "X", "components": [
+        {"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": {"resource": "UI/none"}}}]})");
+    try {
+        Template::BuildTree(tree, nullptr, "bad.json");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("bad.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Image.sprite"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace uitest

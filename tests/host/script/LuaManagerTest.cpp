@@ -1,0 +1,156 @@
+// The script manager: bring-up from the script bundles, the looper's ticks, calls by name (also
+// through Util.CallMethod), collection, restart, and errors that never stop the host.
+#include <gtest/gtest.h>
+
+#include "ScriptFixture.h"
+#include "host/script/LuaLoader.h"
+#include "host/script/LuaLooper.h"
+#include "host/util/Util.h"
+
+namespace scripttest {
+namespace {
+
+using lumen::LuaLooper;
+using lumen::LuaManager;
+using lumen::Util;
+
+const char* MAIN = R"lua(
+local login = require "View.Login"
+ticks = { update = 0, late = 0, fixed = 0 }
+shop = {}
+function shop.open(item, count) return "opened " .. item, count * 2 end
+function main()
+    started = login.title
+end
+function Update(dt, unscaled) ticks.update = ticks.update + 1; ticks.dt = dt end
+function LateUpdate() ticks.late = ticks.late + 1 end
+function FixedUpdate(step) ticks.fixed = ticks.fixed + 1; ticks.step = step end
+)lua";
+
+class LuaManagerTest : public ScriptTest {
+protected:
+    void WriteGame(const std::string& main = MAIN) {
+        WriteBundle("luaconfig.ab", {{"LuaConfig", "lua64.ab\nlua64_view.ab\nlua32.ab\n"}});
+        WriteBundle("lua64.ab", {{"main.lua.bytes", main}});
+        WriteBundle("lua64_view.ab", {{"Login.lua.bytes", "return { title = 'Welcome' }"}});
+        WriteBundle("lua32.ab", {{"main.lua.bytes", "function main() started = 'wrong word size' end"}});
+    }
+};
+
+TEST_F(LuaManagerTest, InitializeRunsMainFromTheBundlesAndStartsTheLooper) {
+    WriteGame();
+    LuaManager* scripts = Scripts();
+    ASSERT_NE(scripts->state(), nullptr);  // made with the manager, before Initialize
+    EXPECT_EQ(Eval("type(Engine.GameObject) .. type(LuaListener) .. type(bit) .. type(cjson)"), "tabletabletabletable");
+    EXPECT_EQ(mMain->GetComponent<LuaLooper>(), nullptr);
+
+    scripts->Initialize();
+    EXPECT_EQ(Eval("started"), "Welcome");
+    ASSERT_NE(mMain->GetComponent<LuaLooper>(), nullptr);
+    // 0.15 s make seven fixed steps of 0.02 s; the first frame's two come before the new
+    // looper's start step, so the scripts see five.
+    Frames(3, 0.05f);
+    EXPECT_EQ(Eval("ticks.update .. ' ' .. ticks.late .. ' ' .. ticks.fixed"), "3 3 5");
+    EXPECT_EQ(Eval("string.format('%.2f %.2f', ticks.dt, ticks.step)"), "0.05 0.02");
+}
+
+TEST_F(LuaManagerTest, WithoutTheScriptConfigInitializeStopsWithOneErrorLine) {
+    LuaManager* scripts = Scripts();
+    mLog.Clear();
+    scripts->Initialize();
+    EXPECT_EQ(mLog.Entries().size(), 1u);
+    EXPECT_TRUE(LoggedError("luaconfig.ab is missing"));
+    EXPECT_EQ(mMain->GetComponent<LuaLooper>(), nullptr);
+    EXPECT_EQ(Eval("started"), "nil");
+}
+
+TEST_F(LuaManagerTest, CallFunctionAndCallMethodFindFunctionsByDottedName) {
+    // Before the script manager exists: nothing, and nothing is created.
+    EXPECT_FALSE(Util::CallMethod("shop", "open", {std::string("sword"), 3}));
+    EXPECT_EQ(lumen::AppFacade::Instance()->GetManager<LuaManager>(), nullptr);
+
+    WriteGame();
+    LuaManager* scripts = Scripts();
+    scripts->Initialize();
+    auto results = Util::CallMethod("shop", "open", {std::string("sword"), 3});
+    ASSERT_TRUE(results);
+    ASSERT_EQ(results->size(), 2u);
+    EXPECT_EQ(std::any_cast<std::string>((*results)[0]), "opened sword");
+    EXPECT_EQ(std::any_cast<double>((*results)[1]), 6);
+    mLog.Clear();
+    EXPECT_FALSE(Util::CallMethod("shop", "close"));
+    EXPECT_FALSE(scripts->CallFunction("nosuch.table.fn", std::vector<std::any>{}));
+    EXPECT_TRUE(mLog.Entries().empty());  // no line for a missing function
+
+    // The same from a script, with script values passed through untouched.
+    EXPECT_TRUE(Run(R"lua(
+        local a, b = Util.CallMethod("shop", "open", "shield", 5)
+        assert(a == "opened shield" and b == 10)
+        assert(select("#", Util.CallMethod("shop", "close")) == 0)
+        local mgr = LuaHelper.GetLuaManager()
+        assert(mgr:CallFunction("shop.open", "bow", 1) == "opened bow")
+        assert(LuaHelper.GetGameManager() == nil)
+    )lua"));
+}
+
+TEST_F(LuaManagerTest, AnErrorInACallbackIsLoggedWithItsTracebackAndTheHostGoesOn) {
+    WriteGame(R"lua(
+        function main() end
+        function Update() local t = nil; return t.boom end
+    )lua");
+    LuaManager* scripts = Scripts();
+    scripts->Initialize();
+    Frames(3);
+    EXPECT_EQ(CountLogged("attempt to index local 't' (a nil value)"), 3);
+    EXPECT_NE(mLog.Entries().back().text.find("stack traceback:"), std::string::npos);
+    EXPECT_TRUE(Run("ok = 1"));
+}
+
+TEST_F(LuaManagerTest, RestartClosesTheStateAndMakesANewOneOnTheNextFrame) {
+    WriteGame();
+    LuaManager* scripts = Scripts();
+    scripts->Initialize();
+    auto* old = scripts->state();
+    auto handle = old->handle();
+    ASSERT_TRUE(Run("collectgarbage('stop'); garbage = {}; for i = 1, 1000 do garbage[i] = {} end; garbage = nil"));
+    size_t before = old->MemoryBytes();
+    scripts->LuaGC();
+    EXPECT_LT(old->MemoryBytes(), before);
+
+    // Asked for by a script while it runs: the close waits for the script's call to end.
+    ASSERT_TRUE(Run("LuaHelper.GetLuaManager():Restart(); still = 'running'"));
+    EXPECT_EQ(handle->L, nullptr);
+    Frames(1);
+    ASSERT_NE(scripts->state(), nullptr);
+    EXPECT_TRUE(scripts->state()->IsOpen());
+    EXPECT_EQ(Eval("tostring(started)"), "nil");  // a fresh state
+    Frames(2);                                   // the looper of the old state is quiet
+    scripts->Initialize();
+    EXPECT_EQ(Eval("started"), "Welcome");
+    Frames(1);
+    EXPECT_EQ(Eval("ticks.update"), "1");
+    EXPECT_EQ(mMain->GetComponents<LuaLooper>().size(), 1u);
+}
+
+TEST_F(LuaManagerTest, ClearMemoryCollectsTheScriptState) {
+    WriteGame();
+    Scripts()->Initialize();
+    ASSERT_TRUE(Run("collectgarbage('stop'); junk = {}; for i = 1, 2000 do junk[i] = {} end; junk = nil"));
+    size_t before = Scripts()->state()->MemoryBytes();
+    Util::ClearMemory();
+    EXPECT_LT(Scripts()->state()->MemoryBytes(), before);
+    EXPECT_TRUE(Run("Util.ClearMemory()"));
+}
+
+TEST_F(LuaManagerTest, ScriptTasksRunOnTheManager) {
+    WriteGame();
+    Scripts()->Initialize();
+    ASSERT_TRUE(Run("coroutine.start(function() coroutine.wait(0.1); waited = true end)"));
+    Frames(5);
+    EXPECT_EQ(Eval("waited"), "nil");
+    Frames(2);
+    EXPECT_EQ(Eval("waited"), "true");
+}
+
+}  // namespace
+}  // namespace scripttest
