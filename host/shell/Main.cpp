@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/net/WebRequest.h"
 #include "host/platform/TDClient.h"
 #include "host/shell/AppConst.h"
 #include "host/shell/AppFacade.h"
@@ -78,19 +79,14 @@ engine::Co Main::LoadSetting() {
     Util::Log("Load Setting File...\n" + path);
     std::string bytes;
     if (path.find("://") != std::string::npos) {
-        // Packaged files behind a URL. Local file URLs are read directly; this build has no
-        // HTTP client yet, so any other scheme fails like an unreachable server.
-        const std::string scheme = "file://";
-        if (path.rfind(scheme, 0) != 0) {
-            Util::Log("Failed to Load Setting Xml: " + path + "\n" + "no HTTP client for this URL");
+        // The packaged files are behind a URL (on the phone, or file:// here).
+        auto request = engine::net::WebRequest::Get(path);
+        co_await request->SendWebRequest();
+        if (request->isNetworkError() || request->isHttpError()) {
+            Util::Log("Failed to Load Setting Xml: " + path + "\n" + request->error());
             co_return;
         }
-        try {
-            bytes = ReadAllBytes(path.substr(scheme.size()));
-        } catch (const std::exception& e) {
-            Util::Log("Failed to Load Setting Xml: " + path + "\n" + e.what());
-            co_return;
-        }
+        bytes = request->text();
     } else {
         try {
             bytes = ReadAllBytes(path);

@@ -1,2 +1,2 @@
-lumen_module(lumen_host_shell host/shell DEPS lumen_host_util lumen_host_platform lumen_host_ui lumen_engine_ui lumen_engine_mvc pugixml::pugixml BIND_DEPS lumen_engine_lua_bind)
+lumen_module(lumen_host_shell host/shell DEPS lumen_engine_net lumen_host_util lumen_host_platform lumen_host_ui lumen_engine_ui lumen_engine_mvc pugixml::pugixml BIND_DEPS lumen_engine_lua_bind)
 target_compile_definitions(lumen_host_shell PRIVATE LUMEN_STORE_CHANNEL="${LUMEN_STORE_CHANNEL}")

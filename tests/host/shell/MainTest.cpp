@@ -140,12 +140,29 @@ TEST_F(MainTest, AnalyticsKeyIsASetting) {
     EXPECT_EQ(record[0]["appKey"], "0123456789ABCDEF0123456789ABCDEF");
 }
 
-TEST_F(MainTest, PackagedFilesBehindAFileUrl) {
+TEST_F(MainTest, PackagedFilesBehindAUrl) {
     WriteSettings(R"(<setting version="7" server="s/" appid="a" channel="c"/>)");
     engine::Application::Configure(app(), "file://" + app() + "/StreamingAssets", data(), "ShellTest");
     StartEntry();
+    for (int i = 0; i < 500 && gSplashes == 0; ++i) Frames(1);
     EXPECT_EQ(AppConst::AppVersion, "7");
     EXPECT_EQ(gSplashes, 1);
+
+    // A server that refuses: the path and the request's error, and no start.
+    engine::mvc::Facade::DestroyInstance();
+    gSplashes = 0;
+    AppFacade::Instance()->RegisterCommand<CountSplash>(lumen::NotiConst::SPLASH);
+    engine::Application::Configure(app(), "http://127.0.0.1:1/StreamingAssets", data(), "ShellTest");
+    engine::LogCapture log;
+    StartEntry();
+    int fail = -1;
+    for (int i = 0; i < 500 && fail < 0; ++i) {
+        Frames(1);
+        fail = log.Find("Failed to Load Setting Xml: http://127.0.0.1:1/StreamingAssets/Setting.xml\n");
+    }
+    ASSERT_GE(fail, 0);
+    EXPECT_GT(log.Texts()[fail].size(), std::string("Failed to Load Setting Xml: http://127.0.0.1:1/StreamingAssets/Setting.xml\n").size() + 1);
+    EXPECT_EQ(gSplashes, 0);
 }
 
 TEST_F(MainTest, SecondEntryInAReloadedFirstSceneRemovesItsOwnObject) {
