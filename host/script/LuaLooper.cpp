@@ -21,7 +21,10 @@ void LuaLooper::Beat(const char* function, int nargs, float a, float b) {
     engine::lua::LuaCallScope scope(mHandle);
     lua_State* L = mHandle->L;
     int top = lua_gettop(L);
-    lua_getglobal(L, function);
+    // A raw read: a script that guards its globals (an __index that raises) must not be
+    // able to raise here, outside any protected call.
+    lua_pushstring(L, function);
+    lua_rawget(L, LUA_GLOBALSINDEX);
     if (lua_type(L, -1) == LUA_TFUNCTION) {
         if (nargs > 0) lua_pushnumber(L, a);
         if (nargs > 1) lua_pushnumber(L, b);

@@ -95,13 +95,15 @@ TEST_F(LuaManagerTest, CallFunctionAndCallMethodFindFunctionsByDottedName) {
 
 TEST_F(LuaManagerTest, AnErrorInACallbackIsLoggedWithItsTracebackAndTheHostGoesOn) {
     WriteGame(R"lua(
-        function main() end
         function Update() local t = nil; return t.boom end
+        -- Guarded globals: looking for the missing LateUpdate and FixedUpdate must not raise.
+        function main() setmetatable(_G, { __index = function(_, k) error("undefined global " .. k) end }) end
     )lua");
     LuaManager* scripts = Scripts();
     scripts->Initialize();
     Frames(3);
     EXPECT_EQ(CountLogged("attempt to index local 't' (a nil value)"), 3);
+    EXPECT_FALSE(mLog.Contains("undefined global"));
     EXPECT_NE(mLog.Entries().back().text.find("stack traceback:"), std::string::npos);
     EXPECT_TRUE(Run("ok = 1"));
 }
