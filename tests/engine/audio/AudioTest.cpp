@@ -10,33 +10,12 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "support/WavBytes.h"
 
-namespace {
-// A mono 16-bit WAV of `seconds` of silence at 8 kHz.
-std::string Wav(float seconds) {
-    auto le = [](std::string& s, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    uint32_t rate = 8000, data = static_cast<uint32_t>(seconds * rate) * 2;
-    std::string w = "RIFF";
-    le(w, 36 + data, 4);
-    w += "WAVEfmt ";
-    le(w, 16, 4);
-    le(w, 1, 2);
-    le(w, 1, 2);
-    le(w, rate, 4);
-    le(w, rate * 2, 4);
-    le(w, 2, 2);
-    le(w, 16, 2);
-    w += "data";
-    le(w, data, 4);
-    w.append(data, '\0');
-    return w;
-}
-}  // namespace
+using testsupport::WavBytes;
 
 TEST(AudioClipTest, ReadsTheLengthFromTheHeader) {
-    engine::AudioClip clip("beep", Wav(0.5f));
+    engine::AudioClip clip("beep", WavBytes(0.5f));
     EXPECT_EQ(clip.format(), "wav");
     EXPECT_EQ(clip.frequency(), 8000);
     EXPECT_EQ(clip.channels(), 1);
@@ -50,7 +29,7 @@ TEST(AudioSourceTest, NullBackendKeepsTimeAndOneShotsCleanUp) {
     engine::AudioBackend::Initialize(true);
     EXPECT_STREQ(engine::AudioBackend::Current().Name(), "null");
     engine::Runtime runtime;
-    engine::AudioClip clip("beep", Wav(0.1f));
+    engine::AudioClip clip("beep", WavBytes(0.1f));
     auto* go = engine::GameObject::Create("music");
     auto* source = go->AddComponent<engine::AudioSource>();
     source->Play();
@@ -80,7 +59,7 @@ TEST(AudioSourceTest, SdlBackendPlaysOnADevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto backend = engine::SdlAudioBackend::TryOpen();
     ASSERT_NE(backend, nullptr);
-    engine::AudioClip clip("beep", Wav(2.0f));
+    engine::AudioClip clip("beep", WavBytes(2.0f));
     int voice = backend->Play(clip, false, 0.5f);
     ASSERT_NE(voice, 0);
     EXPECT_TRUE(backend->IsPlaying(voice));

@@ -16,25 +16,11 @@
 #include "host/shell/AppFacade.h"
 #include "host/util/SoundManager.h"
 #include "support/TempDir.h"
+#include "support/WavBytes.h"
 
 using lumen::SoundManager;
 
-namespace {
-std::string Wav(float seconds) {
-    auto le = [](std::string& s, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    uint32_t rate = 8000, data = static_cast<uint32_t>(seconds * rate) * 2;
-    std::string w = "RIFF";
-    le(w, 36 + data, 4);
-    w += "WAVEfmt ";
-    le(w, 16, 4), le(w, 1, 2), le(w, 1, 2), le(w, rate, 4), le(w, rate * 2, 4), le(w, 2, 2), le(w, 16, 2);
-    w += "data";
-    le(w, data, 4);
-    w.append(data, '\0');
-    return w;
-}
-}  // namespace
+using testsupport::WavBytes;
 
 class SoundManagerTest : public ::testing::Test {
 protected:
@@ -44,8 +30,8 @@ protected:
         engine::RegisterCoreTypes();
         engine::RegisterAudioTypes();
         std::filesystem::create_directories(dir.path() / "Resources" / "Sound");
-        std::ofstream(dir.path() / "Resources" / "Sound" / "bgm_main.wav", std::ios::binary) << Wav(1.0f);
-        std::ofstream(dir.path() / "Resources" / "Sound" / "click.wav", std::ios::binary) << Wav(0.05f);
+        std::ofstream(dir.path() / "Resources" / "Sound" / "bgm_main.wav", std::ios::binary) << WavBytes(1.0f);
+        std::ofstream(dir.path() / "Resources" / "Sound" / "click.wav", std::ios::binary) << WavBytes(0.05f);
         engine::Application::Configure(dir.str(), dir.str() + "/StreamingAssets", dir.str() + "/data", "SoundTest");
         engine::Resources::UnloadAll();
         engine::PlayerPrefs::Reload();
@@ -112,7 +98,7 @@ TEST_F(SoundManagerTest, MissingClipsAreNotCached) {
     sound->PlayBacksound("Sound/none", true);
     EXPECT_EQ(sound->audio()->clip(), nullptr);
     // Once it exists, a later load finds it.
-    std::ofstream(dir.path() / "Resources" / "Sound" / "none.wav", std::ios::binary) << Wav(0.1f);
+    std::ofstream(dir.path() / "Resources" / "Sound" / "none.wav", std::ios::binary) << WavBytes(0.1f);
     EXPECT_NE(sound->LoadAudioClip("Sound/none"), nullptr);
 }
 
