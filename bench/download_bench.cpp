@@ -3,6 +3,8 @@
 // run over all URLs and once as one run per URL. The last lines give the ratios of the times.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -91,24 +93,6 @@ void BM_CurlProgramPerUrl(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * FILES);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal.
-    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& prefix) const {
-        for (const auto& [name, time] : mTimes)
-            if (name.rfind(prefix, 0) == 0) return time;
-        return 0;
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 // run adds the one flush to disk that the extraction step makes before it reports the end.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -107,25 +109,6 @@ void BM_UnzipProgram(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(Archive().archive)));
 }
 
-// Prints as usual and keeps each run's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal.
-    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& prefix) const {
-        for (const auto& [name, time] : mTimes)
-            if (name.rfind(prefix, 0) == 0) return time;
-        return 0;
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 
 }  // namespace
 

@@ -1,0 +1,30 @@
+// Benchmarks that compare against another program: prints as usual and keeps each run's time
+// per iteration, so main() can print the ratio.
+#pragma once
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal.
+    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration) mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // The time of the first run whose name starts with `prefix`; 0 when none ran.
+    double Time(const std::string& prefix) const {
+        for (const auto& [name, time] : mTimes)
+            if (name.rfind(prefix, 0) == 0) return time;
+        return 0;
+    }
+
+private:
+    std::map<std::string, double> mTimes;
+};
