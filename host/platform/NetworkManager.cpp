@@ -1,6 +1,8 @@
 #include "host/platform/NetworkManager.h"
 
+#include <any>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
@@ -8,10 +10,28 @@
 #include "host/platform/FrameCodec.h"
 #include "host/platform/HostHelper.h"
 #include "host/shell/AppConst.h"
+#include "host/shell/AppFacade.h"
+#include "host/util/IScriptManager.h"
 
 namespace lumen {
 
 NetworkManager::~NetworkManager() { mClient.reset(); }
+
+void NetworkManager::Initialize() {
+    SetDelivery([](const std::string& function, const std::vector<std::string>& args) {
+        // Through the interface: the script host sits above this module.
+        auto* scripts = dynamic_cast<IScriptManager*>(AppFacade::Instance()->GetManagerNamed("LuaManager"));
+        if (!scripts) return;
+        std::vector<std::any> values;
+        if (function == NetEvent::ScriptFunction(NetEvent::Message)) {
+            // The scripts read a message with the buffer's Read calls.
+            for (const std::string& body : args) values.emplace_back(std::make_shared<ByteBuffer>(std::string_view(body)));
+        } else {
+            for (const std::string& a : args) values.emplace_back(a);
+        }
+        scripts->CallFunction(function, values);
+    });
+}
 
 void NetworkManager::Connect(const std::string& host, int port) {
     if (port < 0 || port > 65535) throw std::out_of_range("NetworkManager.Connect: port " + std::to_string(port) + " is out of range");

@@ -2,7 +2,8 @@
 // ByteBuffer's bytes; what the connection reports is queued under the manager's lock and handed
 // to the scripts on the main thread, once per frame, in arrival order, as calls of
 // "network.onconnected", "network.onexception", "network.ondisconnected", "network.onmessage"
-// (with the body as a byte string) and "network.onconnectfailed".
+// (with the body as a byte string to the delivery function; Initialize's delivery hands the
+// scripts a ByteBuffer over it) and "network.onconnectfailed".
 #pragma once
 #include <deque>
 #include <functional>
@@ -30,6 +31,9 @@ public:
     NetworkManager() = default;
     ~NetworkManager() override;
 
+    // Delivers to the facade's script manager ("LuaManager"), looked up at each call so that it
+    // may come and go; without one the events are dropped. A message body goes as a ByteBuffer.
+    void Initialize() override;
     void SetDelivery(Delivery delivery) { mDelivery = std::move(delivery); }
 
     // Drops an earlier connection (without events) and connects asynchronously to the host

@@ -1,5 +1,5 @@
-// platform: the platform services as scripts see them (TDClient). RegisterPlatformBindings adds
-// them to the binding list.
+// platform: the platform services as scripts see them (TDClient, ByteBuffer, NetworkManager).
+// RegisterPlatformBindings adds them to the binding list.
 #pragma once
 
 namespace lumen {

@@ -1,5 +1,11 @@
 // Script bindings of the platform services.
+#include <memory>
+#include <string>
+
 #include "engine/lua/Lua.h"
+#include "engine/lua/LuaAny.h"
+#include "host/platform/ByteBuffer.h"
+#include "host/platform/NetworkManager.h"
 #include "host/platform/PlatformBindings.h"
 #include "host/platform/TDClient.h"
 
@@ -32,10 +38,49 @@ void BindPlatform(engine::lua::LuaBinder& b) {
         .Static("ADLogin", &TDClient::ADLogin, V{"userid"})
         .Static("ADCreateRole", &TDClient::ADCreateRole, V{"nickname"})
         .Static("ADPay", &TDClient::ADPay, V{"param"});
+
+    // Texts cross as std::string: a string_view has no reading conversion.
+    b.Class<ByteBuffer>("ByteBuffer")
+        .Constructor<>()
+        .Static("New", [](const std::string& data) { return std::make_shared<ByteBuffer>(std::string_view(data)); }, V{"data"})
+        .Static("New", [](ByteBuffer::Bytes data) { return std::make_shared<ByteBuffer>(std::move(data)); }, V{"data"})
+        .Method("WriteByte", &ByteBuffer::WriteByte, V{"v"})
+        .Method("WriteShort", &ByteBuffer::WriteShort, V{"v"})
+        .Method("WriteInt", &ByteBuffer::WriteInt, V{"v"})
+        .Method("WriteLong", &ByteBuffer::WriteLong, V{"v"})
+        .Method("WriteFloat", &ByteBuffer::WriteFloat, V{"v"})
+        .Method("WriteDouble", &ByteBuffer::WriteDouble, V{"v"})
+        .Method("WriteString", [](ByteBuffer& buf, const std::string& v) { buf.WriteString(v); }, V{"v"})
+        .Method("WriteBytes", &ByteBuffer::WriteBytes, V{"v"})
+        .Method("WriteBuffer", [](ByteBuffer& buf, const std::string& v) { buf.WriteBuffer(v); }, V{"strBuffer"})
+        .Method("ReadByte", &ByteBuffer::ReadByte)
+        .Method("ReadShort", &ByteBuffer::ReadShort)
+        .Method("ReadInt", &ByteBuffer::ReadInt)
+        .Method("ReadLong", &ByteBuffer::ReadLong)
+        .Method("ReadFloat", &ByteBuffer::ReadFloat)
+        .Method("ReadDouble", &ByteBuffer::ReadDouble)
+        .Method("ReadString", &ByteBuffer::ReadString)
+        .Method("ReadBytes", &ByteBuffer::ReadBytes)
+        .Method("ReadBuffer", &ByteBuffer::ReadBuffer)
+        .Method("ToBytes", &ByteBuffer::ToBytes)
+        .Method("Length", &ByteBuffer::Length)
+        .Method("Remaining", &ByteBuffer::Remaining)
+        .Method("Close", &ByteBuffer::Close);
+
+    b.Class<NetworkManager>("NetworkManager")
+        .Base<Manager>()
+        .Method("Connect", &NetworkManager::Connect, V{"host", "port"})
+        .Method("SendMessage", &NetworkManager::SendMessage, V{"buffer"})
+        .Method("Close", &NetworkManager::Close)
+        .Method("IsConnected", &NetworkManager::IsConnected);
 }
 
 }  // namespace
 
-void RegisterPlatformBindings() { engine::lua::LuaBindings::Add("Platform", &BindPlatform); }
+void RegisterPlatformBindings() {
+    // The message buffer NetworkManager hands to "network.onmessage" travels as std::any.
+    engine::lua::LuaAny::RegisterType<std::shared_ptr<ByteBuffer>>();
+    engine::lua::LuaBindings::Add("Platform", &BindPlatform);
+}
 
 }  // namespace lumen

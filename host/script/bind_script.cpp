@@ -4,6 +4,7 @@
 #include "engine/lua/Lua.h"
 #include "engine/lua/LuaUITypes.h"
 #include "host/assets/AssetBindings.h"
+#include "host/gameplay/GameplayBindings.h"
 #include "host/platform/PlatformBindings.h"
 #include "host/script/DragListener.h"
 #include "host/script/LuaBaseView.h"
@@ -160,6 +161,7 @@ void RegisterScriptBindings() {
     RegisterAssetBindings();
     RegisterUIBindings();
     RegisterUpdateBindings();
+    RegisterGameplayBindings();
     engine::lua::LuaBindings::Add("ScriptHost", &BindScriptHost);
 }
 

@@ -1,4 +1,4 @@
 lumen_module(lumen_host_script host/script
   DEPS lumen_host_shell lumen_host_util lumen_host_ui lumen_engine_lua lumen_engine_ui lumen_engine_asset
   BIND_DEPS lumen_engine_lua_bind lumen_host_shell_bind lumen_host_util_bind lumen_host_platform_bind
-    lumen_host_assets_bind lumen_host_ui_bind lumen_host_update_bind)
+    lumen_host_assets_bind lumen_host_ui_bind lumen_host_update_bind lumen_host_gameplay_bind)
