@@ -101,10 +101,11 @@ void LuaManager::LuaGC() {
 void LuaManager::Restart() { StartCoroutine(RestartTask()); }
 
 engine::Co LuaManager::RestartTask() {
+    if (auto* looper = gameObject()->GetComponent<LuaLooper>()) looper->SetState(nullptr);
     Close();
     co_await engine::Wait::NextFrame();
-    if (auto* looper = gameObject()->GetComponent<LuaLooper>()) looper->SetState(nullptr);
     mState.reset();
+    mLoader = std::make_unique<LuaLoader>();
     CreateState();
 }
 

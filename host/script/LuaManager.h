@@ -38,6 +38,8 @@ public:
     // Closes the state now (or when the running script call returns) and makes a new one on
     // the next frame; Initialize brings it up again.
     void Restart();
+    // The same as a staged task the caller awaits: done once the new state exists.
+    engine::Co RestartTask();
     void Close();
     bool DoFile(const std::string& filename);
 
@@ -50,7 +52,6 @@ protected:
 
 private:
     void CreateState();
-    engine::Co RestartTask();
     template <class Push>
     std::optional<std::vector<engine::lua::LuaRef>> CallNamed(const std::string& name, size_t count, Push push);
 

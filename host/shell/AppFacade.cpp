@@ -1,6 +1,9 @@
 #include "host/shell/AppFacade.h"
 
 #include "host/shell/NotiConst.h"
+#include "host/shell/PreloadCommand.h"
+#include "host/shell/SplashCommand.h"
+#include "host/shell/StartupCommand.h"
 
 namespace lumen {
 
@@ -11,7 +14,10 @@ AppFacade* AppFacade::Instance() {
 }
 
 void AppFacade::InitializeController() {
-    // The start-up commands are bound to their notification names here.
+    engine::mvc::Facade::InitializeController();
+    RegisterCommand<SplashCommand>(NotiConst::SPLASH);
+    RegisterCommand<PreloadCommand>(NotiConst::PRELOAD);
+    RegisterCommand<StartupCommand>(NotiConst::STARTUP);
 }
 
 void AppFacade::Startup(engine::GameObject* main) {

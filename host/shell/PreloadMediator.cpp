@@ -1,10 +1,29 @@
 #include "host/shell/PreloadMediator.h"
 
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "host/shell/AppFacade.h"
 #include "host/shell/NotiConst.h"
+#include "host/util/Util.h"
 
 namespace lumen {
 
 PreloadMediator::PreloadMediator(PreloadView* view) : Mediator(NAME, engine::Ref<engine::Object>(view)) {}
+
+PreloadView* PreloadMediator::Show(engine::Transform* parent) {
+    auto* prefab = engine::Resources::Load<engine::Template>("PreloadView");
+    if (!prefab) {
+        Util::LogError("The built-in template \"PreloadView\" is missing: the update runs without a progress view");
+        return nullptr;
+    }
+    auto* view = Util::AddChild<PreloadView>(parent, prefab);
+    if (!view) {
+        Util::LogError("The built-in template \"PreloadView\" has no PreloadView component");
+        return nullptr;
+    }
+    AppFacade::Instance()->RegisterMediator(std::make_shared<PreloadMediator>(view));
+    return view;
+}
 
 PreloadView* PreloadMediator::View() const { return dynamic_cast<PreloadView*>(ViewComponent()); }
 

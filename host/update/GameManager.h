@@ -41,6 +41,13 @@ public:
     void UpdateView(const std::string& label, float progress);
     const std::shared_ptr<PreloadViewData>& viewData() const { return mViewData; }
 
+    // Leaves the running game without ending the process: reloads the first scene, rebuilds the
+    // script state, the UI layers and the bundles, and runs the pipeline again.
+    void ExitGame();
+    // Runs once per ExitGame: unsubscribes itself and starts RestartGame.
+    void OnSceneLoaded(int sceneIndex);
+    engine::Co RestartGame();
+
     // Patch check: a new listener table, then the background download of the patch list.
     void CheckPatch();
     engine::Co CheckPatchVersion();
@@ -77,6 +84,8 @@ private:
     void AskToDownload(const std::string& text);
 
     std::shared_ptr<PreloadViewData> mViewData;
+    // The scene-loaded subscription of a running ExitGame; 0 when none.
+    int mSceneLoadedToken = 0;
     std::optional<std::map<std::string, std::vector<PatchAction>>> mPatchEvents;
 };
 

@@ -32,7 +32,8 @@ void BindUpdate(engine::lua::LuaBinder& b) {
         .Base<Manager>()
         .Method("CheckPatch", &GameManager::CheckPatch)
         .Method("AddPatchEvent", &GameManager::AddPatchEvent, V{"name", "action"})
-        .Method("RemovePatchEvent", &GameManager::RemovePatchEvent, V{"name", "action"});
+        .Method("RemovePatchEvent", &GameManager::RemovePatchEvent, V{"name", "action"})
+        .Method("ExitGame", &GameManager::ExitGame);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 pkg_check_modules(LUMEN_LIBZIP REQUIRED IMPORTED_TARGET libzip)
-lumen_module(lumen_host_update host/update DEPS lumen_host_shell lumen_host_ui lumen_host_util lumen_engine_net
+lumen_module(lumen_host_update host/update DEPS lumen_host_shell lumen_host_ui lumen_host_util lumen_host_script lumen_host_assets lumen_engine_net
   PkgConfig::LUMEN_LIBZIP BIND_DEPS lumen_engine_lua_bind)
 # The integration tests and the download benchmark talk to a real HTTP server inside the program.
 if(TARGET test_host_update)

@@ -6,6 +6,7 @@
 #include "host/shell/Manager.h"
 #include "host/shell/NotiConst.h"
 #include "ShellFixture.h"
+#include "support/BareFacade.h"
 
 using lumen::AppFacade;
 
@@ -37,6 +38,8 @@ class AppFacadeTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
+        // The registry is under test here, not the start-up chain that Startup would run.
+        testsupport::BareFacade();
         main = engine::GameObject::Create("Main");
     }
     engine::GameObject* main = nullptr;

@@ -13,6 +13,7 @@
 #include "host/shell/PreloadView.h"
 #include "host/ui/UIFixture.h"
 #include "host/util/Util.h"
+#include "support/BareFacade.h"
 
 using namespace engine;
 using engine::ui::Slider;
@@ -34,7 +35,8 @@ protected:
         ASSERT_NE(prefab, nullptr);
         view = lumen::Util::AddChild<PreloadView>(root->transform(), prefab);
         ASSERT_NE(view, nullptr);
-        AppFacade::Instance()->RegisterMediator(std::make_shared<PreloadMediator>(view));
+        // Only the view and its mediator are under test: "Startup" must reach no command.
+        testsupport::BareFacade()->RegisterMediator(std::make_shared<PreloadMediator>(view));
     }
     std::string Label() const { return view->FindChild<Text>("Slider/Text")->text(); }
     std::string Percent() const { return view->FindChild<Text>("Loadtext")->text(); }

@@ -8,6 +8,7 @@
 #include "host/shell/AppFacade.h"
 #include "host/ui/UIImageLoader.h"
 #include "host/update/GameManager.h"
+#include "support/BareFacade.h"
 
 using namespace packedgame;
 
@@ -29,7 +30,7 @@ protected:
         // CheckPatch as the scripts would.
         managers = engine::GameObject::Create("Managers");
         managers->SetActive(false);
-        auto* facade = lumen::AppFacade::Instance();
+        auto* facade = testsupport::BareFacade();
         facade->Startup(managers);
         facade->AddManager<lumen::AssetManager>()->Initialize();
         game = facade->AddManager<lumen::GameManager>();

@@ -16,6 +16,7 @@
 #include "host/update/ThreadManager.h"
 #include "host/update/UpdateFixture.h"
 #include "host/util/Util.h"
+#include "support/BareFacade.h"
 
 using lumen::AppConst;
 using lumen::AppFacade;
@@ -123,7 +124,7 @@ protected:
         AppConst::AppVersion = std::string("1.0.0");
         AppConst::ConfigURI = configBase.empty() ? server->Url("/") : configBase;
         recorder = std::make_shared<PipelineRecorder>();
-        auto* facade = AppFacade::Instance();
+        auto* facade = testsupport::BareFacade();
         facade->RegisterMediator(recorder);
         facade->Startup(engine::GameObject::Create("Main"));
         auto* root = engine::ui::CreateUIObject("UIRoot");

@@ -12,6 +12,7 @@
 #include "host/shell/AppFacade.h"
 #include "host/util/PoolManager.h"
 #include "support/TempDir.h"
+#include "support/BareFacade.h"
 
 using lumen::PoolManager;
 
@@ -36,7 +37,7 @@ protected:
         engine::Application::Configure(dir.str(), dir.str() + "/StreamingAssets", dir.str() + "/data", "PoolTest");
         runtime = std::make_unique<engine::Runtime>();
         main = engine::GameObject::Create("Main");
-        lumen::AppFacade::Instance()->Startup(main);
+        testsupport::BareFacade()->Startup(main);
         pools = lumen::AppFacade::Instance()->AddManager<PoolManager>();
         bulletTemplate = std::make_unique<engine::Template>(
             "Bullet", nlohmann::json{{"name", "Bullet"}, {"children", {{{"name", "Trail"}}}}}, "test");

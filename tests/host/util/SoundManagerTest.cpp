@@ -17,6 +17,7 @@
 #include "host/util/SoundManager.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
+#include "support/BareFacade.h"
 
 using lumen::SoundManager;
 
@@ -38,7 +39,7 @@ protected:
         runtime = std::make_unique<engine::Runtime>();
         main = engine::GameObject::Create("Main");
         main->AddComponent<engine::AudioSource>();
-        lumen::AppFacade::Instance()->Startup(main);
+        testsupport::BareFacade()->Startup(main);
         sound = lumen::AppFacade::Instance()->AddManager<SoundManager>();
         runtime->Tick(0.02f);
     }

@@ -1,0 +1,61 @@
+// GameManager's restart: ExitGame reloads the first scene, and the restart task rebuilds what
+// the scripts and the UI had and runs the pipeline again from the configuration.
+#include <malloc.h>
+
+#include "engine/asset/AssetStore.h"
+#include "engine/core/SceneManager.h"
+#include "host/assets/AssetManager.h"
+#include "host/script/LuaManager.h"
+#include "host/shell/AppFacade.h"
+#include "host/shell/NotiConst.h"
+#include "host/shell/PreloadMediator.h"
+#include "host/shell/RestartCommand.h"
+#include "host/ui/LayerManager.h"
+#include "host/update/GameManager.h"
+#include "host/util/Util.h"
+
+namespace lumen {
+
+void GameManager::ExitGame() {
+    Util::Log("Exit Game...");
+    // A second ExitGame before the scene has loaded still restarts once.
+    if (mSceneLoadedToken == 0) {
+        engine::Ref<GameManager> self(this);
+        mSceneLoadedToken = engine::SceneManager::AddSceneLoaded([self](int index) {
+            if (self) self->OnSceneLoaded(index);
+        });
+    }
+    engine::SceneManager::LoadScene(0);
+}
+
+void GameManager::OnSceneLoaded(int) {
+    if (mSceneLoadedToken != 0) engine::SceneManager::RemoveSceneLoaded(mSceneLoadedToken);
+    mSceneLoadedToken = 0;
+    StartCoroutine(RestartGame());
+}
+
+engine::Co GameManager::RestartGame() {
+    AppFacade* app = AppFacade::Instance();
+    if (auto* lua = app->GetManager<LuaManager>()) co_await lua->RestartTask();
+
+    auto* layers = app->GetManager<LayerManager>();
+    if (layers) layers->Initialize();
+    co_await engine::Wait::NextFrame();
+
+    PreloadMediator::Show(layers ? layers->UIRoot() : nullptr);
+    co_await engine::Wait::NextFrame();
+
+    if (auto* assets = app->GetManager<AssetManager>()) assets->UnloadAllAssetBundle(true);
+    co_await engine::Wait::NextFrame();
+
+    // The host's memory has no collector; the heap's free pages and the assets nothing holds any
+    // longer are what a full collection gives back here.
+    malloc_trim(0);
+    engine::AssetStore::UnloadUnusedAssets();
+    co_await engine::Wait::NextFrame();
+
+    app->RegisterCommand<RestartCommand>(NotiConst::RESTART);
+    co_await LoadConfig();
+}
+
+}  // namespace lumen
