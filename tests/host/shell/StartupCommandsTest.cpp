@@ -2,9 +2,11 @@
 // the packer and served over file://, every frame ticked, and the restart that ExitGame starts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -110,13 +112,18 @@ protected:
     fs::path App() const { return dir.path() / "app"; }
     fs::path Src() const { return dir.path() / "src"; }
 
-    // Frames until the log holds `text` (from `from` on), at most `limit` frames.
-    int RunUntilLogged(const std::string& text, int from = 0, int limit = 2000) {
-        for (int i = 0; i < limit; ++i) {
+    // Frames until the log holds `text` (from `from` on); -1 once 30 s of real time have gone
+    // (the extraction runs on a worker thread, so frames alone do not bound it).
+    int RunUntilLogged(const std::string& text, int from = 0) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
             int at = log.Find(text, from);
             if (at >= 0) return at;
             auto& driver = engine::net::WebRequestDriver::Instance();
-            if (driver.ActiveCount() > 0) driver.Wait(5);
+            if (driver.ActiveCount() > 0)
+                driver.Wait(5);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             runtime->Tick(1.0f / 60);
         }
         return -1;
