@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(dir, ec)) return Usage(("not a folder: " + dir).c_str());
 
     httplib::Server server;
+    // Headers and body go out as separate writes; without this, the body of a kept-alive
+    // response waits for the client's delayed acknowledgement (about 40 ms a file).
+    server.set_tcp_nodelay(true);
     // The mount refuses paths that climb out of the folder.
     if (!server.set_mount_point("/", dir)) return Usage(("cannot serve " + dir).c_str());
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
