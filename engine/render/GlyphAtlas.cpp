@@ -119,6 +119,9 @@ const Glyph& GlyphAtlas::GetGlyph(uint32_t codepoint) {
     Glyph g;
     FT_Face face = mImpl->face;
     FT_UInt index = FT_Get_Char_Index(face, codepoint);
+    // Full-width forms of ASCII (U+FF01..U+FF5E, common in texts written for CJK markets) are
+    // drawn with the ASCII glyph when the font lacks them, rather than as a missing-glyph box.
+    if (index == 0 && codepoint >= 0xFF01 && codepoint <= 0xFF5E) index = FT_Get_Char_Index(face, codepoint - 0xFEE0);
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
         FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;

@@ -32,6 +32,15 @@ TEST(GlyphAtlasTest, RasterisesGlyphsOfTheDefaultFont) {
     EXPECT_GT(covered, a.width * a.height / 5);
 }
 
+TEST(GlyphAtlasTest, FullWidthFormsTheFontLacksUseTheirAsciiGlyphs) {
+    GlyphAtlas& atlas = GlyphAtlas::Get(nullptr, 32);
+    const Glyph& ascii = atlas.GetGlyph('?');
+    const Glyph& wide = atlas.GetGlyph(0xFF1F);  // the full-width question mark
+    EXPECT_EQ(wide.width, ascii.width);
+    EXPECT_EQ(wide.height, ascii.height);
+    EXPECT_EQ(wide.advance, ascii.advance);
+}
+
 TEST(GlyphAtlasTest, GrowsWithoutMovingGlyphs) {
     GlyphAtlas& atlas = GlyphAtlas::Get(nullptr, 40);
     Rect first = atlas.GetGlyph('Q').atlasRect;
