@@ -1,5 +1,6 @@
-// util: Util and GFBehaviour as scripts see them. RegisterUtilBindings adds them to the
-// binding list.
+// util: Util, GFBehaviour and the sound and pool managers as scripts see them.
+// RegisterUtilBindings adds them to the binding list; the managers' base, Manager, comes from
+// the shell's bindings.
 #pragma once
 
 namespace lumen {

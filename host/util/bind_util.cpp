@@ -1,11 +1,17 @@
-// Script bindings of Util (logging, files, time, numbers, scene and UI helpers, tweens) and of
-// GFBehaviour under GameFramework.
+// Script bindings of Util (logging, files, time, numbers, scene and UI helpers, tweens), of
+// GFBehaviour under GameFramework, and of the sound and pool managers.
+#include <memory>
+#include <stdexcept>
+
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/lua/Lua.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/InputField.h"
 #include "host/util/GFBehaviour.h"
+#include "host/util/PoolManager.h"
+#include "host/util/SoundManager.h"
 #include "host/util/Util.h"
 #include "host/util/UtilBindings.h"
 
@@ -173,8 +179,76 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .ReadOnly("parent", &GFBehaviour::parent);
 }
 
+// A scene-object pool as a script holds it. The manager owns its pools and frees one when a
+// second CreatePool takes its name, so the script keeps the manager and the name and finds the
+// pool again at each use; a pool that is no longer the one stored there is refused, never read.
+class ScriptScenePool {
+public:
+    ScriptScenePool(PoolManager* manager, SceneObjectPool* pool)
+        : mManager(manager), mName(pool->poolName()), mPool(pool) {}
+
+    static std::shared_ptr<ScriptScenePool> Wrap(PoolManager& manager, SceneObjectPool* pool) {
+        return pool ? std::make_shared<ScriptScenePool>(&manager, pool) : nullptr;
+    }
+
+    SceneObjectPool& Pool() const {
+        PoolManager* manager = mManager.Get();
+        if (!manager) throw std::runtime_error("the pool \"" + mName + "\" belongs to a destroyed PoolManager");
+        if (manager->GetPool(mName) != mPool)
+            throw std::runtime_error("the pool \"" + mName + "\" was replaced by a later CreatePool of that name");
+        return *mPool;
+    }
+    bool Same(const ScriptScenePool& other) const { return mManager.Get() == other.mManager.Get() && mPool == other.mPool; }
+
+private:
+    engine::Ref<PoolManager> mManager;
+    std::string mName;
+    SceneObjectPool* mPool;  // only read after Pool() found it still stored
+};
+
+void BindManagers(engine::lua::LuaBinder& b) {
+    using V = std::vector<std::string>;
+    using engine::GameObject;
+
+    b.Class<SoundManager>("SoundManager")
+        .Base<Manager>()
+        .Method("LoadAudioClip", &SoundManager::LoadAudioClip, V{"path"})
+        .Method("CanPlayBackSound", &SoundManager::CanPlayBackSound)
+        .Method("PlayBacksound", &SoundManager::PlayBacksound, V{"name", "canPlay"})
+        .Method("CanPlaySoundEffect", &SoundManager::CanPlaySoundEffect)
+        .Method("Play", &SoundManager::Play, V{"clip", "position"});
+
+    // The typed pools are generic in a C++ type and stay on the host's side.
+    b.Class<PoolManager>("PoolManager")
+        .Base<Manager>()
+        .ReadOnly("PoolRootObject", [](PoolManager& m) { return m.PoolRootObject(); })
+        .Method("CreatePool",
+                [](PoolManager& m, const std::string& poolName, int initSize, int maxSize, engine::Object* templateObject) {
+                    return ScriptScenePool::Wrap(m, m.CreatePool(poolName, initSize, maxSize, templateObject));
+                },
+                V{"poolName", "initSize", "maxSize", "template"})
+        .Method("GetPool", [](PoolManager& m, const std::string& poolName) { return ScriptScenePool::Wrap(m, m.GetPool(poolName)); },
+                V{"poolName"})
+        .Method("Get", [](PoolManager& m, const std::string& poolName) { return m.Get(poolName); }, V{"poolName"})
+        .Method("Release", [](PoolManager& m, const std::string& poolName, GameObject* go) { m.Release(poolName, go); },
+                V{"poolName", "go"});
+
+    b.Class<ScriptScenePool>("SceneObjectPool")
+        .ReadOnly("poolName", [](const ScriptScenePool& p) { return p.Pool().poolName(); })
+        .ReadOnly("initSize", [](const ScriptScenePool& p) { return p.Pool().initSize(); })
+        .ReadOnly("maxSize", [](const ScriptScenePool& p) { return p.Pool().maxSize(); })
+        .ReadOnly("availableCount", [](const ScriptScenePool& p) { return static_cast<int>(p.Pool().availableCount()); })
+        .Method("NextAvailableObject", [](const ScriptScenePool& p) { return p.Pool().NextAvailableObject(); })
+        .Method("ReturnObjectToPool", [](const ScriptScenePool& p, GameObject* go) { p.Pool().ReturnObjectToPool(go); },
+                V{"go"})
+        .Meta("__eq", [](const ScriptScenePool& a, const ScriptScenePool& c) { return a.Same(c); });
+}
+
 }  // namespace
 
-void RegisterUtilBindings() { engine::lua::LuaBindings::Add("Util", &BindUtil); }
+void RegisterUtilBindings() {
+    engine::lua::LuaBindings::Add("Util", &BindUtil);
+    engine::lua::LuaBindings::Add("UtilManagers", &BindManagers);
+}
 
 }  // namespace lumen

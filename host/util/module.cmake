@@ -1,1 +1,1 @@
-lumen_module(lumen_host_util host/util DEPS lumen_engine_core lumen_host_shell lumen_engine_ui lumen_engine_tween lumen_engine_audio lumen_engine_gui OpenSSL::Crypto BIND_DEPS lumen_engine_lua_bind)
+lumen_module(lumen_host_util host/util DEPS lumen_engine_core lumen_host_shell lumen_engine_ui lumen_engine_tween lumen_engine_audio lumen_engine_gui OpenSSL::Crypto BIND_DEPS lumen_engine_lua_bind lumen_host_shell_bind)
