@@ -1,5 +1,6 @@
 #include "Player.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +9,9 @@
 
 #include "AppManifest.h"
 #include "Modules.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Application.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
@@ -16,12 +19,18 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/net/WebRequestDriver.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/window/Window.h"
 
 namespace fs = std::filesystem;
 
 namespace lumen::player {
+
+namespace {
+// The longest a headless frame waits for work running beside the frames.
+constexpr int HEADLESS_WAIT_MS = 250;
+}  // namespace
 
 std::string Player::DefaultDataDir(const std::string& productName) {
     std::string safe;
@@ -70,6 +79,14 @@ int Player::Run() {
 
     RegisterAllModules();
 
+    // Sound goes to the audio device in windowed runs; headless runs (and runs on a machine
+    // without a display) keep to the silent backend, whose voices follow the game's clock. The
+    // backend closes after the scene is gone.
+    engine::AudioBackend::Initialize(mOptions.headless || !engine::window::Window::DisplayAvailable());
+    struct AudioShutdown {
+        ~AudioShutdown() { engine::AudioBackend::Shutdown(); }
+    } audioShutdown;
+
     engine::Runtime runtime;
     engine::SceneManager::SetScenes(manifest.scenes);
     try {
@@ -95,6 +112,16 @@ int Player::Run() {
     engine::FrameLoop loop(runtime, clock);
     loop.SetBeforeFrame([&] {
         if (!window->PumpEvents()) return false;
+        // On the manual clock a frame takes no time, so frames would race through work that
+        // runs beside them (transfers, unpacking) and a frame count would say little. Each frame
+        // waits a little for that work's next step instead.
+        if (mOptions.headless) {
+            auto& transfers = engine::net::WebRequestDriver::Instance();
+            if (transfers.ActiveCount() > 0)
+                transfers.Wait(HEADLESS_WAIT_MS);
+            else
+                engine::BackgroundWork::WaitForProgress(std::chrono::milliseconds(HEADLESS_WAIT_MS));
+        }
         if (replay) replay->QueueDue(runtime.frameCount() + 1, runtime.unscaledTime(), engine::Screen::height());
         return true;
     });

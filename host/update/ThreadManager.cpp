@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
+#include "engine/core/BackgroundWork.h"
 #include "host/shell/NotiConst.h"
 #include "host/update/CacheFileWriter.h"
 #include "host/update/Zip.h"
@@ -51,6 +52,10 @@ void ThreadManager::StopWorker() {
     mStopping = true;
     mWake.notify_all();
     if (mWorker.joinable()) mWorker.join();
+    // Events that never ran are no longer waited for.
+    std::lock_guard<std::mutex> lock(mLock);
+    for (size_t i = 0; i < mEvents.size(); ++i) engine::BackgroundWork::End();
+    mEvents.clear();
 }
 
 void ThreadManager::AddEvent(ThreadEvent ev, Callback func) {
@@ -59,6 +64,7 @@ void ThreadManager::AddEvent(ThreadEvent ev, Callback func) {
         mCallback = std::move(func);
         mEvents.push_back(std::move(ev));
     }
+    engine::BackgroundWork::Begin();
     mWake.notify_one();
 }
 
@@ -81,6 +87,7 @@ void ThreadManager::Run() {
         }
         // The lock guards the queue only: the main thread can queue while an archive unpacks.
         Handle(ev);
+        engine::BackgroundWork::End();
     }
 }
 
@@ -127,6 +134,7 @@ void ThreadManager::Report(const NotiData& data) {
         callback = mCallback;
     }
     if (callback) callback(data);
+    engine::BackgroundWork::Notify();
 }
 
 }  // namespace lumen
