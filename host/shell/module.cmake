@@ -4,3 +4,6 @@ target_compile_definitions(lumen_host_shell PRIVATE LUMEN_STORE_CHANNEL="${LUMEN
 if(TARGET test_host_shell)
   target_link_libraries(test_host_shell PRIVATE lumen_host_script_bind)
 endif()
+# The host libraries reach each other both ways (the start-up commands make every manager, the
+# managers derive from the shell's base); the linker needs the cycle repeated a few times.
+set_property(TARGET lumen_host_shell PROPERTY LINK_INTERFACE_MULTIPLICITY 4)

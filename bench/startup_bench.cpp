@@ -1,0 +1,289 @@
+// How long the player takes to bring a packed game up to its scripts' `main`, timed from the
+// start of the `lumen run` process to the line the game's main logs:
+//  - a warm start: the cache already holds the extracted resources, the server configuration
+//    and the version list come from file:// URLs, nothing is downloaded;
+//  - a first start over loopback HTTP: a fresh data folder each time (extraction of the
+//    packaged archive, the configuration and the version list from lumen-serve on 127.0.0.1);
+//  - for scale, one frame of the first scene (the whole process with --frames 1) and the bare
+//    LuaJIT interpreter on an empty script. The last lines give the ratios to LuaJIT.
+// The game is samples/demo/src when it exists, else tests/data/packsrc; its main.lua gets a few
+// lines that wrap `main` so it logs a marker first. The programs are found beside this one in
+// the build tree (build/bench/.. -> build/apps/...) or through LUMEN_BIN, LUMEN_PACK_BIN,
+// LUMEN_SERVE_BIN, LUMEN_SOURCE_DIR and LUAJIT_BIN.
+#include <benchmark/benchmark.h>
+
+#include "ChildProcess.h"
+#include "RatioReporter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const std::string MARKER = "startup-bench: main";
+constexpr std::chrono::seconds PLAYER_TIMEOUT{60};
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : "";
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The programs under test and the source tree, found once.
+struct Programs {
+    std::string lumen, pack, serve, source, luajit;
+
+    static const Programs& Get() {
+        static const Programs p = Find();
+        return p;
+    }
+
+private:
+    static Programs Find() {
+        fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path();
+        auto pick = [&](const char* env, const fs::path& relative) {
+            std::string v = Env(env);
+            fs::path p = v.empty() ? build / relative : fs::path(v);
+            if (!fs::exists(p)) throw std::runtime_error("cannot find " + p.string() + " (set " + env + ")");
+            return fs::absolute(p).string();
+        };
+        Programs p;
+        p.lumen = pick("LUMEN_BIN", "apps/lumen/lumen");
+        p.pack = pick("LUMEN_PACK_BIN", "apps/lumen-pack/lumen-pack");
+        p.serve = pick("LUMEN_SERVE_BIN", "apps/lumen-serve/lumen-serve");
+        p.source = Env("LUMEN_SOURCE_DIR");
+        if (p.source.empty()) {
+            std::smatch m;
+            std::string cache = ReadFile(build / "CMakeCache.txt");
+            if (std::regex_search(cache, m, std::regex("Lumen_SOURCE_DIR:STATIC=([^\n]*)"))) p.source = m[1];
+        }
+        if (p.source.empty() || !fs::exists(fs::path(p.source) / "samples/demo/app"))
+            throw std::runtime_error("cannot find the source tree (set LUMEN_SOURCE_DIR)");
+        p.luajit = Env("LUAJIT_BIN");
+        if (p.luajit.empty()) {
+            std::stringstream path(Env("PATH"));
+            for (std::string dir; std::getline(path, dir, ':');)
+                if (!dir.empty() && ::access((fs::path(dir) / "luajit").c_str(), X_OK) == 0) {
+                    p.luajit = (fs::path(dir) / "luajit").string();
+                    break;
+                }
+        }
+        return p;
+    }
+};
+
+// One folder for everything this run makes, removed at the end.
+const fs::path& Scratch() {
+    struct Folder {
+        fs::path path;
+        Folder() {
+            std::random_device rd;
+            path = fs::temp_directory_path() / ("lumen-bench-startup-" + std::to_string(rd()));
+            fs::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static Folder folder;
+    return folder.path;
+}
+
+// A packed copy of the game under `root`: root/src (the source with the marker), root/server
+// and root/app (the sample's application package with the packed StreamingAssets).
+class PackedGame {
+public:
+    PackedGame(const fs::path& root, const std::string& baseUrl) : mRoot(root) {
+        const Programs& p = Programs::Get();
+        fs::path source = fs::path(p.source) / "samples/demo/src";
+        if (!fs::exists(source / "Lua/main.lua")) source = fs::path(p.source) / "tests/data/packsrc";
+        fs::create_directories(root);
+        fs::copy(source, src(), fs::copy_options::recursive);
+        fs::copy(fs::path(p.source) / "samples/demo/app", app(), fs::copy_options::recursive);
+        std::ofstream(src() / "Lua/main.lua", std::ios::app)
+            << "\nlocal startupBenchGameMain = main\n"
+               "function main()\n"
+               "    Util.Log(\"" << MARKER << "\")\n"
+               "    if startupBenchGameMain then return startupBenchGameMain() end\n"
+               "end\n";
+        std::vector<std::string> args{p.pack, src().string(), "--out", server().string(), "--app", app().string()};
+        if (!baseUrl.empty()) args.insert(args.end(), {"--base-url", baseUrl});
+        fs::path log = root / "pack.log";
+        ChildProcess pack(args, log.string());
+        if (pack.Wait() != 0) throw std::runtime_error("lumen-pack failed:\n" + ReadFile(log));
+        std::fprintf(stderr, "packed %s into %s\n", source.c_str(), root.c_str());
+    }
+    fs::path src() const { return mRoot / "src"; }
+    fs::path server() const { return mRoot / "server"; }
+    fs::path app() const { return mRoot / "app"; }
+
+private:
+    fs::path mRoot;
+};
+
+// lumen-serve on a free port of 127.0.0.1, serving `folder` (made empty when missing).
+class Server {
+public:
+    explicit Server(const fs::path& folder) {
+        fs::create_directories(folder);
+        fs::path log = folder.parent_path() / "serve.log";
+        mProcess = std::make_unique<ChildProcess>(
+            std::vector<std::string>{Programs::Get().serve, folder.string(), "--port", "0"}, log.string());
+        std::regex served("on (http://127\\.0\\.0\\.1:[0-9]+/)");
+        for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end;) {
+            std::smatch m;
+            std::string text = ReadFile(log);
+            if (std::regex_search(text, m, served)) {
+                url = m[1];
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        throw std::runtime_error("lumen-serve did not say where it listens:\n" + ReadFile(log));
+    }
+    std::string url;
+
+private:
+    std::unique_ptr<ChildProcess> mProcess;
+};
+
+// Runs the player on `app` with `data` until the game's main has logged; answers the seconds
+// from the process start and leaves the output in `output`.
+double TimeToMain(const fs::path& app, const fs::path& data, std::string* output) {
+    auto start = Clock::now();
+    ChildProcess player({Programs::Get().lumen, "run", app.string(), "--data", data.string(), "--headless"});
+    player.WaitForLine(MARKER, PLAYER_TIMEOUT);
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    player.Kill();
+    if (output) *output = player.output();
+    return seconds;
+}
+
+// The game with file:// URLs and a cache warmed by one run.
+struct WarmGame {
+    PackedGame game{Scratch() / "warm", ""};
+    fs::path data = Scratch() / "warm/data";
+    WarmGame() { TimeToMain(game.app(), data, nullptr); }
+    static WarmGame& Get() {
+        static WarmGame g;
+        return g;
+    }
+};
+
+void BM_WarmStartToMain(benchmark::State& state) {
+    try {
+        WarmGame& warm = WarmGame::Get();
+        std::string output;
+        for (auto _ : state) {
+            state.SetIterationTime(TimeToMain(warm.game.app(), warm.data, &output));
+            if (output.find("Extract zip file") != std::string::npos || output.find("Update file: ") != std::string::npos) {
+                state.SkipWithError("the cache was not warm: the player extracted or downloaded");
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// The process start, the first scene and one frame, and the process end: the floor under the
+// warm start.
+void BM_PlayerOneFrame(benchmark::State& state) {
+    try {
+        WarmGame& warm = WarmGame::Get();
+        std::vector<std::string> args{Programs::Get().lumen, "run", warm.game.app().string(), "--data", warm.data.string(),
+                                      "--headless", "--frames", "1"};
+        for (auto _ : state) {
+            auto start = Clock::now();
+            ChildProcess player(args, "/dev/null");
+            int code = player.Wait();
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            if (code != 0) {
+                state.SkipWithError("the player failed");
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void BM_LuajitEmptyScript(benchmark::State& state) {
+    const std::string& luajit = Programs::Get().luajit;
+    if (luajit.empty()) {
+        state.SkipWithError("no luajit program on PATH (Debian package luajit2; or set LUAJIT_BIN)");
+        return;
+    }
+    fs::path script = Scratch() / "empty.lua";
+    std::ofstream(script).flush();
+    for (auto _ : state) {
+        auto start = Clock::now();
+        ChildProcess lua({luajit, script.string()}, "/dev/null");
+        int code = lua.Wait();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (code != 0) {
+            state.SkipWithError("luajit failed on an empty script");
+            return;
+        }
+    }
+}
+
+void BM_FirstStartOverHttp(benchmark::State& state) {
+    try {
+        static Server server(Scratch() / "http/server");
+        static PackedGame game(Scratch() / "http", server.url);
+        int run = 0;
+        std::string output;
+        for (auto _ : state) {
+            fs::path data = Scratch() / "http" / ("data-" + std::to_string(run++));
+            state.SetIterationTime(TimeToMain(game.app(), data, &output));
+            std::error_code ignored;
+            fs::remove_all(data, ignored);
+            if (output.find("Extract zip file") == std::string::npos || output.find(server.url) == std::string::npos) {
+                state.SkipWithError("the player did not extract and fetch from the loopback server");
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_WarmStartToMain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_PlayerOneFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_FirstStartOverHttp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_LuajitEmptyScript)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double lua = reporter.Time("BM_LuajitEmptyScript");
+    double warm = reporter.Time("BM_WarmStartToMain"), first = reporter.Time("BM_FirstStartOverHttp");
+    if (warm > 0 && lua > 0) std::printf("ratio warm start to main / luajit empty script: %.1f\n", warm / lua);
+    if (first > 0 && lua > 0) std::printf("ratio first start over HTTP to main / luajit empty script: %.1f\n", first / lua);
+    benchmark::Shutdown();
+    return 0;
+}
