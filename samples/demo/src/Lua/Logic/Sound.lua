@@ -1,6 +1,6 @@
--- Music and sound effects. The two switches live in the player's preferences under the sound
--- manager's keys, so the manager's own answers (CanPlayBackSound, CanPlaySoundEffect) follow
--- what the player chose here.
+-- Music and sound effects through the host's sound manager. The two switches live in the
+-- player's preferences under the manager's keys, so its own answers (CanPlayBackSound,
+-- CanPlaySoundEffect) follow what the player chose on the login screen.
 local Managers = require "Logic.Managers"
 
 local Sound = {}
@@ -9,24 +9,15 @@ local MUSIC_KEY = "Lumen_BackSound"
 local EFFECTS_KEY = "Lumen_SoundEffect"
 local clips = {}
 
--- Calls a member of the sound manager. False when the scripts cannot reach that member, so
--- the game does the same with the engine's audio classes instead.
-local function call(name, ...)
+function Sound.MusicOn()
     local manager = Managers.Sound()
-    if not manager then return false end
-    local ok, member = pcall(function() return manager[name] end)
-    if not ok or type(member) ~= "function" then return false end
-    return true, member(manager, ...)
+    return manager ~= nil and manager:CanPlayBackSound()
 end
 
-local function switch(key, member)
-    local bound, on = call(member)
-    if bound then return on end
-    return Engine.PlayerPrefs.GetInt(key, 1) == 1
+function Sound.EffectsOn()
+    local manager = Managers.Sound()
+    return manager ~= nil and manager:CanPlaySoundEffect()
 end
-
-function Sound.MusicOn() return switch(MUSIC_KEY, "CanPlayBackSound") end
-function Sound.EffectsOn() return switch(EFFECTS_KEY, "CanPlaySoundEffect") end
 
 -- The server configuration names the music (a built-in resource of the app).
 local function musicName()
@@ -37,26 +28,11 @@ end
 
 -- Starts the music when the switch is on (a running tune goes on), stops it otherwise.
 function Sound.PlayMusic()
-    local name, on = musicName(), Sound.MusicOn()
-    if call("PlayBacksound", name, on) then
-        if on then Util.Log("Crystal Quest: music " .. name) end
-        return
-    end
-    local main = AppFacade.Instance.MainObject
-    local player = main and main:GetComponent("AudioSource")
-    if not player then return end
-    if on then
-        local current = player.clip
-        if current and string.find(name, current.name, 1, true) then return end
-        player.loop = true
-        player.clip = Engine.Resources.Load(name)
-        player:Play()
-        Util.Log("Crystal Quest: music " .. name)
-    else
-        player:Stop()
-        player.clip = nil
-        Util.ClearMemory()
-    end
+    local manager = Managers.Sound()
+    if not manager then return end
+    local name, on = musicName(), manager:CanPlayBackSound()
+    manager:PlayBacksound(name, on)
+    if on then Util.Log("Crystal Quest: music " .. name) end
 end
 
 function Sound.SetMusic(on)
@@ -72,16 +48,14 @@ end
 
 -- A sound effect of the game's bundles ("sound/click.wav"), once, when effects are on.
 function Sound.Effect(path)
-    if not Sound.EffectsOn() then return end
+    local manager = Managers.Sound()
+    if not manager or not manager:CanPlaySoundEffect() then return end
     local clip = clips[path]
     if not clip or IsNull(clip) then
         clip = Managers.Assets():LoadAudioClip(path)
         clips[path] = clip
     end
-    if not clip then return end
-    if not call("Play", clip, Engine.Vector3.zero) then
-        Engine.AudioSource.PlayClipAtPoint(clip, Engine.Vector3.zero)
-    end
+    if clip then manager:Play(clip, Engine.Vector3.zero) end
 end
 
 return Sound
