@@ -16,6 +16,10 @@
 #include "host/update/OrderedMap.h"
 #include "host/update/PatchAction.h"
 
+namespace engine::net {
+class WebRequest;
+}
+
 namespace lumen {
 
 // A decoded version list: name -> MD5 digest and name -> size, in the list's order.
@@ -80,6 +84,9 @@ private:
     // Milliseconds since 1970 for "?r=", strictly newer on every call so that a retry made
     // within the same millisecond still differs.
     static int64_t NextStamp();
+    // Why a fetched file cannot be stored: the transfer's error, or a digest other than the one
+    // the list promises. Empty when it can be stored.
+    static std::string FetchError(const engine::net::WebRequest& request, const std::string& expectedMd5);
     // Asks whether to download `text`'s amount; the answer comes to DownLoadAbCon.
     void AskToDownload(const std::string& text);
 

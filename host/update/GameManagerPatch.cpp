@@ -91,12 +91,7 @@ engine::Co GameManager::CheckPatchVersion() {
         Util::Log("Update patch file: " + url);
         auto request = engine::net::WebRequest::Get(url);
         co_await request->SendWebRequest();
-        std::string error = request->isNetworkError() || request->isHttpError() ? request->error() : std::string();
-        if (error.empty()) {
-            const std::string& expected = *remoteDigests.Find(name);
-            std::string actual = Util::md5(request->text());
-            if (actual != expected) error = "MD5 mismatch: the list says " + expected + ", the file has " + actual;
-        }
+        std::string error = FetchError(*request, *remoteDigests.Find(name));
         if (!error.empty()) {
             Util::Log("Failed to load patch file: '" + url + "'\n" + error);
             request->Dispose();

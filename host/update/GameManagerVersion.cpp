@@ -100,6 +100,14 @@ void GameManager::CompareVersionFile(const VersionDigests& local, const VersionD
     }
 }
 
+std::string GameManager::FetchError(const engine::net::WebRequest& request, const std::string& expectedMd5) {
+    if (Failed(request)) return request.error();
+    // A file is stored only with the digest the list promises.
+    std::string actual = Util::md5(request.text());
+    if (actual != expectedMd5) return "MD5 mismatch: the list says " + expectedMd5 + ", the file has " + actual;
+    return {};
+}
+
 engine::Co GameManager::CheckVersion() {
     UpdateView("Checking the game version", 1);
     const std::string cache = AppConst::CachePath();
@@ -164,13 +172,7 @@ engine::Co GameManager::CheckVersion() {
             if (request->isDone()) break;
             co_await engine::Wait::NextFrame();
         }
-        std::string error = Failed(*request) ? request->error() : std::string();
-        const std::string& expected = *remoteDigests.Find(name);
-        if (error.empty()) {
-            // A file is stored only with the digest the list promises.
-            std::string actual = Util::md5(request->text());
-            if (actual != expected) error = "MD5 mismatch: the list says " + expected + ", the file has " + actual;
-        }
+        std::string error = FetchError(*request, *remoteDigests.Find(name));
         if (!error.empty()) {
             UpdateView("Update files failed" + name, 0);
             Util::Log("Failed to load '" + url + "', update stop.\n" + error);
