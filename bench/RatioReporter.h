@@ -1,7 +1,9 @@
 // Benchmarks that compare against another program: prints as usual and keeps each run's time
-// per iteration, so main() can print the ratio.
+// per iteration, so main() can print the ratios.
 #pragma once
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <map>
 #include <string>
@@ -23,6 +25,12 @@ public:
         for (const auto& [name, time] : mTimes)
             if (name.rfind(prefix, 0) == 0) return time;
         return 0;
+    }
+
+    // "ratio <label>: <ours / theirs>" with `decimals` places, when both benchmarks ran.
+    void PrintRatio(const char* label, const std::string& ours, const std::string& theirs, int decimals = 2) const {
+        double a = Time(ours), b = Time(theirs);
+        if (a > 0 && b > 0) std::printf("ratio %s: %.*f\n", label, decimals, a / b);
     }
 
 private:

@@ -105,10 +105,8 @@ int main(int argc, char** argv) {
     Server();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double ours = reporter.Time("BM_WebRequestSequential");
-    double oneRun = reporter.Time("BM_CurlProgramOneRun"), perUrl = reporter.Time("BM_CurlProgramPerUrl");
-    if (ours > 0 && oneRun > 0) std::printf("ratio WebRequest / curl program (one run, 500 URLs): %.2f\n", ours / oneRun);
-    if (ours > 0 && perUrl > 0) std::printf("ratio WebRequest / curl program (one run per URL): %.3f\n", ours / perUrl);
+    reporter.PrintRatio("WebRequest / curl program (one run, 500 URLs)", "BM_WebRequestSequential", "BM_CurlProgramOneRun");
+    reporter.PrintRatio("WebRequest / curl program (one run per URL)", "BM_WebRequestSequential", "BM_CurlProgramPerUrl", 3);
     benchmark::Shutdown();
     return 0;
 }

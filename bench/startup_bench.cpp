@@ -280,10 +280,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double lua = reporter.Time("BM_LuajitEmptyScript");
-    double warm = reporter.Time("BM_WarmStartToMain"), first = reporter.Time("BM_FirstStartOverHttp");
-    if (warm > 0 && lua > 0) std::printf("ratio warm start to main / luajit empty script: %.1f\n", warm / lua);
-    if (first > 0 && lua > 0) std::printf("ratio first start over HTTP to main / luajit empty script: %.1f\n", first / lua);
+    reporter.PrintRatio("warm start to main / luajit empty script", "BM_WarmStartToMain", "BM_LuajitEmptyScript", 1);
+    reporter.PrintRatio("first start over HTTP to main / luajit empty script", "BM_FirstStartOverHttp",
+                        "BM_LuajitEmptyScript", 1);
     benchmark::Shutdown();
     return 0;
 }

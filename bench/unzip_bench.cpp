@@ -122,11 +122,8 @@ int main(int argc, char** argv) {
     Archive();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double ours = reporter.Time("BM_ZipUnZipDirectory/"), synced = reporter.Time("BM_ZipUnZipDirectoryThenSync");
-    double theirs = reporter.Time("BM_UnzipProgram");
-    if (ours > 0 && theirs > 0) std::printf("ratio Zip::UnZipDirectory / unzip program: %.2f\n", ours / theirs);
-    if (synced > 0 && theirs > 0)
-        std::printf("ratio Zip::UnZipDirectory + sync / unzip program: %.2f\n", synced / theirs);
+    reporter.PrintRatio("Zip::UnZipDirectory / unzip program", "BM_ZipUnZipDirectory/", "BM_UnzipProgram");
+    reporter.PrintRatio("Zip::UnZipDirectory + sync / unzip program", "BM_ZipUnZipDirectoryThenSync", "BM_UnzipProgram");
     benchmark::Shutdown();
     return 0;
 }
