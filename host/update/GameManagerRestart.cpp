@@ -1,8 +1,5 @@
 // GameManager's restart: ExitGame reloads the first scene, and the restart task rebuilds what
 // the scripts and the UI had and runs the pipeline again from the configuration.
-#include <malloc.h>
-
-#include "engine/asset/AssetStore.h"
 #include "engine/core/SceneManager.h"
 #include "host/assets/AssetManager.h"
 #include "host/script/LuaManager.h"
@@ -48,10 +45,9 @@ engine::Co GameManager::RestartGame() {
     if (auto* assets = app->GetManager<AssetManager>()) assets->UnloadAllAssetBundle(true);
     co_await engine::Wait::NextFrame();
 
-    // The host's memory has no collector; the heap's free pages and the assets nothing holds any
-    // longer are what a full collection gives back here.
-    malloc_trim(0);
-    engine::AssetStore::UnloadUnusedAssets();
+    // The host's memory has no collector: the memory release frees what a full collection
+    // would (the heap's free pages, assets nothing holds, the new script state's garbage).
+    Util::ClearMemory();
     co_await engine::Wait::NextFrame();
 
     app->RegisterCommand<RestartCommand>(NotiConst::RESTART);
