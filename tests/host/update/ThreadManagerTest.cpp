@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/core/BackgroundWork.h"
 #include "host/shell/NotiConst.h"
 #include "host/update/ThreadManager.h"
 #include "host/update/UpdateFixture.h"
@@ -144,15 +145,19 @@ TEST_F(ThreadManagerTest, DestroyingTheManagerStopsTheWorkerMidArchive) {
     for (int i = 0; i < 20; ++i) WriteFile(dir.path() / ("res/f" + std::to_string(i) + ".ab"), std::string(2000, 'f'));
     ZipFolderWithZipTool(dir.path() / "res", fs::path(StreamingAssets()) / "abfile.zip");
     auto* manager = MakeManager();
+    size_t jobsBefore = engine::BackgroundWork::Pending();
     auto reports = std::make_shared<Reports>();
     // The first report holds the worker until the manager is being destroyed, so the
-    // destruction surely comes mid-archive.
+    // destruction surely comes mid-archive, with a second event still queued.
     manager->AddEvent(Extract("abfile.zip", dir.str() + "/out/"), [reports, manager](const NotiData& d) {
         reports->Add(d);
         while (!manager->stopping()) std::this_thread::yield();
     });
     ASSERT_TRUE(reports->WaitFor(NotiConst::EXTRACT_UPDATE));
+    manager->AddEvent(Extract("abfile.zip", dir.str() + "/out2/"), [reports](const NotiData& d) { reports->Add(d); });
+    EXPECT_EQ(engine::BackgroundWork::Pending(), jobsBefore + 2);
     engine::DestroyImmediate(manager->gameObject());  // joins the worker
+    EXPECT_EQ(engine::BackgroundWork::Pending(), jobsBefore) << "headless frames would wait for jobs that never run";
     std::lock_guard<std::mutex> lock(reports->mutex);
     EXPECT_EQ(reports->items.size(), 1u) << "nothing after the stop: no more progress, no end, no failure";
     size_t written = 0;
