@@ -20,7 +20,7 @@
 #include "engine/mvc/Facade.h"
 #include "host/assets/AssetManager.h"
 #include "host/assets/pack/Packer.h"
-#include "host/shell/AppConst.h"
+#include "host/core/AppConst.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "engine/lua/Lua.h"
 #include "engine/mvc/Facade.h"
 #include "host/script/LuaManager.h"
-#include "host/script/ScriptTypes.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/NotiConst.h"
-#include "host/util/Util.h"
+#include "host/shell/Modules.h"
+#include "host/core/AppFacade.h"
+#include "host/core/NotiConst.h"
+#include "host/util/UtilScript.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -153,7 +153,7 @@ void BM_UtilCallMethod(benchmark::State& st) {
     engine::Application::Configure((dir.path() / "app").string(), (dir.path() / "app").string(),
                                    (dir.path() / "data").string(), "Bench");
     engine::mvc::Facade::DestroyInstance();
-    lumen::RegisterScriptModule();
+    lumen::RegisterAllModules();
     {
         engine::Runtime runtime;
         lumen::AppFacade* facade = lumen::AppFacade::Instance();

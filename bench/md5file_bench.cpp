@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/util/Util.h"
+#include "host/util/UtilFile.h"
 
 namespace {
 

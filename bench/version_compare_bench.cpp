@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "host/shell/AppConst.h"
+#include "host/core/AppConst.h"
 #include "host/update/GameManager.h"
-#include "host/util/Util.h"
+#include "host/util/UtilFile.h"
 
 namespace {
 

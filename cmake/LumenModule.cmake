@@ -9,6 +9,12 @@
 function(lumen_module target dir)
   cmake_parse_arguments(M "" "" "DEPS;BIND_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*/*.cpp)
+  # A subfolder with a module.cmake of its own is a library of its own.
+  file(GLOB nested CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*/module.cmake)
+  foreach(n ${nested})
+    get_filename_component(ndir ${n} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${ndir}/")
+  endforeach()
   set(binds ${srcs})
   list(FILTER srcs EXCLUDE REGEX "/bind_[^/]*\\.cpp$")
   list(FILTER binds INCLUDE REGEX "/bind_[^/]*\\.cpp$")

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "Modules.h"
+#include "host/shell/Modules.h"
 #include "engine/core/Debug.h"
 #include "engine/lua/LuaApiWriter.h"
 #include "engine/lua/LuaBinder.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "AppManifest.h"
-#include "Modules.h"
+#include "host/shell/Modules.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/BackgroundWork.h"

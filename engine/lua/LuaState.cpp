@@ -16,9 +16,7 @@
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaObjects.h"
 #include "engine/lua/LuaTasks.h"
-#if __has_include("engine/lua/sproto/LuaSproto.h")
 #include "engine/lua/sproto/LuaSproto.h"
-#endif
 
 // The C halves of the Debian packages' Lua modules.
 extern "C" {
@@ -181,12 +179,8 @@ void LuaState::OpenSocket() {
 }
 
 bool LuaState::OpenSproto() {
-#if __has_include("engine/lua/sproto/LuaSproto.h")
     sproto::PreloadSproto(mL);
     return Require("sproto").has_value();
-#else
-    return false;
-#endif
 }
 
 void LuaState::AddLibraryPath(const std::string& pattern) {

@@ -9,8 +9,8 @@
 #include "engine/asset/AssetStore.h"
 #include "engine/core/TypeRegistry.h"
 #include "host/assets/AssetConfig.h"
-#include "host/shell/AppConst.h"
-#include "host/util/Util.h"
+#include "host/core/AppConst.h"
+#include "host/core/UtilLog.h"
 
 namespace lumen {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
-#include "host/shell/Manager.h"
+#include "host/core/Manager.h"
 
 namespace lumen {
 

@@ -9,8 +9,8 @@
 #include "engine/core/Time.h"
 #include "host/platform/FrameCodec.h"
 #include "host/platform/HostHelper.h"
-#include "host/shell/AppConst.h"
-#include "host/shell/AppFacade.h"
+#include "host/core/AppConst.h"
+#include "host/core/AppFacade.h"
 #include "host/util/IScriptManager.h"
 
 namespace lumen {

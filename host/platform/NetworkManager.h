@@ -15,7 +15,7 @@
 #include "host/platform/ByteBuffer.h"
 #include "host/platform/NetEvent.h"
 #include "host/platform/SocketClient.h"
-#include "host/shell/Manager.h"
+#include "host/core/Manager.h"
 
 namespace lumen {
 

@@ -1,1 +1,2 @@
-lumen_module(lumen_host_platform host/platform DEPS lumen_host_util lumen_host_shell lumen_engine_analytics Threads::Threads BIND_DEPS lumen_engine_lua_bind)
+lumen_module(lumen_host_platform host/platform DEPS lumen_host_core lumen_host_util lumen_engine_analytics Threads::Threads
+  BIND_DEPS lumen_engine_lua_bind lumen_host_core_bind)

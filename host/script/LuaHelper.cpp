@@ -1,6 +1,6 @@
 #include "host/script/LuaHelper.h"
 
-#include "host/shell/AppFacade.h"
+#include "host/core/AppFacade.h"
 
 namespace lumen {
 

@@ -5,8 +5,8 @@
 
 #include "engine/asset/AssetStore.h"
 #include "engine/core/TextAsset.h"
-#include "host/shell/AppConst.h"
-#include "host/util/Util.h"
+#include "host/core/AppConst.h"
+#include "host/core/UtilLog.h"
 
 namespace lumen {
 

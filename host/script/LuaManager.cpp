@@ -11,7 +11,7 @@
 #include "engine/lua/LuaTasks.h"
 #include "host/script/LuaLoader.h"
 #include "host/script/LuaLooper.h"
-#include "host/shell/LuaConst.h"
+#include "host/core/LuaConst.h"
 
 namespace lumen {
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/Co.h"
 #include "engine/lua/LuaRef.h"
-#include "host/shell/Manager.h"
+#include "host/core/Manager.h"
 #include "host/util/IScriptManager.h"
 
 namespace engine::lua {

@@ -7,7 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TextAsset.h"
-#include "host/shell/LuaConst.h"
+#include "host/core/LuaConst.h"
 
 namespace lumen {
 

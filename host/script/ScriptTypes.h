@@ -5,9 +5,8 @@
 namespace lumen {
 
 void RegisterScriptTypes();
-// Every binding the scripts see: the engine's and the host's (one call for the player).
+// The script host's own bindings (the managers of scripts, listeners, Util's script members);
+// the module list in host/shell adds every other module's.
 void RegisterScriptBindings();
-// Both.
-void RegisterScriptModule();
 
 }  // namespace lumen

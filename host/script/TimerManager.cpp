@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/shell/AppConst.h"
+#include "host/core/AppConst.h"
 
 namespace lumen {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Co.h"
 #include "host/script/TimerInfo.h"
-#include "host/shell/Manager.h"
+#include "host/core/Manager.h"
 
 namespace lumen {
 

@@ -1,11 +1,7 @@
 // Script bindings of the script host: the script manager, the timer service, the manager
 // getters, the event bridges, and Util's two members that reach the script manager.
-#include "engine/lua/EngineBindings.h"
 #include "engine/lua/Lua.h"
 #include "engine/lua/LuaUITypes.h"
-#include "host/assets/AssetBindings.h"
-#include "host/gameplay/GameplayBindings.h"
-#include "host/platform/PlatformBindings.h"
 #include "host/script/DragListener.h"
 #include "host/script/LuaBaseView.h"
 #include "host/script/LuaHelper.h"
@@ -13,11 +9,8 @@
 #include "host/script/LuaManager.h"
 #include "host/script/ScriptTypes.h"
 #include "host/script/TimerManager.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/ShellBindings.h"
-#include "host/ui/UIBindings.h"
-#include "host/update/UpdateBindings.h"
-#include "host/util/Util.h"
+#include "host/core/AppFacade.h"
+#include "host/util/UtilScript.h"
 #include "host/util/UtilBindings.h"
 
 namespace lumen {
@@ -146,28 +139,13 @@ void BindScriptHost(engine::lua::LuaBinder& b) {
         .Property("Data", [](const LuaBaseView& v) { return v.Data(); }, [](LuaBaseView& v, std::any d) { v.SetData(std::move(d)); })
         .Method("Invalidate", &LuaBaseView::Invalidate);
 
-    b.Class<Util>("Util")
+    b.Class<UtilClass>("Util")
         .Raw("CallMethod", &UtilCallMethod, true, {str, str, any}, results, V{"module", "func", "..."})
         .Static("ClearMemory", &Util::ClearMemory);
 }
 
 }  // namespace
 
-void RegisterScriptBindings() {
-    engine::lua::RegisterEngineBindings();
-    RegisterShellBindings();
-    RegisterUtilBindings();
-    RegisterPlatformBindings();
-    RegisterAssetBindings();
-    RegisterUIBindings();
-    RegisterUpdateBindings();
-    RegisterGameplayBindings();
-    engine::lua::LuaBindings::Add("ScriptHost", &BindScriptHost);
-}
-
-void RegisterScriptModule() {
-    RegisterScriptTypes();
-    RegisterScriptBindings();
-}
+void RegisterScriptBindings() { engine::lua::LuaBindings::Add("ScriptHost", &BindScriptHost); }
 
 }  // namespace lumen

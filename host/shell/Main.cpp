@@ -14,10 +14,14 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/WebRequest.h"
 #include "host/platform/TDClient.h"
-#include "host/shell/AppConst.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/SDKConst.h"
-#include "host/util/Util.h"
+#include "host/core/AppConst.h"
+#include "host/core/AppFacade.h"
+#include "host/core/NotiConst.h"
+#include "host/core/SDKConst.h"
+#include "host/shell/PreloadCommand.h"
+#include "host/shell/SplashCommand.h"
+#include "host/shell/StartupCommand.h"
+#include "host/core/UtilLog.h"
 
 #ifndef LUMEN_STORE_CHANNEL
 #define LUMEN_STORE_CHANNEL "GooglePlay"
@@ -62,6 +66,12 @@ void VisitSettings(const pugi::xml_node& node) {
 }  // namespace
 
 const char* Main::StoreChannel() { return LUMEN_STORE_CHANNEL; }
+
+void Main::RegisterCommands(AppFacade* facade) {
+    facade->RegisterCommand<SplashCommand>(NotiConst::SPLASH);
+    facade->RegisterCommand<PreloadCommand>(NotiConst::PRELOAD);
+    facade->RegisterCommand<StartupCommand>(NotiConst::STARTUP);
+}
 
 void Main::Start() {
     if (AppFacade::Instance()->MainObject()) {
@@ -115,6 +125,9 @@ void Main::Startup() {
     AppFacade::Instance()->Startup(gameObject());
 }
 
-void RegisterShellTypes() { engine::TypeRegistry::Register<Main>("Main"); }
+void RegisterShellTypes() {
+    engine::TypeRegistry::Register<Main>("Main");
+    AppFacade::SetCommandSetup(&Main::RegisterCommands);
+}
 
 }  // namespace lumen

@@ -9,12 +9,17 @@
 
 namespace lumen {
 
+class AppFacade;
+
 class Main : public engine::Behaviour {
 public:
     engine::Co LoadSetting();
     // Throws the XML parser's error on a malformed document.
     void ReadSetting(const std::string& bytes);
     void Startup();
+
+    // "Splash", "Preload" and "Startup", in that order: what the facade's construction registers.
+    static void RegisterCommands(AppFacade* facade);
 
     // The channel label sent to analytics: the store this build is made for.
     static const char* StoreChannel();
@@ -23,6 +28,7 @@ protected:
     void Start() override;
 };
 
+// The entry component's type, and the start-up chain for the facade to register.
 void RegisterShellTypes();
 
 }  // namespace lumen

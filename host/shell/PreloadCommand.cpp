@@ -4,14 +4,14 @@
 #include "host/platform/NetworkManager.h"
 #include "host/script/LuaManager.h"
 #include "host/script/TimerManager.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/PreloadMediator.h"
+#include "host/core/AppFacade.h"
+#include "host/ui/PreloadMediator.h"
 #include "host/ui/LayerManager.h"
 #include "host/update/GameManager.h"
 #include "host/update/ThreadManager.h"
 #include "host/util/PoolManager.h"
 #include "host/util/SoundManager.h"
-#include "host/util/Util.h"
+#include "host/core/UtilLog.h"
 
 namespace lumen {
 

@@ -1,9 +1,9 @@
 #include "host/shell/SplashCommand.h"
 
-#include "host/shell/AppFacade.h"
-#include "host/shell/NotiConst.h"
+#include "host/core/AppFacade.h"
+#include "host/core/NotiConst.h"
 #include "host/ui/LayerManager.h"
-#include "host/util/Util.h"
+#include "host/core/UtilLog.h"
 
 namespace lumen {
 

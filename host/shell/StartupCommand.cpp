@@ -6,9 +6,9 @@
 #include "host/assets/AssetManager.h"
 #include "host/platform/NetworkManager.h"
 #include "host/script/LuaManager.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/PreloadMediator.h"
-#include "host/util/Util.h"
+#include "host/core/AppFacade.h"
+#include "host/ui/PreloadMediator.h"
+#include "host/core/UtilLog.h"
 
 namespace lumen {
 

@@ -1,9 +1,11 @@
-lumen_module(lumen_host_shell host/shell DEPS lumen_engine_net lumen_host_util lumen_host_platform lumen_host_ui lumen_host_script lumen_host_assets lumen_host_update lumen_engine_ui lumen_engine_mvc pugixml::pugixml BIND_DEPS lumen_engine_lua_bind)
+# The roof: the entry component, the start-up commands and the module list know every module.
+lumen_module(lumen_host_shell host/shell
+  DEPS lumen_host_core lumen_host_util lumen_host_gameplay lumen_host_assets lumen_host_platform lumen_host_ui
+    lumen_host_script lumen_host_update lumen_engine_net lumen_engine_ui lumen_engine_mvc pugixml::pugixml
+    lumen_engine_lua_bind lumen_host_core_bind lumen_host_util_bind lumen_host_gameplay_bind lumen_host_assets_bind
+    lumen_host_platform_bind lumen_host_ui_bind lumen_host_script_bind lumen_host_update_bind)
 target_compile_definitions(lumen_host_shell PRIVATE LUMEN_STORE_CHANNEL="${LUMEN_STORE_CHANNEL}")
-# The start-up chain test brings up the script state, whose bindings are in the script module.
+# The start-up chain test plays a game the packer built.
 if(TARGET test_host_shell)
-  target_link_libraries(test_host_shell PRIVATE lumen_host_script_bind)
+  target_link_libraries(test_host_shell PRIVATE lumen_host_assets_pack)
 endif()
-# The host libraries reach each other both ways (the start-up commands make every manager, the
-# managers derive from the shell's base); the linker needs the cycle repeated a few times.
-set_property(TARGET lumen_host_shell PROPERTY LINK_INTERFACE_MULTIPLICITY 4)

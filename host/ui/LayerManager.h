@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
-#include "host/shell/Manager.h"
+#include "host/core/Manager.h"
 
 namespace engine::ui {
 class CanvasScaler;

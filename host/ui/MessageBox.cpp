@@ -9,9 +9,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "host/shell/AppFacade.h"
+#include "host/core/AppFacade.h"
 #include "host/ui/LayerManager.h"
-#include "host/util/Util.h"
+#include "host/util/UtilScene.h"
 
 namespace lumen {
 namespace {

@@ -1,4 +1,4 @@
-// ui: the host's UI classes as scripts see them (LayerManager, UIImageLoader). RegisterUIBindings
+// ui: the host's UI classes as scripts see them (LayerManager). RegisterUIBindings
 // adds them to the binding list.
 #pragma once
 

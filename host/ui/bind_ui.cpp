@@ -2,7 +2,6 @@
 #include "engine/lua/Lua.h"
 #include "host/ui/LayerManager.h"
 #include "host/ui/UIBindings.h"
-#include "host/ui/UIImageLoader.h"
 
 namespace lumen {
 
@@ -20,11 +19,6 @@ void BindHostUI(engine::lua::LuaBinder& b) {
         .ReadOnly("UIWindow", &LayerManager::UIWindow)
         .ReadOnly("UIPopup", &LayerManager::UIPopup)
         .ReadOnly("UIEffect", &LayerManager::UIEffect);
-
-    b.Class<UIImageLoader>("UIImageLoader")
-        .Base<engine::Behaviour>()
-        .Method("SetDirty", &UIImageLoader::SetDirty)
-        .Property("source", &UIImageLoader::source, &UIImageLoader::SetSource);
 }
 
 }  // namespace

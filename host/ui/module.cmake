@@ -1,1 +1,2 @@
-lumen_module(lumen_host_ui host/ui DEPS lumen_host_shell lumen_host_util lumen_engine_ui lumen_engine_tween lumen_engine_render lumen_host_assets lumen_host_update BIND_DEPS lumen_engine_lua_bind)
+lumen_module(lumen_host_ui host/ui DEPS lumen_host_core lumen_host_util lumen_engine_ui lumen_engine_tween lumen_engine_render lumen_engine_mvc
+  BIND_DEPS lumen_engine_lua_bind lumen_host_core_bind)

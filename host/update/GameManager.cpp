@@ -10,10 +10,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/NotiConst.h"
+#include "host/core/AppFacade.h"
+#include "host/core/NotiConst.h"
 #include "host/ui/MessageBox.h"
-#include "host/util/Util.h"
+#include "host/core/UtilLog.h"
+#include "host/util/UtilValue.h"
 
 namespace lumen {
 

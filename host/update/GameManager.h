@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Co.h"
-#include "host/shell/Manager.h"
-#include "host/shell/PreloadViewData.h"
+#include "host/core/Manager.h"
+#include "host/core/PreloadViewData.h"
 #include "host/update/OrderedMap.h"
 #include "host/update/PatchAction.h"
 

@@ -7,13 +7,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/net/WebRequest.h"
-#include "host/shell/AppConst.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/GameConfig.h"
-#include "host/shell/NotiConst.h"
+#include "host/core/AppConst.h"
+#include "host/core/AppFacade.h"
+#include "host/core/GameConfig.h"
+#include "host/core/NotiConst.h"
 #include "host/update/GameManager.h"
 #include "host/update/ThreadManager.h"
-#include "host/util/Util.h"
+#include "host/core/UtilLog.h"
 
 namespace lumen {
 namespace {

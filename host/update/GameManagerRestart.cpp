@@ -3,13 +3,14 @@
 #include "engine/core/SceneManager.h"
 #include "host/assets/AssetManager.h"
 #include "host/script/LuaManager.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/NotiConst.h"
-#include "host/shell/PreloadMediator.h"
-#include "host/shell/RestartCommand.h"
+#include "host/core/AppFacade.h"
+#include "host/core/NotiConst.h"
+#include "host/ui/PreloadMediator.h"
+#include "host/update/RestartCommand.h"
 #include "host/ui/LayerManager.h"
 #include "host/update/GameManager.h"
-#include "host/util/Util.h"
+#include "host/core/UtilLog.h"
+#include "host/util/UtilScript.h"
 
 namespace lumen {
 

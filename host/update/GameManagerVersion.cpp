@@ -7,10 +7,11 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/net/WebRequest.h"
-#include "host/shell/AppConst.h"
+#include "host/core/AppConst.h"
 #include "host/update/CachePathGuard.h"
 #include "host/update/GameManager.h"
-#include "host/util/Util.h"
+#include "host/core/UtilLog.h"
+#include "host/util/UtilFile.h"
 
 namespace lumen {
 namespace fs = std::filesystem;

@@ -8,10 +8,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/BackgroundWork.h"
-#include "host/shell/NotiConst.h"
+#include "host/core/NotiConst.h"
 #include "host/update/CacheFileWriter.h"
 #include "host/update/Zip.h"
-#include "host/util/Util.h"
+#include "host/core/UtilLog.h"
 
 namespace lumen {
 namespace {

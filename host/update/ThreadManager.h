@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "host/shell/Manager.h"
-#include "host/shell/NotiData.h"
+#include "host/core/Manager.h"
+#include "host/core/NotiData.h"
 #include "host/update/ThreadEvent.h"
 
 namespace lumen {

@@ -1,5 +1,5 @@
-// update: the update pipeline's manager as scripts see it. RegisterUpdateBindings adds it to the
-// binding list.
+// update: the update pipeline's manager and UIImageLoader as scripts see them.
+// RegisterUpdateBindings adds them to the binding list.
 #pragma once
 
 namespace lumen {

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <memory>
 
-#include "host/shell/AppConst.h"
+#include "host/core/AppConst.h"
 #include "host/update/CacheFileWriter.h"
 #include "host/update/CachePathGuard.h"
-#include "host/util/Util.h"
+#include "host/core/UtilLog.h"
 
 namespace lumen {
 namespace fs = std::filesystem;

@@ -1,7 +1,8 @@
-// Script bindings of the update pipeline's manager.
+// Script bindings of the update pipeline's manager and of the image loader that waits on it.
 #include "engine/lua/Lua.h"
 #include "host/update/GameManager.h"
 #include "host/update/PatchAction.h"
+#include "host/update/UIImageLoader.h"
 #include "host/update/UpdateBindings.h"
 
 namespace engine::lua {
@@ -34,6 +35,11 @@ void BindUpdate(engine::lua::LuaBinder& b) {
         .Method("AddPatchEvent", &GameManager::AddPatchEvent, V{"name", "action"})
         .Method("RemovePatchEvent", &GameManager::RemovePatchEvent, V{"name", "action"})
         .Method("ExitGame", &GameManager::ExitGame);
+
+    b.Class<UIImageLoader>("UIImageLoader")
+        .Base<engine::Behaviour>()
+        .Method("SetDirty", &UIImageLoader::SetDirty)
+        .Property("source", &UIImageLoader::source, &UIImageLoader::SetSource);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 pkg_check_modules(LUMEN_LIBZIP REQUIRED IMPORTED_TARGET libzip)
-lumen_module(lumen_host_update host/update DEPS lumen_host_shell lumen_host_ui lumen_host_util lumen_host_script lumen_host_assets lumen_engine_net
-  PkgConfig::LUMEN_LIBZIP BIND_DEPS lumen_engine_lua_bind)
-# The integration tests and the download benchmark talk to a real HTTP server inside the program.
+lumen_module(lumen_host_update host/update
+  DEPS lumen_host_core lumen_host_util lumen_host_ui lumen_host_assets lumen_host_script lumen_engine_net PkgConfig::LUMEN_LIBZIP
+  BIND_DEPS lumen_engine_lua_bind lumen_host_core_bind)
+# The integration tests and the download benchmark talk to a real HTTP server inside the program;
+# the image loader's tests play a game the packer built.
 if(TARGET test_host_update)
   pkg_check_modules(LUMEN_UPDATE_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-  target_link_libraries(test_host_update PRIVATE PkgConfig::LUMEN_UPDATE_TEST_HTTPLIB)
+  target_link_libraries(test_host_update PRIVATE PkgConfig::LUMEN_UPDATE_TEST_HTTPLIB lumen_host_assets_pack)
 endif()
 function(lumen_update_link_bench)
   if(TARGET lumen_bench_download)

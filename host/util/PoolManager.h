@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "host/shell/Manager.h"
+#include "host/core/Manager.h"
 #include "host/util/ObjectPool.h"
 #include "host/util/SceneObjectPool.h"
 

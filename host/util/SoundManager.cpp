@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
-#include "host/util/Util.h"
+#include "host/util/UtilScript.h"
 
 namespace lumen {
 

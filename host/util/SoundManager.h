@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
-#include "host/shell/Manager.h"
+#include "host/core/Manager.h"
 
 namespace lumen {
 

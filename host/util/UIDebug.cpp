@@ -4,7 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/gui/DebugLines.h"
 #include "engine/gui/GUI.h"
-#include "host/util/NumberText.h"
+#include "host/core/NumberText.h"
 
 namespace lumen {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "host/util/Util.h"
+#include "host/util/UtilFile.h"
 
 namespace lumen {
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
-#include "host/util/Util.h"
+#include "host/util/UtilScene.h"
 
 namespace lumen {
 namespace {

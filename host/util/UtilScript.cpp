@@ -1,9 +1,9 @@
 #include <malloc.h>
 
 #include "engine/asset/AssetStore.h"
-#include "host/shell/AppFacade.h"
+#include "host/core/AppFacade.h"
 #include "host/util/IScriptManager.h"
-#include "host/util/Util.h"
+#include "host/util/UtilScript.h"
 
 namespace lumen {
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "host/util/Util.h"
+#include "host/util/UtilTween.h"
 
 namespace lumen {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "host/util/Util.h"
+#include "host/util/UtilUI.h"
 
 namespace lumen {
 namespace {

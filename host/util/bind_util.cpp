@@ -12,7 +12,12 @@
 #include "host/util/GFBehaviour.h"
 #include "host/util/PoolManager.h"
 #include "host/util/SoundManager.h"
-#include "host/util/Util.h"
+#include "host/core/UtilLog.h"
+#include "host/util/UtilFile.h"
+#include "host/util/UtilScene.h"
+#include "host/util/UtilTween.h"
+#include "host/util/UtilUI.h"
+#include "host/util/UtilValue.h"
 #include "host/util/UtilBindings.h"
 
 namespace engine::lua {
@@ -66,7 +71,7 @@ namespace {
 // Util is a static class; an instance made by a script carries nothing.
 int NewUtil(lua_State* L) {
     static char instance;
-    engine::lua::LuaObjects::PushPointer(L, &instance, typeid(Util), &instance, typeid(Util), nullptr);
+    engine::lua::LuaObjects::PushPointer(L, &instance, typeid(UtilClass), &instance, typeid(UtilClass), nullptr);
     return 1;
 }
 
@@ -78,8 +83,8 @@ void BindUtil(engine::lua::LuaBinder& b) {
     using engine::lua::LuaTypeDesc;
     using Callback = Util::TweenCallback;
 
-    b.Class<Util>("Util")
-        .Raw("New", &NewUtil, true, {}, LuaTypeDesc::ClassOf(typeid(Util)))
+    b.Class<UtilClass>("Util")
+        .Raw("New", &NewUtil, true, {}, LuaTypeDesc::ClassOf(typeid(UtilClass)))
         .Static("Int", &Util::Int, V{"o"})
         .Static("Float", &Util::Float, V{"o"})
         .Static("Long", &Util::Long, V{"o"})

@@ -19,7 +19,7 @@
 #include "host/assets/pack/PackError.h"
 #include "host/assets/pack/PackProject.h"
 #include "host/assets/pack/ProgressBar.h"
-#include "host/util/Util.h"
+#include "host/util/UtilFile.h"
 
 namespace fs = std::filesystem;
 

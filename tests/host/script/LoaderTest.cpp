@@ -5,7 +5,7 @@
 #include "ScriptFixture.h"
 #include "host/script/LuaLoader.h"
 #include "host/script/LuaResLoader.h"
-#include "host/shell/LuaConst.h"
+#include "host/core/LuaConst.h"
 
 namespace scripttest {
 namespace {

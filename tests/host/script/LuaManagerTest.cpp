@@ -5,14 +5,14 @@
 #include "ScriptFixture.h"
 #include "host/script/LuaLoader.h"
 #include "host/script/LuaLooper.h"
-#include "host/util/Util.h"
+#include "host/util/UtilScript.h"
 
 namespace scripttest {
 namespace {
 
 using lumen::LuaLooper;
 using lumen::LuaManager;
-using lumen::Util;
+namespace Util = lumen::Util;
 
 const char* MAIN = R"lua(
 local login = require "View.Login"

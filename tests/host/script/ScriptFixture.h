@@ -22,10 +22,10 @@
 #include "engine/mvc/Facade.h"
 #include "engine/ui/UI.h"
 #include "host/script/LuaManager.h"
-#include "host/script/ScriptTypes.h"
-#include "host/shell/AppConst.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/NotiConst.h"
+#include "host/shell/Modules.h"
+#include "host/core/AppConst.h"
+#include "host/core/AppFacade.h"
+#include "host/core/NotiConst.h"
 #include "support/TempDir.h"
 
 namespace scripttest {
@@ -42,9 +42,7 @@ protected:
         engine::Application::Configure(AppDir(), AppDir() + "/StreamingAssets", DataDir(), "ScriptTest");
         engine::Application::ResetRunState();
         engine::Resources::UnloadAll();
-        engine::RegisterCoreTypes();
-        engine::ui::RegisterUITypes();
-        lumen::RegisterScriptModule();
+        lumen::RegisterAllModules();
         engine::lua::LuaFileLoader::ClearSearchPaths();
         engine::input::Input::Reset();
         engine::Screen::SetSize(400, 300);

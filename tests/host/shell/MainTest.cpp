@@ -9,11 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/mvc/SimpleCommand.h"
-#include "host/shell/AppConst.h"
-#include "host/shell/AppFacade.h"
+#include "host/core/AppConst.h"
+#include "host/core/AppFacade.h"
 #include "host/shell/Main.h"
-#include "host/shell/NotiConst.h"
-#include "host/shell/SDKConst.h"
+#include "host/core/NotiConst.h"
+#include "host/core/SDKConst.h"
 #include "ShellFixture.h"
 
 using lumen::AppConst;

@@ -26,15 +26,15 @@
 #include "host/assets/AssetManager.h"
 #include "host/assets/pack/Packer.h"
 #include "host/script/LuaManager.h"
-#include "host/script/ScriptTypes.h"
-#include "host/shell/AppConst.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/GameConfig.h"
+#include "host/shell/Modules.h"
+#include "host/core/AppConst.h"
+#include "host/core/AppFacade.h"
+#include "host/core/GameConfig.h"
 #include "host/shell/Main.h"
-#include "host/shell/NotiConst.h"
-#include "host/shell/PreloadMediator.h"
-#include "host/shell/PreloadView.h"
-#include "host/ui/UIImageLoader.h"
+#include "host/core/NotiConst.h"
+#include "host/ui/PreloadMediator.h"
+#include "host/ui/PreloadView.h"
+#include "host/update/UIImageLoader.h"
 #include "host/ui/UITypes.h"
 #include "host/update/GameManager.h"
 #include "support/TempDir.h"
@@ -71,15 +71,7 @@ protected:
         lumen::AppConst::ResetToInitialValues();
         lumen::GameConfig::Clear();
         engine::Resources::UnloadAll();
-        engine::RegisterCoreTypes();
-        engine::RegisterAudioTypes();
-        engine::ui::RegisterUITypes();
-        lumen::RegisterShellTypes();
-        lumen::RegisterAssetTypes();
-        lumen::RegisterImageLoaderTypes();
-        lumen::RegisterHostUITypes();
-        lumen::RegisterPreloadTypes();
-        lumen::RegisterScriptModule();
+        lumen::RegisterAllModules();
 
         // The player's package (first scene, built-in templates) and a small game packed into it.
         fs::copy(SourceDir() + "/samples/demo/app", App(), fs::copy_options::recursive);

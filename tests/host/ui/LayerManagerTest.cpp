@@ -7,8 +7,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Template.h"
 #include "engine/render/SpriteRenderer.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/NotiConst.h"
+#include "host/core/AppFacade.h"
+#include "host/core/NotiConst.h"
 #include "host/ui/LayerManager.h"
 #include "host/ui/ScreenAdjustor.h"
 #include "host/ui/UIDepth.h"
@@ -27,9 +27,7 @@ protected:
     void SetUp() override {
         UIFixture::SetUp();
         main = GameObject::Create("Main");
-        // The facade's own start-up chain is not under test: only the registry is wanted.
         facade = lumen::AppFacade::Instance();
-        facade->RemoveCommand(lumen::NotiConst::SPLASH);
         facade->Startup(main);
         layers = facade->AddManager<LayerManager>();
     }

@@ -7,8 +7,8 @@
 
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/UI.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/NotiConst.h"
+#include "host/core/AppFacade.h"
+#include "host/core/NotiConst.h"
 #include "host/ui/LayerManager.h"
 #include "host/ui/MessageBox.h"
 #include "host/ui/UIFixture.h"
@@ -27,7 +27,6 @@ protected:
         UIFixture::SetUp();
         root = MakeRoot();
         auto* facade = lumen::AppFacade::Instance();
-        facade->RemoveCommand(lumen::NotiConst::SPLASH);
         facade->Startup(GameObject::Create("Main"));
         facade->AddManager<lumen::LayerManager>()->Initialize();
     }

@@ -17,7 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/mvc/Facade.h"
 #include "engine/ui/UI.h"
-#include "host/shell/PreloadView.h"
+#include "host/ui/PreloadView.h"
 #include "host/ui/UITypes.h"
 #include "support/TempDir.h"
 

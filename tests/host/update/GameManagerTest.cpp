@@ -8,7 +8,6 @@
 #include "host/update/GameManager.h"
 #include "host/update/ThreadManager.h"
 #include "host/update/UpdateFixture.h"
-#include "support/BareFacade.h"
 
 using lumen::AppConst;
 using lumen::AppFacade;
@@ -28,7 +27,7 @@ protected:
         AppConst::AppVersion = std::string("1.0.0");
         recorder = std::make_shared<PipelineRecorder>();
         AppFacade::Instance()->RegisterMediator(recorder);
-        testsupport::BareFacade()->Startup(engine::GameObject::Create("Main"));
+        lumen::AppFacade::Instance()->Startup(engine::GameObject::Create("Main"));
         manager = AppFacade::Instance()->AddManager<GameManager>();
     }
     std::shared_ptr<PipelineRecorder> recorder;

@@ -15,14 +15,13 @@
 #include "host/update/GameManager.h"
 #include "host/update/ThreadManager.h"
 #include "host/update/UpdateFixture.h"
-#include "host/util/Util.h"
-#include "support/BareFacade.h"
+#include "host/util/UtilFile.h"
 
 using lumen::AppConst;
 using lumen::AppFacade;
 using lumen::GameManager;
 using lumen::PatchAction;
-using lumen::Util;
+namespace Util = lumen::Util;
 using testsupport::TestHttpServer;
 using namespace updatetest;
 
@@ -124,7 +123,7 @@ protected:
         AppConst::AppVersion = std::string("1.0.0");
         AppConst::ConfigURI = configBase.empty() ? server->Url("/") : configBase;
         recorder = std::make_shared<PipelineRecorder>();
-        auto* facade = testsupport::BareFacade();
+        auto* facade = lumen::AppFacade::Instance();
         facade->RegisterMediator(recorder);
         facade->Startup(engine::GameObject::Create("Main"));
         auto* root = engine::ui::CreateUIObject("UIRoot");

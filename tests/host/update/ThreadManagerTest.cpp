@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/core/BackgroundWork.h"
-#include "host/shell/NotiConst.h"
+#include "host/core/NotiConst.h"
 #include "host/update/ThreadManager.h"
 #include "host/update/UpdateFixture.h"
 

@@ -5,12 +5,12 @@
 #include "host/update/CachePathGuard.h"
 #include "host/update/GameManager.h"
 #include "host/update/UpdateFixture.h"
-#include "host/util/Util.h"
+#include "host/util/UtilFile.h"
 
 using lumen::AppConst;
 using lumen::CachePathGuard;
 using lumen::GameManager;
-using lumen::Util;
+namespace Util = lumen::Util;
 using lumen::VersionDigests;
 using lumen::VersionSizes;
 using namespace updatetest;

@@ -22,12 +22,11 @@
 #include "engine/lua/Lua.h"
 #include "engine/mvc/Facade.h"
 #include "host/script/LuaHelper.h"
-#include "host/shell/AppFacade.h"
-#include "host/shell/ShellBindings.h"
+#include "host/core/AppFacade.h"
+#include "host/core/CoreBindings.h"
 #include "host/util/PoolManager.h"
 #include "host/util/SoundManager.h"
 #include "host/util/UtilBindings.h"
-#include "support/BareFacade.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
 
@@ -76,7 +75,7 @@ protected:
         engine::PlayerPrefs::DeleteAll();
 
         engine::lua::RegisterEngineBindings();
-        lumen::RegisterShellBindings();
+        lumen::RegisterCoreBindings();
         lumen::RegisterUtilBindings();
         engine::lua::LuaBindings::Add("ManagerScriptTestHooks", [](engine::lua::LuaBinder& b) {
             b.Class<Hooks>("Test").Static("GetManager", [](const std::string& name) { return lumen::LuaHelper::GetManager(name); });
@@ -85,7 +84,7 @@ protected:
         mRuntime = std::make_unique<engine::Runtime>();
         mMain = engine::GameObject::Create("Main");
         mMain->AddComponent<engine::AudioSource>();
-        testsupport::BareFacade()->Startup(mMain);
+        lumen::AppFacade::Instance()->Startup(mMain);
         mSound = lumen::AppFacade::Instance()->AddManager<lumen::SoundManager>();
         mPools = lumen::AppFacade::Instance()->AddManager<lumen::PoolManager>();
 

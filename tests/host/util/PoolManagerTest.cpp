@@ -9,10 +9,9 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/mvc/Facade.h"
-#include "host/shell/AppFacade.h"
+#include "host/core/AppFacade.h"
 #include "host/util/PoolManager.h"
 #include "support/TempDir.h"
-#include "support/BareFacade.h"
 
 using lumen::PoolManager;
 
@@ -37,7 +36,7 @@ protected:
         engine::Application::Configure(dir.str(), dir.str() + "/StreamingAssets", dir.str() + "/data", "PoolTest");
         runtime = std::make_unique<engine::Runtime>();
         main = engine::GameObject::Create("Main");
-        testsupport::BareFacade()->Startup(main);
+        lumen::AppFacade::Instance()->Startup(main);
         pools = lumen::AppFacade::Instance()->AddManager<PoolManager>();
         bulletTemplate = std::make_unique<engine::Template>(
             "Bullet", nlohmann::json{{"name", "Bullet"}, {"children", {{{"name", "Trail"}}}}}, "test");

@@ -13,11 +13,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/mvc/Facade.h"
-#include "host/shell/AppFacade.h"
+#include "host/core/AppFacade.h"
 #include "host/util/SoundManager.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
-#include "support/BareFacade.h"
 
 using lumen::SoundManager;
 
@@ -39,7 +38,7 @@ protected:
         runtime = std::make_unique<engine::Runtime>();
         main = engine::GameObject::Create("Main");
         main->AddComponent<engine::AudioSource>();
-        testsupport::BareFacade()->Startup(main);
+        lumen::AppFacade::Instance()->Startup(main);
         sound = lumen::AppFacade::Instance()->AddManager<SoundManager>();
         runtime->Tick(0.02f);
     }

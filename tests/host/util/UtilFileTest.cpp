@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/util/Util.h"
+#include "host/util/UtilFile.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using lumen::Util;
+namespace Util = lumen::Util;
 
 class UtilFileTest : public ::testing::Test {
 protected:

@@ -14,7 +14,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "host/util/Util.h"
+#include "host/core/UtilLog.h"
+#include "host/util/UtilFile.h"
 #include "support/TempDir.h"
 
 // glibc keeps the search path that LOCPATH names for the locales it loaded and never frees it;
@@ -26,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
-using lumen::Util;
+namespace Util = lumen::Util;
 
 // Sets environment variables for one test and puts the old values back.
 class EnvGuard {

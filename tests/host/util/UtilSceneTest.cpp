@@ -10,11 +10,11 @@
 #include "engine/core/Template.h"
 #include "engine/ui/UI.h"
 #include "host/ui/UIFixture.h"
-#include "host/util/Util.h"
+#include "host/util/UtilScene.h"
 
 using namespace engine;
 using engine::ui::RectTransform;
-using lumen::Util;
+namespace Util = lumen::Util;
 
 namespace {
 

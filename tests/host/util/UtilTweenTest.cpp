@@ -8,10 +8,10 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UI.h"
 #include "host/ui/UIFixture.h"
-#include "host/util/Util.h"
+#include "host/util/UtilTween.h"
 
 using namespace engine;
-using lumen::Util;
+namespace Util = lumen::Util;
 
 namespace {
 

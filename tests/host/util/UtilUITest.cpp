@@ -9,13 +9,13 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UI.h"
 #include "host/ui/UIFixture.h"
-#include "host/util/Util.h"
+#include "host/util/UtilUI.h"
 
 using namespace engine;
 using namespace engine::ui;
 using engine::input::Input;
 using engine::input::PointerAction;
-using lumen::Util;
+namespace Util = lumen::Util;
 
 namespace {
 

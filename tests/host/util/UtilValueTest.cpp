@@ -10,12 +10,12 @@
 
 #include "engine/core/NetworkReachability.h"
 #include "engine/core/Random.h"
-#include "host/util/Util.h"
+#include "host/util/UtilValue.h"
 
 namespace {
 
 using lumen::AnyValue;
-using lumen::Util;
+namespace Util = lumen::Util;
 using namespace std::chrono;
 
 struct TimeCase {

@@ -1,0 +1,9 @@
+#include "host/core/Manager.h"
+
+#include "host/core/AppFacade.h"
+
+namespace lumen {
+
+Manager::Manager() : facade(AppFacade::Instance()) {}
+
+}  // namespace lumen

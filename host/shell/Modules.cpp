@@ -1,0 +1,46 @@
+#include "host/shell/Modules.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/lua/EngineBindings.h"
+#include "engine/ui/UI.h"
+#include "host/assets/AssetBindings.h"
+#include "host/assets/AssetManager.h"
+#include "host/core/CoreBindings.h"
+#include "host/gameplay/GameplayBindings.h"
+#include "host/platform/PlatformBindings.h"
+#include "host/script/ScriptTypes.h"
+#include "host/shell/Main.h"
+#include "host/ui/PreloadView.h"
+#include "host/ui/UIBindings.h"
+#include "host/ui/UITypes.h"
+#include "host/update/UIImageLoader.h"
+#include "host/update/UpdateBindings.h"
+#include "host/util/UtilBindings.h"
+
+namespace lumen {
+
+void RegisterAllModules() {
+    engine::RegisterCoreTypes();
+    engine::RegisterAudioTypes();
+    engine::ui::RegisterUITypes();
+    RegisterShellTypes();
+    RegisterAssetTypes();
+    RegisterImageLoaderTypes();
+    RegisterHostUITypes();
+    RegisterPreloadTypes();
+    RegisterScriptTypes();
+
+    // Bindings apply in the order added: a class's base before the class.
+    engine::lua::RegisterEngineBindings();
+    RegisterCoreBindings();
+    RegisterUtilBindings();
+    RegisterPlatformBindings();
+    RegisterAssetBindings();
+    RegisterUIBindings();
+    RegisterUpdateBindings();
+    RegisterGameplayBindings();
+    RegisterScriptBindings();
+}
+
+}  // namespace lumen
