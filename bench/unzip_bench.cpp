@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
-#include "host/update/CacheFileWriter.h"
+#include "host/update/detail/CacheFileWriter.h"
 #include "host/update/Zip.h"
 
 namespace {

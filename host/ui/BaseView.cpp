@@ -15,27 +15,6 @@ engine::Component* FindComponentNamed(const engine::GameObject* go, const std::s
     return nullptr;
 }
 
-void BaseView::SetData(std::any value) {
-    mData = std::move(value);
-    Invalidate();
-}
-
-void BaseView::Invalidate() {
-    mInvalidate = true;
-    if (mIsStart) Validate();
-}
-
-void BaseView::Validate() {
-    if (!mInvalidate) return;
-    mInvalidate = false;
-    CommitData();
-}
-
-void BaseView::Start() {
-    mIsStart = true;
-    Validate();
-}
-
 engine::GameObject* BaseView::FindChildObject(const std::string& subnode) const {
     engine::Transform* t = transform() ? transform()->Find(subnode) : nullptr;
     return t ? t->gameObject() : nullptr;

@@ -13,7 +13,7 @@
 #include "engine/core/Co.h"
 #include "host/core/Manager.h"
 #include "host/core/PreloadViewData.h"
-#include "host/update/OrderedMap.h"
+#include "host/update/detail/OrderedMap.h"
 #include "host/update/PatchAction.h"
 
 namespace engine::net {
@@ -87,6 +87,13 @@ private:
     // Why a fetched file cannot be stored: the transfer's error, or a digest other than the one
     // the list promises. Empty when it can be stored.
     static std::string FetchError(const engine::net::WebRequest& request, const std::string& expectedMd5);
+    // The cached copy of the list `listName` (nothing when there is none yet; the cache folder
+    // is made when missing), as the version and patch checks both start.
+    static void ReadLocalList(const std::string& cache, const std::string& listName, VersionDigests& digests,
+                              VersionSizes& sizes);
+    // Decodes a fetched list and answers the names to fetch against the local digests.
+    static std::vector<std::string> ChangedFiles(const std::string& remoteText, const VersionDigests& local,
+                                                 VersionDigests& remote, VersionSizes& remoteSizes);
     // Asks whether to download `text`'s amount; the answer comes to DownLoadAbCon.
     void AskToDownload(const std::string& text);
 

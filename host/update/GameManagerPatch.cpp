@@ -4,7 +4,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/net/WebRequest.h"
 #include "host/core/AppConst.h"
-#include "host/update/CachePathGuard.h"
+#include "host/update/detail/CachePathGuard.h"
 #include "host/update/GameManager.h"
 #include "host/core/UtilLog.h"
 #include "host/util/UtilFile.h"
@@ -54,13 +54,9 @@ void GameManager::UpdatePatchComplete() { Util::Log("Check patch version finish.
 
 engine::Co GameManager::CheckPatchVersion() {
     const std::string cache = AppConst::CachePath();
-    const std::string localList = cache + AppConst::PatchName;
     VersionDigests localDigests, remoteDigests;
     VersionSizes localSizes, remoteSizes;
-    if (fs::exists(localList))
-        DecodeVersionFile(Util::GetFileText(localList), localDigests, localSizes);
-    else if (!fs::exists(cache))
-        Util::CreateFolder(cache);
+    ReadLocalList(cache, AppConst::PatchName, localDigests, localSizes);
 
     std::string url = AppConst::AssetPath() + "pversion.txt?r=" + std::to_string(NextStamp());
     Util::Log("Check patch version: " + url);
@@ -73,9 +69,7 @@ engine::Co GameManager::CheckPatchVersion() {
     }
     const std::string remoteText = list->text();
     list->Dispose();
-    DecodeVersionFile(remoteText, remoteDigests, remoteSizes);
-    std::vector<std::string> files;
-    CompareVersionFile(localDigests, remoteDigests, files);
+    const std::vector<std::string> files = ChangedFiles(remoteText, localDigests, remoteDigests, remoteSizes);
     if (files.empty()) {
         UpdatePatchComplete();
         co_return;
@@ -102,7 +96,7 @@ engine::Co GameManager::CheckPatchVersion() {
         request->Dispose();
         InvokePatchEvent(name);
     }
-    engine::AtomicFile::Write(localList, remoteText);
+    engine::AtomicFile::Write(cache + AppConst::PatchName, remoteText);
     UpdatePatchComplete();
 }
 

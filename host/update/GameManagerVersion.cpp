@@ -8,7 +8,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/net/WebRequest.h"
 #include "host/core/AppConst.h"
-#include "host/update/CachePathGuard.h"
+#include "host/update/detail/CachePathGuard.h"
 #include "host/update/GameManager.h"
 #include "host/core/UtilLog.h"
 #include "host/util/UtilFile.h"
@@ -109,16 +109,29 @@ std::string GameManager::FetchError(const engine::net::WebRequest& request, cons
     return {};
 }
 
+void GameManager::ReadLocalList(const std::string& cache, const std::string& listName, VersionDigests& digests,
+                                VersionSizes& sizes) {
+    const std::string localList = cache + listName;
+    if (fs::exists(localList))
+        DecodeVersionFile(Util::GetFileText(localList), digests, sizes);
+    else if (!fs::exists(cache))
+        Util::CreateFolder(cache);
+}
+
+std::vector<std::string> GameManager::ChangedFiles(const std::string& remoteText, const VersionDigests& local,
+                                                   VersionDigests& remote, VersionSizes& remoteSizes) {
+    DecodeVersionFile(remoteText, remote, remoteSizes);
+    std::vector<std::string> files;
+    CompareVersionFile(local, remote, files);
+    return files;
+}
+
 engine::Co GameManager::CheckVersion() {
     UpdateView("Checking the game version", 1);
     const std::string cache = AppConst::CachePath();
-    const std::string localList = cache + AppConst::VerionName;
     VersionDigests localDigests, remoteDigests;
     VersionSizes localSizes, remoteSizes;
-    if (fs::exists(localList))
-        DecodeVersionFile(Util::GetFileText(localList), localDigests, localSizes);
-    else if (!fs::exists(cache))
-        Util::CreateFolder(cache);
+    ReadLocalList(cache, AppConst::VerionName, localDigests, localSizes);
 
     std::string url = AppConst::AssetPath() + "version.txt?r=" + std::to_string(NextStamp());
     Util::Log("check game version: " + url);
@@ -134,9 +147,7 @@ engine::Co GameManager::CheckVersion() {
     }
     const std::string remoteText = list->text();
     list->Dispose();
-    DecodeVersionFile(remoteText, remoteDigests, remoteSizes);
-    std::vector<std::string> files;
-    CompareVersionFile(localDigests, remoteDigests, files);
+    const std::vector<std::string> files = ChangedFiles(remoteText, localDigests, remoteDigests, remoteSizes);
     if (files.empty()) {
         UpdateComplete();
         co_return;
@@ -183,7 +194,7 @@ engine::Co GameManager::CheckVersion() {
         engine::AtomicFile::Write(cache + name, request->text());
         request->Dispose();
     }
-    engine::AtomicFile::Write(localList, remoteText);
+    engine::AtomicFile::Write(cache + AppConst::VerionName, remoteText);
     UpdateComplete();
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/BackgroundWork.h"
 #include "host/core/NotiConst.h"
-#include "host/update/CacheFileWriter.h"
+#include "host/update/detail/CacheFileWriter.h"
 #include "host/update/Zip.h"
 #include "host/core/UtilLog.h"
 

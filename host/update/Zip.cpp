@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "host/core/AppConst.h"
-#include "host/update/CacheFileWriter.h"
-#include "host/update/CachePathGuard.h"
+#include "host/update/detail/CacheFileWriter.h"
+#include "host/update/detail/CachePathGuard.h"
 #include "host/core/UtilLog.h"
 
 namespace lumen {

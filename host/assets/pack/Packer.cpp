@@ -17,7 +17,7 @@
 #include "engine/core/AtomicFile.h"
 #include "host/assets/AssetConfig.h"
 #include "host/assets/pack/PackError.h"
-#include "host/assets/pack/PackProject.h"
+#include "host/assets/pack/detail/PackProject.h"
 #include "host/assets/pack/ProgressBar.h"
 #include "host/util/UtilFile.h"
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/mvc/SimpleCommand.h"
 #include "host/core/AppFacade.h"
 #include "host/core/Manager.h"
-#include "host/core/NotiConst.h"
 #include "host/core/CoreFixture.h"
+#include "host/core/NotiConst.h"
 
 using lumen::AppFacade;
 
@@ -56,6 +58,27 @@ TEST_F(AppFacadeTest, StartupSetsMainObjectThenSendsSplashInsideTheCall) {
     EXPECT_EQ(SplashProbe::mainAtSplash, main);
     EXPECT_EQ(AppFacade::Instance()->MainObject(), main);
     EXPECT_EQ(main->scene(), -1) << "the main object survives scene loads";
+}
+
+TEST_F(AppFacadeTest, ConstructionRegistersTheCommandsTheShellHandsIt) {
+    // Without a setup the facade names no command: a manager's test needs nothing undone.
+    EXPECT_FALSE(AppFacade::Instance()->HasCommand(lumen::NotiConst::SPLASH));
+
+    engine::mvc::Facade::DestroyInstance();
+    std::vector<bool> splashBefore;
+    AppFacade::SetCommandSetup([&](AppFacade* facade) {
+        splashBefore.push_back(facade->HasCommand(lumen::NotiConst::SPLASH));
+        facade->RegisterCommand<ProbeCommand>(lumen::NotiConst::SPLASH);
+    });
+    AppFacade* facade = AppFacade::Instance();
+    AppFacade::Instance();  // only the construction runs the setup
+    AppFacade::SetCommandSetup({});
+    EXPECT_EQ(splashBefore, std::vector<bool>{false});
+    EXPECT_TRUE(facade->HasCommand(lumen::NotiConst::SPLASH));
+
+    SplashProbe::count = 0;
+    facade->Startup(engine::GameObject::Create("Main2"));
+    EXPECT_EQ(SplashProbe::count, 1);
 }
 
 TEST_F(AppFacadeTest, AddManagerTwiceAnswersTheSameComponent) {

@@ -2,7 +2,7 @@
 // keeps list and archive names inside the cache folder.
 #include <gtest/gtest.h>
 
-#include "host/update/CachePathGuard.h"
+#include "host/update/detail/CachePathGuard.h"
 #include "host/update/GameManager.h"
 #include "host/update/UpdateFixture.h"
 #include "host/util/UtilFile.h"

@@ -1,4 +1,4 @@
-#include "host/update/CachePathGuard.h"
+#include "host/update/detail/CachePathGuard.h"
 
 #include <system_error>
 

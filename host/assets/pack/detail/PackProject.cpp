@@ -1,4 +1,4 @@
-#include "host/assets/pack/PackProject.h"
+#include "host/assets/pack/detail/PackProject.h"
 
 #include <fstream>
 #include <sstream>

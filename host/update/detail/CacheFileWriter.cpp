@@ -1,4 +1,4 @@
-#include "host/update/CacheFileWriter.h"
+#include "host/update/detail/CacheFileWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
