@@ -44,6 +44,9 @@ function(lumen_unit_test name dir)
   add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  # Test code runs once per run: optimising it buys nothing and doubles its compile time. Line
+  # tables stay, so failures and sanitizer reports still name their lines.
+  target_compile_options(${name} PRIVATE -O1 -g1)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS unit ENVIRONMENT "LUMEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
