@@ -41,13 +41,13 @@ int64_t IntegerOf(const Sproto::Field& f, const Value& v) {
         else if (v.kind() == Value::Kind::Integer) d = double(v.AsInteger());
         else Bad(f, "number expected");
         const double scaled = std::round(d * double(f.scale));
-        if (!(std::fabs(scaled) < 9.2e18)) Bad(f, "number out of range");
+        if (!WireCodec::WholeInteger(scaled)) Bad(f, "number out of range");
         return int64_t(scaled);
     }
     if (v.kind() == Value::Kind::Integer) return v.AsInteger();
     if (v.kind() == Value::Kind::Real) {
         const double d = v.AsReal();
-        if (std::trunc(d) == d && std::fabs(d) < 9.2e18) return int64_t(d);
+        if (WireCodec::WholeInteger(d)) return int64_t(d);
         Bad(f, "integer expected, got " + v.ToString());
     }
     Bad(f, "integer expected");
@@ -113,7 +113,7 @@ std::string EncodeArray(const Sproto::Field& f, const Value& v, int depth) {
 }
 
 std::string EncodeStruct(const Sproto::Type& type, const Value& message, int depth) {
-    if (depth > WireCodec::MAX_DEPTH) throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH));
+    if (depth >= WireCodec::MAX_DEPTH) throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH) + " levels");
     if (message.kind() != Value::Kind::Struct) throw SprotoError(type.name + ": struct expected, got " + message.ToString());
     std::vector<uint16_t> words;
     std::string data;
@@ -239,7 +239,7 @@ Value DecodeArray(const Sproto::Field& f, std::string_view block, int depth) {
 }
 
 Value DecodeStruct(const Sproto::Type& type, std::string_view bytes, size_t* used, int depth) {
-    if (depth > WireCodec::MAX_DEPTH) throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH));
+    if (depth >= WireCodec::MAX_DEPTH) throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH) + " levels");
     if (bytes.size() < 2) throw SprotoError(type.name + ": truncated header");
     const size_t count = size_t(GetLE(bytes, 0, 2));
     if (bytes.size() < 2 + count * 2) throw SprotoError(type.name + ": truncated field part");
