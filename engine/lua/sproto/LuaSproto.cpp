@@ -244,10 +244,11 @@ Value ToStruct(lua_State* L, int idx, const Sproto::Type& type, int depth) {
     if (lua_type(L, idx) != LUA_TTABLE) throw SprotoError(type.name + ": table expected, got " + LuaTypeName(L, idx));
     luaL_checkstack(L, 8, "sproto: nested too deep");
     Value out = Value::Struct();
+    out.Reserve(type.fields.size());
     for (const Sproto::Field& f : type.fields) {
         lua_getfield(L, idx, f.name.c_str());
         const int at = lua_gettop(L);
-        if (!lua_isnil(L, at)) out.Set(f.name, f.array ? ToArray(L, at, f, depth) : ToScalar(L, at, f, depth));
+        if (!lua_isnil(L, at)) out.Add(f.name, f.array ? ToArray(L, at, f, depth) : ToScalar(L, at, f, depth));
         lua_pop(L, 1);
     }
     return out;
@@ -318,8 +319,9 @@ void PushField(lua_State* L, const Value& v, const Sproto::Field& f) {
 // Sets the message's fields in the table at `table`.
 void FillStruct(lua_State* L, int table, const Value& v, const Sproto::Type& type) {
     luaL_checkstack(L, 8, "sproto: nested too deep");
+    size_t hint = 0;
     for (const Sproto::Field& f : type.fields) {
-        const Value* field = v.Find(f.name);
+        const Value* field = v.Find(f.name, hint);
         if (!field) continue;
         PushField(L, *field, f);
         lua_setfield(L, table, f.name.c_str());

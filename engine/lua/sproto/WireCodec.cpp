@@ -1,5 +1,6 @@
 #include "engine/lua/sproto/WireCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -118,8 +119,9 @@ std::string EncodeStruct(const Sproto::Type& type, const Value& message, int dep
     std::vector<uint16_t> words;
     std::string data;
     int lastTag = -1;
+    size_t hint = 0;
     for (const Sproto::Field& f : type.fields) {
-        const Value* v = message.Find(f.name);
+        const Value* v = message.Find(f.name, hint);
         if (!v || v->IsNil()) continue;
         uint16_t word = 0;
         std::string block;
@@ -245,6 +247,7 @@ Value DecodeStruct(const Sproto::Type& type, std::string_view bytes, size_t* use
     if (bytes.size() < 2 + count * 2) throw SprotoError(type.name + ": truncated field part");
     Reader data(bytes, 2 + count * 2);
     Value out = Value::Struct();
+    out.Reserve(std::min(count, type.fields.size()));
     int64_t tag = -1;
     for (size_t i = 0; i < count; ++i) {
         const uint16_t word = uint16_t(GetLE(bytes, 2 + i * 2, 2));
@@ -261,9 +264,9 @@ Value DecodeStruct(const Sproto::Type& type, std::string_view bytes, size_t* use
         if (inlineValue >= 0) {
             if (f->array || (f->type != FieldType::Integer && f->type != FieldType::Boolean))
                 Bad(*f, "an inline value for a field that needs data");
-            out.Set(f->name, f->type == FieldType::Boolean ? Value::Boolean(inlineValue != 0) : DecodeNumber(*f, inlineValue));
+            out.Add(f->name, f->type == FieldType::Boolean ? Value::Boolean(inlineValue != 0) : DecodeNumber(*f, inlineValue));
         } else {
-            out.Set(f->name, f->array ? DecodeArray(*f, block, depth) : DecodeScalar(*f, block, depth));
+            out.Add(f->name, f->array ? DecodeArray(*f, block, depth) : DecodeScalar(*f, block, depth));
         }
     }
     if (used) *used = data.at();
