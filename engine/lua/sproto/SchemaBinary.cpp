@@ -93,7 +93,7 @@ std::string SchemaBinary::Write(const Sproto& sp) {
             switch (f.type) {
                 case Sproto::FieldType::Integer:
                     field.Set("buildin", Value::Integer(INTEGER));
-                    if (f.decimals > 0) field.Set("type", Value::Integer(f.scale));
+                    if (f.decimals > 0) field.Set("type", Value::Integer(f.decimals));
                     break;
                 case Sproto::FieldType::Boolean: field.Set("buildin", Value::Integer(BOOLEAN)); break;
                 case Sproto::FieldType::String: field.Set("buildin", Value::Integer(STRING)); break;
@@ -178,14 +178,11 @@ std::shared_ptr<const Sproto> SchemaBinary::Read(std::string_view binary) {
                 switch (*buildin) {
                     case INTEGER:
                         f.type = Sproto::FieldType::Integer;
-                        if (extra && *extra != 0 && *extra != 1) {
-                            int64_t scale = 1;
-                            while (scale < *extra && f.decimals < MAX_DECIMALS) {
-                                scale *= 10;
-                                ++f.decimals;
-                            }
-                            if (scale != *extra) Bad("field " + where + ": fixed-point factor " + std::to_string(*extra) + " is no power of ten");
-                            f.scale = scale;
+                        if (extra) {
+                            if (*extra < 0 || *extra > MAX_DECIMALS)
+                                Bad("field " + where + ": " + std::to_string(*extra) + " decimals, not from 0 to " + std::to_string(MAX_DECIMALS));
+                            f.decimals = int(*extra);
+                            for (int i = 0; i < f.decimals; ++i) f.scale *= 10;
                         }
                         break;
                     case BOOLEAN: f.type = Sproto::FieldType::Boolean; break;

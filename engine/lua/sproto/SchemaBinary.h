@@ -4,8 +4,8 @@
 //       .field {
 //           name 0 : string
 //           buildin 1 : integer   0 integer, 1 boolean, 2 string, 3 double; absent: a struct
-//           type 2 : integer      the struct's index in the type list; for an integer the
-//                                 fixed-point factor (100 for integer(2)); 1 for a binary string
+//           type 2 : integer      the struct's index in the type list; for an integer its
+//                                 decimals (2 for integer(2)); 1 for a binary string
 //           tag 3 : integer
 //           array 4 : boolean
 //           key 5 : integer       the tag of the field an array is keyed by

@@ -39,7 +39,7 @@ const CompiledCase COMPILED[] = {
      ".A { x 0 : integer(2)  y 1 : binary  z 2 : *boolean  w 3 : double }",
      "01 00 00 00  61 00 00 00  5D 00 00 00"
      "  02 00 00 00 00 00  01 00 00 00 41  4E 00 00 00"
-     "  0F 00 00 00 04 00 00 00 02 00 CA 00 02 00 01 00 00 00 78"        // buildin 0, type 100, tag 0
+     "  0F 00 00 00 04 00 00 00 02 00 06 00 02 00 01 00 00 00 78"        // buildin 0, type 2 (decimals), tag 0
      "  0F 00 00 00 04 00 00 00 06 00 04 00 04 00 01 00 00 00 79"        // buildin 2, type 1 (binary), tag 1
      "  11 00 00 00 05 00 00 00 04 00 01 00 06 00 04 00 01 00 00 00 7A"  // buildin 1, tag 2, array
      "  0F 00 00 00 04 00 00 00 08 00 01 00 08 00 01 00 00 00 77"},      // buildin 3, tag 3
@@ -181,8 +181,8 @@ TEST(SprotoCompiledTest, SchemasNoPeerCouldUseAreRefused) {
          "field A.x is defined twice"},
         {"type twice", Value::Array({Type("A", {}), Type("A", {})}), Value(), "type A is defined twice"},
         {"type without name", Value::Array({Value::Struct()}), Value(), "a type without a name"},
-        {"fixed point factor", Value::Array({Type("A", {Field("x", 0, {{"buildin", I}, {"type", Value::Integer(30)}})})}), Value(),
-         "factor 30 is no power of ten"},
+        {"fixed point decimals", Value::Array({Type("A", {Field("x", 0, {{"buildin", I}, {"type", Value::Integer(19)}})})}), Value(),
+         "field A.x: 19 decimals, not from 0 to 18"},
         {"key on a plain field", Value::Array({pair, Type("A", {Field("x", 0, {{"type", I}, {"key", I}})})}), Value(),
          "only an array of a type can have a key"},
         {"key tag missing", Value::Array({pair, Type("A", {Field("x", 0, {{"type", I}, {"array", TRUE}, {"key", Value::Integer(9)}})})}),
