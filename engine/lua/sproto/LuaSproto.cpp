@@ -746,8 +746,11 @@ int CoreDefault(lua_State* L) {
 
 int CheckSlot(lua_State* L, int idx) {
     const lua_Number slot = luaL_checknumber(L, idx);
-    if (!(slot >= 0 && slot < SHARED_SLOTS) || std::trunc(slot) != slot)
-        throw SprotoError("schema slot " + std::to_string(slot) + " is not from 0 to " + std::to_string(SHARED_SLOTS - 1));
+    if (!(slot >= 0 && slot < SHARED_SLOTS) || std::trunc(slot) != slot) {
+        char shown[32];
+        snprintf(shown, sizeof shown, "%.14g", slot);
+        throw SprotoError(std::string("schema slot ") + shown + " is not from 0 to " + std::to_string(SHARED_SLOTS - 1));
+    }
     return int(slot);
 }
 

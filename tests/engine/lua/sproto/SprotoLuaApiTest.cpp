@@ -48,11 +48,14 @@ TEST(SprotoLuaApiTest, ModulesAreReachableByTheirUsualNames) {
         local cobj = core.newproto(bin)
         core.saveproto(cobj, 3)
         assert(sproto.sharenew(core.loadproto(3)):decode("Person", bytes).name == "Al")
-        assert(not pcall(core.loadproto, 4) and not pcall(core.saveproto, cobj, 16))
+        local ok, err = pcall(core.saveproto, cobj, 16)
+        assert(not ok and err:find("schema slot 16 is not from 0 to 15", 1, true), err)
+        ok, err = pcall(core.loadproto, 4)
+        assert(not ok and err:find("no schema saved in slot 4", 1, true), err)
         -- a deleted core object is refused, never read
         local doomed = core.newproto(bin)
         core.deleteproto(doomed)
-        local ok, err = pcall(core.querytype, doomed, "Person")
+        ok, err = pcall(core.querytype, doomed, "Person")
         assert(not ok and err:find("deleted"), err)
         assert(sproto.sharenew(core.loadproto(3)):exist_type("Person"), "a slot keeps its schema")
         -- errors carry the parser's line, and the chunk name when given
@@ -70,6 +73,11 @@ TEST(SprotoLuaApiTest, CallsReturnWhatTheUsualApiReturns) {
         local into = { keep = 1, age = 99 }
         local t, used = sp:decode("Person", bytes .. "tail", into)
         assert(t == into and into.keep == 1 and into.age == 13 and into.name == "Alice" and used == #bytes)
+        -- malformed bytes are a script error, whichever way they come in
+        for _, call in ipairs { { sp.decode, "\1" }, { sp.decode, bytes:sub(1, -2) }, { sp.pdecode, "\255" } } do
+            local ok, err = pcall(call[1], sp, "Person", call[2])
+            assert(not ok and err:find("truncated"), tostring(err))
+        end
         local fresh, used2 = sp:decode("Person", bytes)
         assert(fresh ~= into and fresh.keep == nil and used2 == #bytes)
         local m, pused = sp:pdecode("Person", sp:pencode("Person", alice))
