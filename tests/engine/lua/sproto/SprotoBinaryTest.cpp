@@ -3,6 +3,7 @@
 // send that no codec can use.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "SprotoLua.h"
@@ -231,6 +232,18 @@ TEST(SprotoCompiledTest, SchemasNoPeerCouldUseAreRefused) {
     for (size_t n = 0; n < good.size(); ++n) EXPECT_THROW(Sproto::FromBinary(good.substr(0, n)), SprotoError) << n;
     // The zero padding an unpacked schema keeps is no fault.
     EXPECT_EQ(Sproto::FromBinary(good + std::string(7, '\0'))->ToBinary(), good);
+    // Flipped bytes give an error or some schema that works, never a bad read: what loads
+    // writes itself back and loads again.
+    std::mt19937 rng(19);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = good;
+        for (int n = 1 + int(rng() % 3); n > 0; --n) bytes[rng() % bytes.size()] = char(rng());
+        try {
+            auto sp = Sproto::FromBinary(bytes);
+            EXPECT_EQ(Sproto::FromBinary(sp->ToBinary())->ToBinary(), sp->ToBinary()) << round;
+        } catch (const SprotoError&) {
+        }
+    }
 }
 
 }  // namespace
