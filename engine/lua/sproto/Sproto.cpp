@@ -1,5 +1,6 @@
 #include "engine/lua/sproto/Sproto.h"
 
+#include "engine/lua/sproto/SchemaBinary.h"
 #include "engine/lua/sproto/SchemaParser.h"
 #include "engine/lua/sproto/SprotoError.h"
 #include "engine/lua/sproto/WireCodec.h"
@@ -25,6 +26,10 @@ const Sproto::Field* Sproto::Type::FieldByName(std::string_view name) const {
 }
 
 std::shared_ptr<const Sproto> Sproto::Parse(std::string_view schema) { return SchemaParser::Parse(schema); }
+
+std::shared_ptr<const Sproto> Sproto::FromBinary(std::string_view binary) { return SchemaBinary::Read(binary); }
+
+std::string Sproto::ToBinary() const { return SchemaBinary::Write(*this); }
 
 const Sproto::Type* Sproto::FindType(const std::string& name) const {
     auto it = mTypeByName.find(name);

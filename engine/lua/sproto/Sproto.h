@@ -53,6 +53,9 @@ public:
 
     // Throws SprotoError with the line of the fault.
     static std::shared_ptr<const Sproto> Parse(std::string_view schema);
+    // The compiled form (the schema as a message of its own, see SchemaBinary), both ways.
+    static std::shared_ptr<const Sproto> FromBinary(std::string_view binary);
+    std::string ToBinary() const;
 
     const Type* FindType(const std::string& name) const;
     // Throws SprotoError when there is no such type.
@@ -61,6 +64,7 @@ public:
     const Protocol* FindProtocol(int64_t tag) const;
     const Protocol& GetProtocol(const std::string& name) const;
     const std::vector<std::unique_ptr<Protocol>>& Protocols() const { return mProtocols; }
+    const std::vector<std::unique_ptr<Type>>& Types() const { return mTypes; }
 
     std::string Encode(const std::string& typeName, const Value& message) const;
     // `used` receives the bytes the message took (trailing bytes are left alone).
@@ -77,6 +81,7 @@ public:
 
 private:
     friend class SchemaParser;
+    friend class SchemaBinary;
     Sproto() = default;
 
     std::vector<std::unique_ptr<Type>> mTypes;

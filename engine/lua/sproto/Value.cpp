@@ -112,6 +112,12 @@ const Value* Value::Find(const std::string& name) const {
     return nullptr;
 }
 
+const Value* Value::Find(const std::string& name, size_t& hint) const {
+    if (mKind != Kind::Struct) WrongKind(Kind::Struct, mKind);
+    if (hint < mNames.size() && mNames[hint] == name) return &mItems[hint++];
+    return Find(name);
+}
+
 Value& Value::Set(const std::string& name, Value value) {
     if (mKind != Kind::Struct) WrongKind(Kind::Struct, mKind);
     auto at = std::find(mNames.begin(), mNames.end(), name);
@@ -129,6 +135,19 @@ Value& Value::Set(const std::string& name, Value value) {
         mItems.push_back(std::move(value));
     }
     return *this;
+}
+
+void Value::Add(const std::string& name, Value value) {
+    if (mKind != Kind::Struct) WrongKind(Kind::Struct, mKind);
+    if (value.IsNil()) return;
+    mNames.push_back(name);
+    mItems.push_back(std::move(value));
+}
+
+void Value::Reserve(size_t fields) {
+    if (mKind != Kind::Struct) WrongKind(Kind::Struct, mKind);
+    mNames.reserve(fields);
+    mItems.reserve(fields);
 }
 
 bool Value::operator==(const Value& other) const {

@@ -37,8 +37,15 @@ public:
     const std::vector<std::string>& FieldNames() const { return mNames; }
     // The field's value, or null when it is not set.
     const Value* Find(const std::string& name) const;
+    // The same, first trying field `hint` (then moved past it): structs built field by field in
+    // their type's order are walked in one pass.
+    const Value* Find(const std::string& name, size_t& hint) const;
     // Sets a field of a struct (a nil value removes it).
     Value& Set(const std::string& name, Value value);
+    // Adds a field the struct does not have yet, without looking for it (decoding, where each
+    // tag comes once); room for `fields` of them is made first with Reserve.
+    void Add(const std::string& name, Value value);
+    void Reserve(size_t fields);
 
     // Same kind and contents; struct fields compare regardless of order.
     bool operator==(const Value& other) const;

@@ -1,5 +1,6 @@
 #include "engine/lua/sproto/WireCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -41,13 +42,13 @@ int64_t IntegerOf(const Sproto::Field& f, const Value& v) {
         else if (v.kind() == Value::Kind::Integer) d = double(v.AsInteger());
         else Bad(f, "number expected");
         const double scaled = std::round(d * double(f.scale));
-        if (!(std::fabs(scaled) < 9.2e18)) Bad(f, "number out of range");
+        if (!WireCodec::WholeInteger(scaled)) Bad(f, "number out of range");
         return int64_t(scaled);
     }
     if (v.kind() == Value::Kind::Integer) return v.AsInteger();
     if (v.kind() == Value::Kind::Real) {
         const double d = v.AsReal();
-        if (std::trunc(d) == d && std::fabs(d) < 9.2e18) return int64_t(d);
+        if (WireCodec::WholeInteger(d)) return int64_t(d);
         Bad(f, "integer expected, got " + v.ToString());
     }
     Bad(f, "integer expected");
@@ -113,13 +114,14 @@ std::string EncodeArray(const Sproto::Field& f, const Value& v, int depth) {
 }
 
 std::string EncodeStruct(const Sproto::Type& type, const Value& message, int depth) {
-    if (depth > WireCodec::MAX_DEPTH) throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH));
+    if (depth >= WireCodec::MAX_DEPTH) throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH) + " levels");
     if (message.kind() != Value::Kind::Struct) throw SprotoError(type.name + ": struct expected, got " + message.ToString());
     std::vector<uint16_t> words;
     std::string data;
     int lastTag = -1;
+    size_t hint = 0;
     for (const Sproto::Field& f : type.fields) {
-        const Value* v = message.Find(f.name);
+        const Value* v = message.Find(f.name, hint);
         if (!v || v->IsNil()) continue;
         uint16_t word = 0;
         std::string block;
@@ -239,12 +241,13 @@ Value DecodeArray(const Sproto::Field& f, std::string_view block, int depth) {
 }
 
 Value DecodeStruct(const Sproto::Type& type, std::string_view bytes, size_t* used, int depth) {
-    if (depth > WireCodec::MAX_DEPTH) throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH));
+    if (depth >= WireCodec::MAX_DEPTH) throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH) + " levels");
     if (bytes.size() < 2) throw SprotoError(type.name + ": truncated header");
     const size_t count = size_t(GetLE(bytes, 0, 2));
     if (bytes.size() < 2 + count * 2) throw SprotoError(type.name + ": truncated field part");
     Reader data(bytes, 2 + count * 2);
     Value out = Value::Struct();
+    out.Reserve(std::min(count, type.fields.size()));
     int64_t tag = -1;
     for (size_t i = 0; i < count; ++i) {
         const uint16_t word = uint16_t(GetLE(bytes, 2 + i * 2, 2));
@@ -261,9 +264,9 @@ Value DecodeStruct(const Sproto::Type& type, std::string_view bytes, size_t* use
         if (inlineValue >= 0) {
             if (f->array || (f->type != FieldType::Integer && f->type != FieldType::Boolean))
                 Bad(*f, "an inline value for a field that needs data");
-            out.Set(f->name, f->type == FieldType::Boolean ? Value::Boolean(inlineValue != 0) : DecodeNumber(*f, inlineValue));
+            out.Add(f->name, f->type == FieldType::Boolean ? Value::Boolean(inlineValue != 0) : DecodeNumber(*f, inlineValue));
         } else {
-            out.Set(f->name, f->array ? DecodeArray(*f, block, depth) : DecodeScalar(*f, block, depth));
+            out.Add(f->name, f->array ? DecodeArray(*f, block, depth) : DecodeScalar(*f, block, depth));
         }
     }
     if (used) *used = data.at();
