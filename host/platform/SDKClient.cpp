@@ -128,10 +128,13 @@ engine::Co SDKClient::RequestPurchase(std::string url, std::string param) {
     for (size_t i = 0; i < 6; ++i) form.emplace_back(FIELDS[i], pieces[i]);
     bool ok = false;
     std::string text;
-    co_await Request(url, std::move(form), [&](bool success, std::string answer) {
-        ok = success;
-        text = std::move(answer);
-    });
+    co_await Request(
+        url, std::move(form),
+        [&](bool success, std::string answer) {
+            ok = success;
+            text = std::move(answer);
+        },
+        false);
     if (!ok) {
         Util::Log("生成订单号失败!" + text);
         OnMessage("GENERATE_ORDER_FAILED|" + orderid);
@@ -168,10 +171,11 @@ void SDKClient::Verify(const std::string& url, const std::string& param) {
             OnMessage("VERIFY_FAILED|1#" + param);
         else
             OnMessage("VERIFY_FAILED|0#" + response);
-    }));
+    }, true));
 }
 
-engine::Co SDKClient::Request(std::string url, engine::net::WebForm form, std::function<void(bool, std::string)> callback) {
+engine::Co SDKClient::Request(std::string url, engine::net::WebForm form, std::function<void(bool, std::string)> callback,
+                              bool logOutcome) {
     std::shared_ptr<engine::net::WebRequest> request = engine::net::WebRequest::Post(url, form);
     (void)request->SendWebRequest();
     co_await engine::Wait::Until([request] {
@@ -182,14 +186,14 @@ engine::Co SDKClient::Request(std::string url, engine::net::WebForm form, std::f
     if (request->isNetworkError() || request->isHttpError() || tooLong) {
         const std::string error = tooLong ? "the answer is longer than " + std::to_string(MAX_RESPONSE_BYTES) + " bytes"
                                           : request->error();
-        Util::Log("Web Request Failed: " + error);
+        if (logOutcome) Util::Log("Web Request Failed: " + error);
         request->Dispose();
         callback(false, error);
         co_return;
     }
     const std::string body = request->text();
     request->Dispose();
-    Util::Log("Web Request Result: " + body);
+    if (logOutcome) Util::Log("Web Request Result: " + body);
     callback(true, body);
 }
 

@@ -60,7 +60,10 @@ public:
 
 private:
     engine::Co RequestPurchase(std::string url, std::string param);
-    engine::Co Request(std::string url, engine::net::WebForm form, std::function<void(bool, std::string)> callback);
+    // Posts the form; `callback` gets (true, body) or (false, error text). The verification logs
+    // the outcome here, the order request logs its own lines.
+    engine::Co Request(std::string url, engine::net::WebForm form, std::function<void(bool, std::string)> callback,
+                       bool logOutcome);
     // Posted, so a message the bridge makes at once still reaches the scripts on a later frame.
     static void Deliver(const std::string& message);
 

@@ -252,6 +252,7 @@ TEST_F(SDKClientTest, VerificationAnswersGiveTheirFourResults) {
     ASSERT_EQ(mServer.Bodies().size(), 3u);
     EXPECT_EQ(mServer.Bodies()[0], "/verify orderId=o77&productId=gem&purchaseToken=tok%7Cen");
     EXPECT_TRUE(mLog.Contains("Verify Result: 2"));
+    EXPECT_TRUE(mLog.Contains("Web Request Failed: ")) << "the unreachable server";
     EXPECT_FALSE(mLog.Contains("tok|en")) << "the purchase token stays out of the log";
 }
 
