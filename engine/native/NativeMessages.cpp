@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct State {
     std::mutex lock;
     std::vector<Message> pending;  // in posting order
     std::vector<std::pair<Runtime*, std::weak_ptr<int>>> installed;
+    std::thread::id mainThread;  // the thread that installed the drain: the frame loop's
 };
 
 State& S() {
@@ -74,6 +76,8 @@ bool NativeMessages::Post(const std::string& object, const std::string& method, 
             return false;
         }
         s.pending.push_back({object, method, message, delaySeconds > 0 ? delaySeconds : 0, std::nullopt});
+        // Another thread must not touch the runtime; the frame loop's thread installed the drain.
+        if (s.mainThread != std::thread::id() && s.mainThread != std::this_thread::get_id()) return true;
     }
     EnsureInstalled();
     return true;
@@ -117,6 +121,7 @@ void NativeMessages::EnsureInstalled() {
     auto token = std::make_shared<int>(0);
     rt.AddHook(Runtime::Phase::Input, [token] { NativeMessages::Drain(); });
     s.installed.emplace_back(&rt, token);
+    s.mainThread = std::this_thread::get_id();
 }
 
 void NativeMessages::Clear() {

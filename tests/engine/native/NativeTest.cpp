@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -205,6 +206,21 @@ TEST_F(NativeTest, TheQueueIsBounded) {
     for (size_t i = 0; i < NativeMessages::MAX_PENDING; ++i) ASSERT_TRUE(NativeMessages::Post("X", "M", "m"));
     EXPECT_FALSE(NativeMessages::Post("X", "M", "one too many"));
     EXPECT_TRUE(mLog.Contains(engine::LogLevel::Warning, "too many waiting"));
+}
+
+TEST_F(NativeTest, MessagesPostedFromAnotherThreadArriveOnTheMainThread) {
+    std::thread::id seenOn;
+    auto* inbox = engine::GameObject::Create("SDKClient")->AddComponent<Inbox>(mSeen);
+    inbox->onMessage = [&](const std::string&) { seenOn = std::this_thread::get_id(); };
+    NativeMessages::EnsureInstalled();
+    std::thread native([] {
+        for (int i = 0; i < 100; ++i) NativeMessages::Post("SDKClient", "OnMessage", "m" + std::to_string(i));
+    });
+    native.join();
+    Frames(1);
+    ASSERT_EQ(mSeen.size(), 100u);
+    EXPECT_EQ(mSeen[99], "SDKClient/OnMessage:m99") << "in posting order";
+    EXPECT_EQ(seenOn, std::this_thread::get_id());
 }
 
 }  // namespace
