@@ -128,13 +128,15 @@ engine::Co SDKClient::RequestPurchase(std::string url, std::string param) {
     for (size_t i = 0; i < 6; ++i) form.emplace_back(FIELDS[i], pieces[i]);
     bool ok = false;
     std::string text;
-    co_await Request(
+    // A named task: temporaries inside a co_await expression are not safe with every compiler.
+    engine::Co request = Request(
         url, std::move(form),
         [&](bool success, std::string answer) {
             ok = success;
             text = std::move(answer);
         },
         false);
+    co_await request;
     if (!ok) {
         Util::Log("生成订单号失败!" + text);
         OnMessage("GENERATE_ORDER_FAILED|" + orderid);
@@ -178,10 +180,15 @@ engine::Co SDKClient::Request(std::string url, engine::net::WebForm form, std::f
                               bool logOutcome) {
     std::shared_ptr<engine::net::WebRequest> request = engine::net::WebRequest::Post(url, form);
     (void)request->SendWebRequest();
-    co_await engine::Wait::Until([request] {
-        if (!request->isDone() && request->downloadedBytes() > MAX_RESPONSE_BYTES) request->Abort();
-        return request->isDone();
-    });
+    // Checked each frame rather than through a waiting predicate, so a long answer is cut off
+    // as soon as it passes the limit.
+    while (!request->isDone()) {
+        if (request->downloadedBytes() > MAX_RESPONSE_BYTES) {
+            request->Abort();
+            break;
+        }
+        co_await engine::Wait::NextFrame();
+    }
     const bool tooLong = request->downloadedBytes() > MAX_RESPONSE_BYTES;
     if (request->isNetworkError() || request->isHttpError() || tooLong) {
         const std::string error = tooLong ? "the answer is longer than " + std::to_string(MAX_RESPONSE_BYTES) + " bytes"
