@@ -79,4 +79,30 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f / DEG;
 }
 
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    double cosine = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w;
+    double sign = 1;
+    if (cosine < 0) {
+        cosine = -cosine;
+        sign = -1;
+    }
+    double wa, wb;
+    if (cosine > 0.9995) {
+        // Nearly the same rotation: the arc is too short for sin() to divide by.
+        wa = 1 - t;
+        wb = t;
+    } else {
+        const double angle = std::acos(cosine);
+        const double s = std::sin(angle);
+        wa = std::sin((1 - t) * angle) / s;
+        wb = std::sin(t * angle) / s;
+    }
+    wb *= sign;
+    double x = wa * a.x + wb * b.x, y = wa * a.y + wb * b.y, z = wa * a.z + wb * b.z, w = wa * a.w + wb * b.w;
+    const double length = std::sqrt(x * x + y * y + z * z + w * w);
+    if (length < 1e-12) return a;
+    return {float(x / length), float(y / length), float(z / length), float(w / length)};
+}
+
 }  // namespace engine

@@ -22,6 +22,9 @@ struct Quaternion {
     static float Dot(const Quaternion& a, const Quaternion& b);
     // Angle in degrees between two rotations.
     static float Angle(const Quaternion& a, const Quaternion& b);
+    // Spherical interpolation from a to b by t (clamped to 0..1) along the shorter arc; a and b
+    // stand for the same rotation as their negatives, so the one nearer a is taken.
+    static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 };
 
 }  // namespace engine

@@ -82,6 +82,12 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             readPoint();
             step.kind = Step::Kind::Scroll;
             script.mSteps.push_back(step);
+        } else if (kind == "gyro") {
+            double x = 0, y = 0, z = 0;
+            if (!(words >> x >> y >> z)) throw std::runtime_error(where + ": gyro needs X Y Z (degrees)");
+            step.kind = Step::Kind::Gyro;
+            step.euler = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+            script.mSteps.push_back(step);
         } else if (kind == "text") {
             std::string rest;
             std::getline(words, rest);
@@ -97,7 +103,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             else throw std::runtime_error(where + ": unknown key '" + name + "' (backspace, return)");
             script.mSteps.push_back(step);
         } else {
-            throw std::runtime_error(where + ": unknown event '" + kind + "' (down, move, up, click, scroll, text, key)");
+            throw std::runtime_error(where + ": unknown event '" + kind + "' (down, move, up, click, scroll, text, key, gyro)");
         }
     }
     return script;
@@ -122,6 +128,9 @@ int InputScript::QueueDue(int frame, double time, int screenHeight) {
             Input::QueueText(s.text);
         } else if (s.kind == Step::Kind::Scroll) {
             Input::QueueScroll(s.topLeftPosition);
+        } else if (s.kind == Step::Kind::Gyro) {
+            // Due at the start of the frame, so the whole frame reads the new attitude.
+            Input::gyro().SetAttitude(Quaternion::Euler(s.euler));
         } else {
             Vector2 p{s.topLeftPosition.x, static_cast<float>(screenHeight) - s.topLeftPosition.y};
             Input::QueuePointer(s.action, p);

@@ -9,6 +9,8 @@
 #include "host/core/CoreBindings.h"
 #include "host/gameplay/GameplayBindings.h"
 #include "host/platform/PlatformBindings.h"
+#include "host/platform/SDKBindings.h"
+#include "host/gameplay/GyroTypes.h"
 #include "host/script/ScriptTypes.h"
 #include "host/shell/Main.h"
 #include "host/ui/PreloadView.h"
@@ -30,6 +32,7 @@ void RegisterAllModules() {
     RegisterHostUITypes();
     RegisterPreloadTypes();
     RegisterScriptTypes();
+    RegisterGyroTypes();
 
     // Bindings apply in the order added: a class's base before the class.
     engine::lua::RegisterEngineBindings();
@@ -41,6 +44,7 @@ void RegisterAllModules() {
     RegisterUpdateBindings();
     RegisterGameplayBindings();
     RegisterScriptBindings();
+    RegisterSDKBindings();
 }
 
 }  // namespace lumen

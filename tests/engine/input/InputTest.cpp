@@ -118,4 +118,18 @@ TEST_F(InputTest, DueStepsAreQueuedInOrderWithFlippedRows) {
     EXPECT_EQ(Input::mousePosition(), Vector2(10, 200));
 }
 
+TEST_F(InputTest, GyroLinesSetTheAttitudeWhenDue) {
+    auto script = InputScript::Parse("0 gyro 0 0 90\n2f gyro 10 -20 30.5\n");
+    ASSERT_EQ(script.steps().size(), 2u);
+    EXPECT_EQ(script.steps()[1].kind, InputScript::Step::Kind::Gyro);
+    EXPECT_EQ(script.QueueDue(1, 0.0, 300), 1);
+    EXPECT_NEAR(Input::gyro().attitude().eulerAngles().z, 90, 1e-3);
+    EXPECT_EQ(script.QueueDue(2, 0.02, 300), 1);
+    const Vector3 e = Input::gyro().attitude().eulerAngles();
+    EXPECT_NEAR(e.x, 10, 1e-3);
+    EXPECT_NEAR(e.y, 340, 1e-3);
+    EXPECT_NEAR(e.z, 30.5, 1e-3);
+    for (const char* bad : {"1 gyro 1 2", "1 gyro a b c"}) EXPECT_THROW(InputScript::Parse(bad), std::runtime_error) << bad;
+}
+
 }  // namespace

@@ -189,6 +189,7 @@ function MainView.Show(player, game)
     buildShop(self)
     buildTreasure(self)
     refresh(self, false)
+    require("View.CoinStore").Attach(self, function() refresh(self, true) end)
 
     UI.OnClick(UI.Find(view, "TopBar/Exit"), function()
         Dialog.Show {

@@ -1,0 +1,24 @@
+// gameplay: turns its object to follow the phone's orientation, smoothed by a low-pass filter,
+// and shows the raw orientation as a debug label.
+#pragma once
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Quaternion.h"
+
+namespace lumen {
+
+class GyroChange : public engine::Behaviour {
+public:
+    // The share of the remaining angle closed each frame.
+    static constexpr float lowPassFilterFactor = 0.2f;
+
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+    // "Label : x       y         z" with the floats in their shortest round-trip form.
+    static std::string LabelText(const engine::Quaternion& attitude);
+};
+
+}  // namespace lumen
