@@ -1,1 +1,2 @@
-lumen_module(lumen_host_gameplay host/gameplay DEPS lumen_engine_core BIND_DEPS lumen_engine_lua_bind)
+lumen_module(lumen_host_gameplay host/gameplay DEPS lumen_engine_core lumen_engine_physics2d lumen_engine_tween lumen_engine_ui
+  BIND_DEPS lumen_engine_lua_bind)

@@ -17,6 +17,9 @@
 #include "host/update/UIImageLoader.h"
 #include "host/update/UpdateBindings.h"
 #include "host/util/UtilBindings.h"
+#include "engine/physics2d/Physics2D.h"
+#include "host/gameplay/BallMachineBindings.h"
+#include "host/gameplay/GameplayTypes.h"
 
 namespace lumen {
 
@@ -30,6 +33,8 @@ void RegisterAllModules() {
     RegisterHostUITypes();
     RegisterPreloadTypes();
     RegisterScriptTypes();
+    engine::RegisterPhysics2DTypes();
+    RegisterGameplayTypes();
 
     // Bindings apply in the order added: a class's base before the class.
     engine::lua::RegisterEngineBindings();
@@ -41,6 +46,7 @@ void RegisterAllModules() {
     RegisterUpdateBindings();
     RegisterGameplayBindings();
     RegisterScriptBindings();
+    RegisterBallMachineBindings();
 }
 
 }  // namespace lumen
