@@ -160,7 +160,7 @@ void PhysicsWorld2D::Step(float dt) {
     if (mStepping || (mBodies.empty() && mColliders.empty())) return;
     mStepping = true;
     ++mSteps;
-    // Copies: a sync never adds or removes, but stay safe against lists changing underneath.
+    // By index: no sync adds or removes bodies or shapes (no script or component runs in here).
     for (size_t i = 0; i < mBodies.size(); ++i) mBodies[i]->SyncIn();
     for (size_t i = 0; i < mColliders.size(); ++i) mColliders[i]->Sync(*this);
     mReattach = false;
