@@ -1,5 +1,5 @@
 // lua: the engine's own bindings: Engine (objects, scene, transforms, value types, time,
-// preferences, resources, application), Engine.UI (the UI toolkit) and Tween (the tween
+// preferences, resources, application, 2D physics), Engine.UI (the UI toolkit) and Tween (the tween
 // library). RegisterEngineBindings adds them to the binding list once.
 #pragma once
 
@@ -13,6 +13,7 @@ void BindCore(LuaBinder& b);
 void BindValueTypes(LuaBinder& b);
 void BindAssets(LuaBinder& b);
 void BindAudio(LuaBinder& b);
+void BindPhysics2D(LuaBinder& b);
 void BindUI(LuaBinder& b);
 void BindTween(LuaBinder& b);
 

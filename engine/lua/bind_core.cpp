@@ -280,6 +280,7 @@ void RegisterEngineBindings() {
         BindCore(b);
         BindAssets(b);
         BindAudio(b);
+        BindPhysics2D(b);
         BindUI(b);
         BindTween(b);
     });

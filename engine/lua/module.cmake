@@ -6,4 +6,4 @@ foreach(lib lpeg cjson socket mime)
   list(APPEND LUMEN_LUA_EXTRAS ${LUMEN_LUA51_${lib}})
 endforeach()
 lumen_module(lumen_engine_lua engine/lua DEPS lumen_engine_core lumen_engine_asset lumen_engine_lua_sproto ${LUMEN_LUA_EXTRAS} PkgConfig::LUAJIT
-  BIND_DEPS lumen_engine_ui lumen_engine_tween lumen_engine_audio)
+  BIND_DEPS lumen_engine_ui lumen_engine_tween lumen_engine_audio lumen_engine_physics2d)

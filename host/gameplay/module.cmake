@@ -1,1 +1,3 @@
-lumen_module(lumen_host_gameplay host/gameplay DEPS lumen_engine_core lumen_engine_input lumen_engine_gui BIND_DEPS lumen_engine_lua_bind)
+lumen_module(lumen_host_gameplay host/gameplay
+  DEPS lumen_engine_core lumen_engine_input lumen_engine_gui lumen_engine_physics2d lumen_engine_tween lumen_engine_ui
+  BIND_DEPS lumen_engine_lua_bind)

@@ -19,6 +19,9 @@
 #include "host/update/UIImageLoader.h"
 #include "host/update/UpdateBindings.h"
 #include "host/util/UtilBindings.h"
+#include "engine/physics2d/Physics2D.h"
+#include "host/gameplay/BallMachineBindings.h"
+#include "host/gameplay/GameplayTypes.h"
 
 namespace lumen {
 
@@ -33,6 +36,8 @@ void RegisterAllModules() {
     RegisterPreloadTypes();
     RegisterScriptTypes();
     RegisterGyroTypes();
+    engine::RegisterPhysics2DTypes();
+    RegisterGameplayTypes();
 
     // Bindings apply in the order added: a class's base before the class.
     engine::lua::RegisterEngineBindings();
@@ -45,6 +50,7 @@ void RegisterAllModules() {
     RegisterGameplayBindings();
     RegisterScriptBindings();
     RegisterSDKBindings();
+    RegisterBallMachineBindings();
 }
 
 }  // namespace lumen

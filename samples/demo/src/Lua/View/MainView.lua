@@ -5,6 +5,7 @@ local Shop = require "Logic.Shop"
 local Sound = require "Logic.Sound"
 local Dialog = require "View.Dialog"
 local Fx = require "View.Fx"
+local LuckyDraw = require "View.LuckyDraw"
 local UI = require "View.UI"
 
 local MainView = {}
@@ -188,6 +189,7 @@ function MainView.Show(player, game)
     buildBoard(self)
     buildShop(self)
     buildTreasure(self)
+    LuckyDraw.AddButton(view, player, game, function() if not IsNull(view) then refresh(self, true) end end)
     refresh(self, false)
     require("View.CoinStore").Attach(self, function() refresh(self, true) end)
 
