@@ -1,1 +1,2 @@
-lumen_module(lumen_host_gameplay host/gameplay DEPS lumen_engine_core BIND_DEPS lumen_engine_lua_bind)
+lumen_module(lumen_host_gameplay host/gameplay DEPS lumen_engine_core lumen_engine_ui lumen_engine_input lumen_engine_lua
+  BIND_DEPS lumen_engine_lua_bind)
