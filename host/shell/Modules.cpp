@@ -17,6 +17,10 @@
 #include "host/update/UIImageLoader.h"
 #include "host/update/UpdateBindings.h"
 #include "host/util/UtilBindings.h"
+#include "host/ui/UIGraphicsBindings.h"
+#include "host/ui/UIGraphicsTypes.h"
+#include "host/gameplay/ScrapeImage.h"
+#include "host/gameplay/ScrapeImageBindings.h"
 
 namespace lumen {
 
@@ -30,6 +34,8 @@ void RegisterAllModules() {
     RegisterHostUITypes();
     RegisterPreloadTypes();
     RegisterScriptTypes();
+    RegisterUIGraphicsTypes();
+    RegisterScrapeImageTypes();
 
     // Bindings apply in the order added: a class's base before the class.
     engine::lua::RegisterEngineBindings();
@@ -41,6 +47,8 @@ void RegisterAllModules() {
     RegisterUpdateBindings();
     RegisterGameplayBindings();
     RegisterScriptBindings();
+    RegisterUIGraphicsBindings();
+    RegisterScrapeImageBindings();
 }
 
 }  // namespace lumen
