@@ -189,6 +189,7 @@ function MainView.Show(player, game)
     buildShop(self)
     buildTreasure(self)
     refresh(self, false)
+    require("View.GuideView").AddButton(self)
 
     UI.OnClick(UI.Find(view, "TopBar/Exit"), function()
         Dialog.Show {
