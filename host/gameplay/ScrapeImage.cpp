@@ -105,14 +105,15 @@ void ScrapeImage::SetPixel(int x, int y) {
     if (reached && IsSet(onFinish)) {
         // Off first: a new round that onFinish starts with Reset must stay on.
         SetEnabled(false);
-        onFinish->Call();
+        Handle fn = onFinish;  // held: the function may clear or replace the field
+        fn->Call();
     }
 }
 
 void ScrapeImage::OnPointerDown(engine::ui::PointerEventData&) {
     if (!isActiveAndEnabled()) return;
     mIsDown = true;
-    if (IsSet(onStart)) onStart->Call();
+    if (Handle fn = onStart; IsSet(fn)) fn->Call();
 }
 
 void ScrapeImage::OnPointerUp(engine::ui::PointerEventData&) { mIsDown = false; }

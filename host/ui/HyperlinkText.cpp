@@ -148,7 +148,10 @@ void HyperlinkText::OnPointerClick(engine::ui::PointerEventData& eventData) {
     for (const auto& info : m_HrefInfos)
         for (const auto& b : info.boxes)
             if (lp.x >= b.xMin() && lp.x <= b.xMax() && lp.y >= b.yMin() && lp.y <= b.yMax()) {
-                if (onHrefClick && onHrefClick->IsAlive()) onHrefClick->Call(info.name);
+                // Held here: the function may replace itself, the text or the links.
+                Handle fn = onHrefClick;
+                std::string name = info.name;
+                if (fn && fn->IsAlive()) fn->Call(name);
                 return;
             }
 }

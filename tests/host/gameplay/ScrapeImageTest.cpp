@@ -32,6 +32,13 @@ protected:
         });
         lua_setglobal(lua.L(), "reset_card");
         lua.DoString("function finish_and_reset() finished = finished + 1 reset_card() end");
+        // A finish function that drops itself from the card while it runs.
+        lua_pushcfunction(lua.L(), [](lua_State*) -> int {
+            gCard->onFinish.reset();
+            return 0;
+        });
+        lua_setglobal(lua.L(), "drop_finish");
+        lua.DoString("function finish_once() drop_finish() collectgarbage() finished = finished + 1 end");
     }
     void TearDown() override {
         lua.Close();
@@ -190,6 +197,16 @@ TEST_F(ScrapeImageTest, ANewRoundStartedFromTheFinishFunctionStaysOn) {
     EXPECT_EQ(Global("finished"), 1);
     EXPECT_TRUE(card->enabled()) << "Reset inside onFinish switched it on again, and it stays on";
     EXPECT_EQ(ClearedCount(card), 0) << "a full cover for the new round";
+}
+
+TEST_F(ScrapeImageTest, AFinishFunctionMayClearItselfWhileItRuns) {
+    auto* card = Card(30, 30);
+    card->onFinish = lua.GetFunction("finish_once");
+    card->radius = 100;
+    card->SetPixel(15, 15);
+    EXPECT_EQ(Global("finished"), 1);
+    EXPECT_EQ(card->onFinish, nullptr);
+    EXPECT_FALSE(card->enabled());
 }
 
 TEST_F(ScrapeImageTest, EachResetFreesTheCopyItReplaces) {

@@ -24,8 +24,19 @@ test("a click on a link's text calls onHrefClick with its href, plain text calls
     eq(#got, 1, "clicks")
     eq(got[1], "shop")
     eq(t.text, "<a href=shop>shop</a> and more")
-    t.onHrefClick = nil
+    -- A handler may change the text and drop itself while the click is handled.
+    t.onHrefClick = function(name)
+        got[#got + 1] = name
+        t.text = "no links now"
+        t.onHrefClick = nil
+        collectgarbage()
+    end
+    Test.Click(22, 348)
+    eq(#got, 2, "clicks")
     eq(t.onHrefClick, nil)
+    Test.Frames(1)
+    Test.Click(22, 348)
+    eq(#got, 2, "the new text has no links")
     Engine.Object.DestroyImmediate(go)
 end)
 
