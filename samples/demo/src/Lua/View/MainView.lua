@@ -192,6 +192,7 @@ function MainView.Show(player, game)
     LuckyDraw.AddButton(view, player, game, function() if not IsNull(view) then refresh(self, true) end end)
     refresh(self, false)
     require("View.CoinStore").Attach(self, function() refresh(self, true) end)
+    require("View.GuideView").AddButton(self)
 
     UI.OnClick(UI.Find(view, "TopBar/Exit"), function()
         Dialog.Show {
