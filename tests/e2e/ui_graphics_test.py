@@ -20,7 +20,7 @@ DEMO = os.path.join(os.environ["LUMEN_SOURCE_DIR"], "samples", "demo")
 
 # Screen points of the 1280 x 720 layout, from the top-left corner.
 START = (640, 475)
-GUIDE = (1015, 44)
+GUIDE = (410, 44)
 MAP_X, MAP_TOP, MAP_BOTTOM = 50, 110, 669           # a column of the map clear of the route
 MAP_LOW, MAP_HIGH = (30, 58, 138), (52, 211, 153)   # the gradient's keys, bottom and top
 MITER_CORNER, BEVEL_CORNER = (882, 452), (1212, 452)  # just inside each line's outer corner

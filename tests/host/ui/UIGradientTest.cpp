@@ -78,7 +78,7 @@ TEST_F(UIGradientTest, AFlatMeshUsesTheOffsetAloneAndNoKeysDrawWhite) {
 }
 
 TEST_F(UIGradientTest, ThePanelIsDrawnRedAtTheBottomAndYellowAtTheTop) {
-    auto [image, effect] = Make<Image>(100, 101);
+    Make<Image>(100, 101);
     render::FrameRenderer fr;
     Tick();
     const Texture2D& f = fr.frame();

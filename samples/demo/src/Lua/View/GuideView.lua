@@ -89,8 +89,9 @@ end
 function GuideView.AddButton(main)
     local button = Managers.Spawn("ui/guide/GuideButton.prefab", UI.Find(main.view, "TopBar").transform)
     if not button then return end
-    -- Placed at the right of the bar, beside Exit (spawning keeps only a centred position).
-    button.transform.anchoredPosition = Engine.Vector2.New(-190, 0)
+    -- Placed in the bar's gap between the player's name and the coins (the lucky draw's button
+    -- stands beside Exit; spawning keeps only a centred position).
+    button.transform.anchoredPosition = Engine.Vector2.New(-795, 0)
     UI.OnClick(button, function() GuideView.Show(main) end)
 end
 
