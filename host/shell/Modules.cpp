@@ -17,6 +17,9 @@
 #include "host/update/UIImageLoader.h"
 #include "host/update/UpdateBindings.h"
 #include "host/util/UtilBindings.h"
+#include "host/animation/AnimationBindings.h"
+#include "host/animation/AnimationTypes.h"
+#include "host/ui/ElasticListRegistration.h"
 
 namespace lumen {
 
@@ -30,6 +33,8 @@ void RegisterAllModules() {
     RegisterHostUITypes();
     RegisterPreloadTypes();
     RegisterScriptTypes();
+    RegisterAnimationTypes();
+    RegisterElasticListTypes();
 
     // Bindings apply in the order added: a class's base before the class.
     engine::lua::RegisterEngineBindings();
@@ -41,6 +46,8 @@ void RegisterAllModules() {
     RegisterUpdateBindings();
     RegisterGameplayBindings();
     RegisterScriptBindings();
+    RegisterAnimationBindings();
+    RegisterElasticListBindings();
 }
 
 }  // namespace lumen
