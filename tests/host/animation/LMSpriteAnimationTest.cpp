@@ -125,6 +125,23 @@ TEST_F(LMSpriteAnimationTest, MissingRowsNegativeActionsAndUnusableSheets) {
     Frames(2, 0.2f);
 }
 
+TEST_F(LMSpriteAnimationTest, ASheetGivenAfterCreationIsCutByPlay) {
+    auto* go = UIObject("late");
+    auto* a = go->AddComponent<LMSpriteAnimation>();  // created without a sheet: inert
+    a->ui = true;
+    EXPECT_TRUE(a->sprites().empty());
+    a->texture = Texture(128, 128);
+    a->Play();
+    ASSERT_EQ(a->sprites().size(), 16u);
+    EXPECT_EQ(a->startC, 12);
+    a->hCount = 20;  // a count written after the cut reaches past the sprites: nothing is shown
+    a->SetAction(static_cast<int>(Action::Up));
+    EXPECT_EQ(a->endC, 20);
+    for (int i = 0; i < 40 && a->currentC != 17; ++i) Frame(0.2f);
+    ASSERT_EQ(a->currentC, 17);
+    EXPECT_EQ(a->image->sprite(), nullptr);
+}
+
 TEST_F(LMSpriteAnimationTest, WorldModeDrawsWithASpriteRendererAndOwnsItsSprites) {
     auto* go = engine::GameObject::Create("walker");
     auto* a = Make(go, Texture(256, 256), false);

@@ -163,6 +163,30 @@ TEST_F(SheetAnimationTest, SpriteListPlaysOnceAndCompletes) {
     EXPECT_EQ(img->sprite(), list[2]) << "the last sprite stays";
 }
 
+TEST_F(SheetAnimationTest, NewSpritesKeepTheIndexAndWrap) {
+    auto* go = UIObject("swap");
+    auto* img = go->AddComponent<engine::ui::Image>();
+    auto* tex = Texture(64, 16);
+    std::vector<std::unique_ptr<engine::Sprite>> owned;
+    std::vector<engine::Sprite*> four;
+    for (int i = 0; i < 4; ++i) {
+        owned.push_back(std::make_unique<engine::Sprite>(tex, Rect{16.0f * i, 0, 16, 16}));
+        four.push_back(owned.back().get());
+    }
+    std::vector<engine::Sprite*> two(four.begin(), four.begin() + 2);
+    auto* a = go->AddComponent<UISpriteAnimation>();
+    a->SetSprites(four);
+    Frame(0.001f);
+    Frames(3, 0.125f);
+    EXPECT_EQ(a->index(), 3);
+    a->SetSprites(two);
+    EXPECT_EQ(img->sprite(), two[0]) << "sprite 0 shows at once";
+    EXPECT_EQ(a->index(), 3) << "the index stays";
+    Frame(0.125f);
+    EXPECT_EQ(a->index(), 0) << "past the new list's end the pass wraps";
+    EXPECT_EQ(img->sprite(), two[0]);
+}
+
 TEST_F(SheetAnimationTest, AnEmptySpriteListEndsAPassEveryStep) {
     auto* go = UIObject("empty");
     go->AddComponent<engine::ui::Image>();
