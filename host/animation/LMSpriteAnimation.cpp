@@ -41,6 +41,14 @@ bool LMSpriteAnimation::Build() {
     }
     int32_t w = tex->width() / hCount;
     int32_t h = tex->height() / VCount;
+    // Every cell is a sprite of its own: cells under a pixel, or more than a sheet can sensibly
+    // hold, would only spend memory.
+    if (w < 1 || h < 1 || static_cast<int64_t>(hCount) * VCount > MAX_CELLS) {
+        lumen::Util::LogWarning("LMSpriteAnimation: a sheet of " + std::to_string(hCount) + " x " +
+                                std::to_string(VCount) + " cells is refused for a texture of " +
+                                std::to_string(tex->width()) + " x " + std::to_string(tex->height()));
+        return false;
+    }
     mSpriteList.clear();
     mOwned.clear();
     mOwned.reserve(static_cast<size_t>(hCount) * static_cast<size_t>(VCount));

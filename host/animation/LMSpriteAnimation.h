@@ -21,6 +21,8 @@ namespace LM_Game {
 class LMSpriteAnimation : public GameFramework::GFBehaviour {
 public:
     enum class Action : int32_t { Up = 0, Right = 1, Left = 2, Down = 3 };
+    // The most cells a sheet is cut into.
+    static constexpr int64_t MAX_CELLS = 4096;
 
     static void Describe(engine::TypeBuilder<LMSpriteAnimation>& t);
 

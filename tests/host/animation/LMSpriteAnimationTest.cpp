@@ -123,6 +123,19 @@ TEST_F(LMSpriteAnimationTest, MissingRowsNegativeActionsAndUnusableSheets) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "0 x 4 cells is refused"));
     z->frame = 0;
     Frames(2, 0.2f);
+
+    // Cells under a pixel, or more cells than any sheet needs, are refused too.
+    for (auto [h, v] : {std::pair{65, 1}, std::pair{1, 65}, std::pair{100, 100}}) {
+        auto* big = UIObject("big");
+        big->SetActive(false);
+        auto* b = big->AddComponent<LMSpriteAnimation>();
+        b->texture = Texture(h == 100 ? 128 : 64, v == 100 ? 128 : 64);
+        b->hCount = h;
+        b->VCount = v;
+        big->SetActive(true);
+        EXPECT_TRUE(b->sprites().empty()) << h << " x " << v;
+    }
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "100 x 100 cells is refused for a texture of 128 x 128"));
 }
 
 TEST_F(LMSpriteAnimationTest, ASheetGivenAfterCreationIsCutByPlay) {
