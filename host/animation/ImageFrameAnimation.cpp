@@ -55,7 +55,7 @@ void ImageFrameAnimation::SetSprite(int32_t idx) {
 }
 
 void ImageFrameAnimation::Update() {
-    if (!IsPlaying || FrameCount() == 0) return;
+    if (!IsPlaying || FrameCount() == 0 || !ImageSource) return;
     if (FPS <= 0) return;  // a rate of 0 or less does not advance
     mDelta += engine::Time::deltaTime();
     if (mDelta <= 1 / FPS) return;

@@ -85,7 +85,8 @@ void UISpriteAnimation::Start() {
 }
 
 void UISpriteAnimation::Update() {
-    if (m_FPS <= 0 || !m_IsPlay) return;
+    // Without a UI image there is nothing to show: the component stays inert.
+    if (m_FPS <= 0 || !m_IsPlay || !m_Image) return;
     m_DeltaTime += engine::Time::deltaTime();
     if (m_DeltaTime < m_FStep) return;
     m_DeltaTime -= m_FStep;

@@ -184,4 +184,16 @@ TEST_F(FrameAnimationTest, LoopsBothWaysRewindStopAndEnable) {
     EXPECT_EQ(a->mCurFrame, before) << "an FPS of 0 does not advance";
 }
 
+TEST_F(FrameAnimationTest, WithoutAnImageNothingHappens) {
+    auto* go = UIObject("bare");
+    auto* a = go->AddComponent<ImageFrameAnimation>();
+    sprites.push_back(std::make_unique<engine::Sprite>(Texture(8, 8), engine::Rect{0, 0, 8, 8}));
+    a->SpriteFrames = {engine::Ref<engine::Sprite>(S(0)), engine::Ref<engine::Sprite>(S(0))};
+    a->Play();
+    a->Rewind();
+    a->SetSprite(1);
+    Frames(5, 0.5f);
+    EXPECT_EQ(a->mCurFrame, 0);
+}
+
 }  // namespace

@@ -127,6 +127,15 @@ TEST_F(SheetAnimationTest, RefusedCountsBadDirectionsAndMissingPieces) {
     bare->SetTexture(Texture(64, 64));
     Frames(3, 0.2f);
     EXPECT_EQ(bare->index(), 0);
+    auto* bareList = UIObject("bareList")->AddComponent<UISpriteAnimation>();
+    engine::Sprite s(Texture(8, 8), {0, 0, 8, 8});
+    bareList->SetIsLoop(false);
+    bool called = false;
+    bareList->onComplete = [&] { called = true; };
+    bareList->SetSprites({&s, &s});
+    Frames(5, 0.2f);
+    EXPECT_EQ(bareList->index(), 0);
+    EXPECT_FALSE(called);
 }
 
 TEST_F(SheetAnimationTest, SpriteListPlaysOnceAndCompletes) {
