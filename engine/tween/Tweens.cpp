@@ -1,6 +1,37 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/core/Ref.h"
+
 namespace engine::tween {
+
+namespace {
+
+// The transform is looked up through a Ref at every step: a tween outliving its target for the
+// rest of a frame must not touch freed memory.
+std::shared_ptr<ValueTween<Vector3>> TransformTween(Transform* transform, Vector3 (Transform::*get)() const,
+                                                    void (Transform::*set)(Vector3), Vector3 endValue, float duration) {
+    Ref<Transform> ref(transform);
+    return Tweens::To<Vector3>(
+        transform, [ref, get] { return ref ? ((*ref).*get)() : Vector3{}; },
+        [ref, set](Vector3 v) {
+            if (ref) ((*ref).*set)(v);
+        },
+        endValue, duration);
+}
+
+}  // namespace
+
+std::shared_ptr<ValueTween<Vector3>> Tweens::Move(Transform* transform, Vector3 endValue, float duration) {
+    return TransformTween(transform, &Transform::position, &Transform::SetPosition, endValue, duration);
+}
+
+std::shared_ptr<ValueTween<Vector3>> Tweens::LocalMove(Transform* transform, Vector3 endValue, float duration) {
+    return TransformTween(transform, &Transform::localPosition, &Transform::SetLocalPosition, endValue, duration);
+}
+
+std::shared_ptr<ValueTween<Vector3>> Tweens::Scale(Transform* transform, Vector3 endValue, float duration) {
+    return TransformTween(transform, &Transform::localScale, &Transform::SetLocalScale, endValue, duration);
+}
 
 std::shared_ptr<ShakeTween> Tweens::ShakeRotation(Transform* transform, float duration, Vector3 strength, int vibrato,
                                                   float randomness, bool fadeOut) {

@@ -33,6 +33,25 @@ public:
         return tween;
     }
 
+    // The same, tied to `target`: destroying the target ends the tween (without completing
+    // it), and Kill(target) finds it. Every tween aimed at an object should be made this way,
+    // so that no tween writes into an object that is gone.
+    template <class T>
+    static std::shared_ptr<ValueTween<T>> To(const Object* target, std::type_identity_t<std::function<T()>> getter,
+                                             std::type_identity_t<std::function<void(T)>> setter, T endValue,
+                                             float duration) {
+        auto tween = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), endValue, duration);
+        tween->SetTarget(target);
+        TweenManager::Current().Add(tween);
+        return tween;
+    }
+
+    // The placement tweens of a transform, tied to it: world position, local position and local
+    // scale, from their value when the tween starts.
+    static std::shared_ptr<ValueTween<Vector3>> Move(Transform* transform, Vector3 endValue, float duration);
+    static std::shared_ptr<ValueTween<Vector3>> LocalMove(Transform* transform, Vector3 endValue, float duration);
+    static std::shared_ptr<ValueTween<Vector3>> Scale(Transform* transform, Vector3 endValue, float duration);
+
     // Shakes the local rotation of `transform` and brings it back to where it started.
     static std::shared_ptr<ShakeTween> ShakeRotation(Transform* transform, float duration, Vector3 strength,
                                                      int vibrato = 10, float randomness = 90, bool fadeOut = true);

@@ -5,6 +5,8 @@
 #include "engine/lua/EngineBindings.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/ui/UI.h"
+#include "host/animation/AnimationBindings.h"
+#include "host/animation/AnimationTypes.h"
 #include "host/assets/AssetBindings.h"
 #include "host/assets/AssetManager.h"
 #include "host/core/CoreBindings.h"
@@ -18,6 +20,7 @@
 #include "host/platform/SDKBindings.h"
 #include "host/script/ScriptTypes.h"
 #include "host/shell/Main.h"
+#include "host/ui/ElasticListRegistration.h"
 #include "host/ui/PreloadView.h"
 #include "host/ui/UIBindings.h"
 #include "host/ui/UIGraphicsBindings.h"
@@ -44,6 +47,8 @@ void RegisterAllModules() {
     RegisterGameplayTypes();
     RegisterUIGraphicsTypes();
     RegisterScrapeImageTypes();
+    RegisterAnimationTypes();
+    RegisterElasticListTypes();
 
     // Bindings apply in the order added: a class's base before the class.
     engine::lua::RegisterEngineBindings();
@@ -59,6 +64,8 @@ void RegisterAllModules() {
     RegisterBallMachineBindings();
     RegisterUIGraphicsBindings();
     RegisterScrapeImageBindings();
+    RegisterAnimationBindings();
+    RegisterElasticListBindings();
 }
 
 }  // namespace lumen

@@ -171,8 +171,12 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .StaticReadOnly("IsWifi", &Util::IsWifi);
 
     using GameFramework::GFBehaviour;
+    // Get hands out the first GFBehaviour of an object as one, whatever its concrete class: a
+    // play component the scripts have no class for still shows its placement properties.
     b.Class<GFBehaviour>("GameFramework.GFBehaviour")
         .Base<engine::Behaviour>()
+        .Static("Get", [](GameObject* go) { return go ? go->GetComponent<GFBehaviour>() : nullptr; }, V{"go"})
+        .Static("Get", [](engine::Component* c) { return c ? c->GetComponent<GFBehaviour>() : nullptr; }, V{"com"})
         .Property("eulerAngles", &GFBehaviour::eulerAngles, &GFBehaviour::SetEulerAngles)
         .Property("localEulerAngles", &GFBehaviour::localEulerAngles, &GFBehaviour::SetLocalEulerAngles)
         .Property("localPosition", &GFBehaviour::localPosition, &GFBehaviour::SetLocalPosition)

@@ -4,6 +4,7 @@ local Managers = require "Logic.Managers"
 local Shop = require "Logic.Shop"
 local Sound = require "Logic.Sound"
 local Dialog = require "View.Dialog"
+local Effects = require "View.Effects"
 local Fx = require "View.Fx"
 local LuckyDraw = require "View.LuckyDraw"
 local UI = require "View.UI"
@@ -49,12 +50,14 @@ local function buildBoard(self)
         local gemImage = gemGo:GetComponent("Image")
         local state = { gem = Shop.PickGem(math.random()), busy = false }
         gemImage.sprite = assets:LoadSprite(Shop.GemIcon(state.gem))
+        Effects.Sparkle(gemGo, i)
         UI.OnClick(tile, function()
             if state.busy then return end
             state.busy = true
             local pay = Shop.Harvest(self.player, state.gem)
             Sound.Effect("sound/coin.wav")
             Fx.Float("+" .. pay, gemGo)
+            Effects.FlyCoins(gemGo, UI.Find(self.view, "TopBar/Coins"))
             refresh(self, true)
             self.harvests = self.harvests + 1
             if self.harvests % 5 == 0 then self.game.Save() end
@@ -146,6 +149,7 @@ local function buildTreasure(self)
     UI.OnClick(open, function()
         if not ready or self.player.treasure == today then return end
         self.player.treasure = today
+        Effects.OpenChest(UI.Find(view, "Treasure/Chest"))
         self.player.coins = self.player.coins + TREASURE_COINS
         self.game.Save()
         refresh(self, true)

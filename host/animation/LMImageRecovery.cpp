@@ -1,0 +1,20 @@
+#include "host/animation/LMImageRecovery.h"
+
+#include "engine/core/GameObject.h"
+
+namespace LM_Game {
+
+void LMImageRecovery::Describe(engine::TypeBuilder<LMImageRecovery>& t) {
+    t.Field("custom", &LMImageRecovery::custom)
+        .Field("spriteName", &LMImageRecovery::spriteName)
+        .Field("image", &LMImageRecovery::image);
+}
+
+void LMImageRecovery::Refresh() {
+    if (!image) image = GetComponent<engine::ui::Image>();
+    if (!image) return;
+    engine::Sprite* s = image->sprite();
+    spriteName = s ? s->name() : std::string();
+}
+
+}  // namespace LM_Game

@@ -1,0 +1,17 @@
+#include "host/animation/LMTextListener.h"
+
+#include "engine/core/GameObject.h"
+
+namespace LM_Game {
+
+void LMTextListener::Describe(engine::TypeBuilder<LMTextListener>& t) {
+    t.Field("OnListening", &LMTextListener::OnListening).Field("text", &LMTextListener::text);
+}
+
+void LMTextListener::Start() { text = GetComponent<LMText>(); }
+
+void LMTextListener::OnListeneting(const std::string& _key, const std::string& _value) {
+    if (_key == OnListening && text) text->SetText(_value);
+}
+
+}  // namespace LM_Game
