@@ -19,6 +19,7 @@
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/Lua.h"
 #include "engine/lua/LuaTypeArg.h"
+#include "engine/lua/LuaUIValues.h"
 
 namespace engine::lua {
 
@@ -277,6 +278,7 @@ void BindCore(LuaBinder& b) {
 void RegisterEngineBindings() {
     LuaBindings::Add("Engine", [](LuaBinder& b) {
         BindValueTypes(b);
+        BindUIValues(b);
         BindCore(b);
         BindAssets(b);
         BindAudio(b);

@@ -245,6 +245,7 @@ TextLayoutResult TextLayout::Layout(const std::string& utf8, const TextSettings&
             const Item& it = items[i];
             TextQuad q;
             q.color = it.color;
+            q.line = static_cast<int>(li);
             const Glyph* g = it.glyph;
             if (g && g->width > 0 && g->height > 0) {
                 float gx = x + g->bearingX * unit, gy = baseline + g->bearingY * unit;

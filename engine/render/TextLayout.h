@@ -36,6 +36,7 @@ struct TextQuad {
     std::array<Vector2, 4> corners;
     std::array<Vector2, 4> uvs;
     Color color;
+    int line = 0;  // the line of the layout it stands on, from 0
 };
 
 struct TextLayoutResult {

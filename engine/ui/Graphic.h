@@ -38,9 +38,14 @@ public:
     // The nearest canvas on this object or above it.
     Canvas* canvas() const;
 
-    void SetVerticesDirty() { mVerticesDirty = true; }
+    // Virtual so that a graphic whose mesh derives from other state (a text's marked-up output)
+    // can rebuild that state whenever its vertices are invalidated, by whoever invalidates them.
+    virtual void SetVerticesDirty() { mVerticesDirty = true; }
     void SetMaterialDirty() { mMaterialDirty = true; }
-    void SetAllDirty() { mVerticesDirty = mMaterialDirty = true; }
+    void SetAllDirty() {
+        mMaterialDirty = true;
+        SetVerticesDirty();
+    }
     bool verticesDirty() const { return mVerticesDirty; }
 
     // The texture the mesh samples; null draws plain colour.

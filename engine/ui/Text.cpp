@@ -105,10 +105,12 @@ bool Text::NeedsRebuild() const {
     return mBuiltAtlas->generation() != mBuiltGeneration || pixelsPerUnit() != mBuiltPixelsPerUnit;
 }
 
-void Text::OnPopulateMesh(VertexHelper& vh) {
+void Text::OnPopulateMesh(VertexHelper& vh) { PopulateText(mText, vh); }
+
+render::TextLayoutResult Text::PopulateText(const std::string& marked, VertexHelper& vh) {
     vh.Clear();
     auto settings = GenerationSettings();
-    auto layout = render::TextLayout::Layout(mText, settings);
+    auto layout = render::TextLayout::Layout(marked, settings);
     mBuiltAtlas = layout.atlas;
     mBuiltEpoch = render::GlyphAtlas::epoch();
     mBuiltGeneration = layout.atlasGeneration;
@@ -118,6 +120,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
         for (int k = 0; k < 4; ++k) quad[k] = {Vector3{q.corners[k].x, q.corners[k].y, 0}, q.color, q.uvs[k]};
         vh.AddUIVertexQuad(quad);
     }
+    return layout;
 }
 
 }  // namespace engine::ui

@@ -52,6 +52,10 @@ public:
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
     bool NeedsRebuild() const override;
+    // Lays out `marked` (in place of the text) into the mesh with this label's settings, four
+    // vertices per quad of the layout, and answers the layout: for subclasses that show a text
+    // derived from `text` and need to know where its characters went.
+    render::TextLayoutResult PopulateText(const std::string& marked, VertexHelper& vh);
 
     std::string mText;
     Ref<Font> mFont;
