@@ -13,6 +13,7 @@
 #include "host/shell/Main.h"
 #include "host/ui/PreloadView.h"
 #include "host/ui/UIBindings.h"
+#include "host/ui/UILayoutBindings.h"
 #include "host/ui/UITypes.h"
 #include "host/update/UIImageLoader.h"
 #include "host/update/UpdateBindings.h"
@@ -38,6 +39,7 @@ void RegisterAllModules() {
     RegisterPlatformBindings();
     RegisterAssetBindings();
     RegisterUIBindings();
+    RegisterUILayoutBindings();
     RegisterUpdateBindings();
     RegisterGameplayBindings();
     RegisterScriptBindings();
