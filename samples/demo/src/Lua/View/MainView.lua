@@ -5,6 +5,7 @@ local Shop = require "Logic.Shop"
 local Sound = require "Logic.Sound"
 local Dialog = require "View.Dialog"
 local Fx = require "View.Fx"
+local HallView = require "View.HallView"
 local UI = require "View.UI"
 
 local MainView = {}
@@ -188,6 +189,7 @@ function MainView.Show(player, game)
     buildBoard(self)
     buildShop(self)
     buildTreasure(self)
+    HallView.AddButton(view)
     refresh(self, false)
 
     UI.OnClick(UI.Find(view, "TopBar/Exit"), function()
