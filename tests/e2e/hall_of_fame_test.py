@@ -1,7 +1,8 @@
 """Packs the sample game and opens its hall of fame from the main screen's RANKS button: a
 virtualised list of 1000 players and a two-column trophy grid. Pointer drags (and a single large
 wheel step) scroll them through --input; the log shows each row object created once and each
-entry filled as it enters the window, and the screenshot shows the ranks that belong there."""
+entry filled as it enters the window, and the screenshot shows the ranks that belong there. The
+hall's SEASONS button opens a paged view that swipes snap from page to page."""
 import os
 import re
 import shutil
@@ -20,6 +21,8 @@ DEMO = os.path.join(os.environ["LUMEN_SOURCE_DIR"], "samples", "demo")
 START = (640, 475)
 RANKS = (1015, 44)
 LIST = (340, 400)
+SEASONS = (109, 50)
+DOTS = [(600, 595), (640, 595), (680, 595)]
 GRID = (970, 500)
 RANK_COLUMN = (62, 180, 175, 668)  # x0, y0, x1, y1 of the list window's rank labels
 ROW_PITCH = 68
@@ -118,6 +121,22 @@ class HallOfFame(unittest.TestCase):
         self.assertGreaterEqual(len(widths), 6, groups)
         for w in widths:
             self.assertTrue(60 <= w <= 75, "a three-digit rank label is %d wide" % w)
+
+    def test_swipes_page_through_the_seasons(self):
+        def swipe(frame, x0, x1):
+            steps = [x0 + (x1 - x0) * k // 4 for k in range(1, 5)]
+            moves = "".join("%df move %d 360\n" % (frame + 2 + 2 * k, x) for k, x in enumerate(steps))
+            return "%df down %d 360\n" % (frame, x0) + moves + "%df up %d 360\n" % (frame + 11, x1)
+        # Past the threshold to page 2 and 3, a short one that glides back, one more at the last
+        # page, then back to page 2.
+        inputs = ("100f click %d %d\n" % SEASONS + swipe(130, 900, 600) + swipe(170, 900, 580) +
+                  swipe(210, 700, 620) + swipe(250, 900, 500) + swipe(290, 400, 800))
+        lines, rows = self.play("seasons", 340, inputs)
+        self.assertTrue([l for l in lines if "Crystal Quest: past seasons" in l], lines)
+        self.assertEqual(self.numbers(lines, r"season page (\d+)"), [2, 3, 2])
+        dots = [rows[y][x] for x, y in DOTS]
+        self.assertTrue(gold(dots[1]), "the second page's dot is lit: %s" % (dots,))
+        self.assertFalse(gold(dots[0]) or gold(dots[2]), dots)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 -- two-column grid. Both are virtualised: only the rows that fit the window exist, and each one is
 -- filled with its entry as it scrolls into view.
 local Managers = require "Logic.Managers"
+local SeasonView = require "View.SeasonView"
 local UI = require "View.UI"
 
 local HallView = {}
@@ -81,6 +82,7 @@ function HallView.Show()
             if not IsNull(view) then Engine.Object.Destroy(view) end
         end)
     end)
+    UI.OnClick(UI.Find(view, "Seasons"), function() SeasonView.Show(HallView.Player) end)
     UI.FadeIn(view, 0.25)
     Util.Log("Crystal Quest: hall of fame")
     return view
