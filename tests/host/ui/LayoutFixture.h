@@ -62,8 +62,9 @@ protected:
             if (!item || !item->gameObject()->activeSelf()) continue;
             int32_t idx = layout->CalculateIndex(item->anchoredPosition());
             EXPECT_TRUE(shown.insert(idx).second) << "two items at entry " << idx;
-            if (idx < layout->DataCount())
+            if (idx < layout->DataCount()) {
                 EXPECT_EQ(filled[item->gameObject()], idx + 1) << "the item at entry " << idx << " shows another entry";
+            }
         }
         return shown;
     }

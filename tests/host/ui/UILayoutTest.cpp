@@ -46,8 +46,9 @@ protected:
         std::set<int32_t> shown = ShownEntries(list);
         float p = list->cellHeight + list->spacing;
         for (int32_t r = static_cast<int32_t>(std::floor(offset / p)); r * p < offset + window; ++r)
-            if (r >= 0 && r < list->DataCount())
+            if (r >= 0 && r < list->DataCount()) {
                 EXPECT_TRUE(shown.count(r)) << "entry " << r << " is in the window at offset " << offset << " but not shown";
+            }
     }
 };
 
