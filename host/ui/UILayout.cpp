@@ -140,7 +140,11 @@ int32_t UILayout::CalculateChindrenCountChecked() {
 void UILayout::CreateChildren() {
     engine::Template* renderer = mItemRenderer.Get();
     if (!renderer || !usable()) {
-        if (renderer && mScroll.Get()) CalculateChindrenCountChecked();  // logs the bad setting once
+        // A bad setting is logged once; a missing scroll view was logged at the start.
+        if (renderer && mScroll.Get()) {
+            std::string fault = SettingsFault();
+            if (!fault.empty()) LogFault(fault);
+        }
         return;
     }
     int32_t n = CalculateChindrenCountChecked();
