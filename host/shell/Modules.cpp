@@ -25,6 +25,7 @@
 #include "host/ui/UIBindings.h"
 #include "host/ui/UIGraphicsBindings.h"
 #include "host/ui/UIGraphicsTypes.h"
+#include "host/ui/UILayoutBindings.h"
 #include "host/ui/UITypes.h"
 #include "host/update/UIImageLoader.h"
 #include "host/update/UpdateBindings.h"
@@ -57,6 +58,7 @@ void RegisterAllModules() {
     RegisterPlatformBindings();
     RegisterAssetBindings();
     RegisterUIBindings();
+    RegisterUILayoutBindings();
     RegisterUpdateBindings();
     RegisterGameplayBindings();
     RegisterScriptBindings();

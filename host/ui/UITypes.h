@@ -3,7 +3,8 @@
 
 namespace lumen {
 
-// UIDepth, ScreenAdjustor and MessageBox, for templates and scenes.
+// UIDepth, ScreenAdjustor, MessageBox, the list layouts and the scroll helpers, for templates
+// and scenes.
 void RegisterHostUITypes();
 
 }  // namespace lumen

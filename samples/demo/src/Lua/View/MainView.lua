@@ -7,6 +7,7 @@ local Dialog = require "View.Dialog"
 local Effects = require "View.Effects"
 local Fx = require "View.Fx"
 local LuckyDraw = require "View.LuckyDraw"
+local HallView = require "View.HallView"
 local UI = require "View.UI"
 
 local MainView = {}
@@ -194,6 +195,7 @@ function MainView.Show(player, game)
     buildShop(self)
     buildTreasure(self)
     LuckyDraw.AddButton(view, player, game, function() if not IsNull(view) then refresh(self, true) end end)
+    HallView.AddButton(view)
     refresh(self, false)
     require("View.CoinStore").Attach(self, function() refresh(self, true) end)
     require("View.GuideView").AddButton(self)

@@ -1,0 +1,34 @@
+// ui: tells the script when a drag ends with the scroll bar at its far end (value 1), the cue for
+// loading the next part of a list.
+#pragma once
+#include <functional>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace lumen {
+
+class UIScrollbar : public engine::Behaviour, public engine::ui::IEndDragHandler {
+public:
+    static void Describe(engine::TypeBuilder<UIScrollbar>& t);
+
+    engine::Ref<engine::ui::Scrollbar> bar;
+    engine::Ref<engine::ui::ScrollRect> scrollRect;  // carried for the templates; nothing reads it
+    std::function<void()> action;
+
+    void OnEndDrag(engine::ui::PointerEventData& eventData) override;
+    void setCall(std::function<void()> func) { action = std::move(func); }
+
+protected:
+    void OnDestroy() override { action = nullptr; }
+};
+
+}  // namespace lumen
