@@ -191,6 +191,7 @@ bool MatchesWith(lua_State* L, std::index_sequence<I...>) {
     return (ArgOf<std::tuple_element_t<I, Args>>::Is(L, static_cast<int>(I) + 1) && ... && true);
 }
 
+// Whether the values on the stack fit F's parameters in number and kind.
 template <class F>
 bool Matches(lua_State* L) {
     return MatchesWith<F>(L, std::make_index_sequence<FnTraits<F>::arity>{});
@@ -211,6 +212,7 @@ constexpr int (*GcOf())(lua_State*) {
 }
 template <class F>
 constexpr void (*CopyOf())(void*, const void*) {
+    static_assert(alignof(F) <= 8, "a bound callable must fit the alignment of a script userdata");
     if constexpr (std::is_trivially_copyable_v<F>) return nullptr;
     else return [](void* to, const void* from) { new (to) F(*static_cast<const F*>(from)); };
 }
@@ -238,14 +240,7 @@ inline constexpr LuaFunctorType FunctorTypeOf{
 // Pushes a C closure that runs `f` with the values it is called with.
 template <class F>
 void PushFunctor(lua_State* L, const F& f) {
-    static_assert(alignof(F) <= 8, "a bound callable must fit the alignment of a script userdata");
     PushFunctorCopy(L, FunctorTypeOf<F>, &f);
-}
-
-// Whether the values on the stack fit F's parameters in number and kind.
-template <class F>
-bool Matches(lua_State* L) {
-    return detail::Matches<F>(L);
 }
 
 }  // namespace engine::lua
