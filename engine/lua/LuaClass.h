@@ -49,7 +49,7 @@ protected:
 template <class T>
 class LuaClass : public LuaClassBase {
 public:
-    LuaClass(LuaBinder& binder, LuaClassInfo& info) : LuaClassBase(info) {}
+    LuaClass(LuaBinder&, LuaClassInfo& info) : LuaClassBase(info) {}
 
     template <class B>
     LuaClass& Base() {
