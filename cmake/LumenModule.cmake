@@ -26,6 +26,12 @@ function(lumen_module target dir)
   if(binds)
     add_library(${target}_bind STATIC ${binds})
     target_link_libraries(${target}_bind PUBLIC ${target} ${M_BIND_DEPS})
+    # The binding layer's headers, parsed once per binding library instead of once per file; a
+    # library of one or two files would spend more on the header than it saves.
+    list(LENGTH binds bind_count)
+    if(bind_count GREATER 2)
+      target_precompile_headers(${target}_bind PRIVATE ${PROJECT_SOURCE_DIR}/engine/lua/LuaBindPch.h)
+    endif()
     set_property(GLOBAL APPEND PROPERTY LUMEN_MODULES ${target}_bind)
     list(APPEND test_libs ${target}_bind)
   endif()

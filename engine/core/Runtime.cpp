@@ -218,10 +218,7 @@ void Runtime::DestroyNow(Object* object) {
     }
 }
 
-
-void Runtime::DestroyComponent(Component* c) {
-    GameObject* go = c->gameObject();
-    c->mDestroying = true;
+void Runtime::TearDown(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         mScheduler.StopAll(b);
         if (b->mLive) {
@@ -233,6 +230,12 @@ void Runtime::DestroyComponent(Component* c) {
         c->mAwoken = false;
         SafeStep(c, "OnDestroy", [&] { c->OnDestroy(); });
     }
+}
+
+void Runtime::DestroyComponent(Component* c) {
+    GameObject* go = c->gameObject();
+    c->mDestroying = true;
+    TearDown(c);
     auto& list = go->mComponents;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
     if (it != list.end()) {
@@ -254,20 +257,7 @@ void Runtime::DestroyGameObjectTree(GameObject* go) {
         g->mDestroying = true;
     }
     for (GameObject* g : order) {
-        for (size_t i = 0; i < g->mComponents.size(); ++i) {
-            Component* c = g->mComponents[i].get();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                mScheduler.StopAll(b);
-                if (b->mLive) {
-                    b->mLive = false;
-                    SafeStep(c, "OnDisable", [&] { c->OnDisable(); });
-                }
-            }
-            if (c->mAwoken) {
-                c->mAwoken = false;
-                SafeStep(c, "OnDestroy", [&] { c->OnDestroy(); });
-            }
-        }
+        for (size_t i = 0; i < g->mComponents.size(); ++i) TearDown(g->mComponents[i].get());
     }
     // Detach the subtree's top, then delete bottom-up.
     Transform* t = go->transform();

@@ -91,6 +91,9 @@ private:
     void Compact();
     void DestroyGameObjectTree(GameObject* go);
     void DestroyComponent(Component* c);
+    // A component's teardown calls, for one component or a whole subtree: its tasks stop, then
+    // OnDisable when it was live and OnDestroy when it had woken.
+    void TearDown(Component* c);
 
     CoScheduler mScheduler;
     std::vector<GameObject*> mRoots;

@@ -15,6 +15,12 @@ void BindAssets(LuaBinder& b);
 void BindAudio(LuaBinder& b);
 void BindPhysics2D(LuaBinder& b);
 void BindUI(LuaBinder& b);
+// The UI toolkit by family, in the order BindUI binds them.
+void BindUIRects(LuaBinder& b);
+void BindUIGraphics(LuaBinder& b);
+void BindUIControls(LuaBinder& b);
+void BindUIScrolling(LuaBinder& b);
+void BindUIEventSystem(LuaBinder& b);
 void BindTween(LuaBinder& b);
 
 }  // namespace engine::lua

@@ -227,13 +227,13 @@ void LuaBinder::CopyInto(int fromRef, int toIndex) {
 void LuaBinder::PushMemberClosure(const LuaMember& member) {
     const auto& forms = member.overloads;
     if (forms.size() == 1) {
-        forms.front().push(mL);
+        forms.front().Push(mL);
         return;
     }
     auto* matchers = static_cast<Matcher*>(lua_newuserdata(mL, sizeof(Matcher) * forms.size()));
     for (size_t i = 0; i < forms.size(); ++i) matchers[i] = forms[i].matches;
     lua_pushstring(mL, member.name.c_str());
-    for (const auto& f : forms) f.push(mL);
+    for (const auto& f : forms) f.Push(mL);
     lua_pushcclosure(mL, &Dispatch, static_cast<int>(forms.size()) + 2);
 }
 
@@ -265,12 +265,12 @@ void LuaBinder::Build(LuaClassInfo& info) {
             case LuaMember::Kind::Static: set(t.statics, m.name, [&] { PushMemberClosure(m); }); break;
             case LuaMember::Kind::Meta: set(t.metas, m.name, [&] { PushMemberClosure(m); }); break;
             case LuaMember::Kind::Property:
-                set(t.getters, m.name, [&] { m.getter->push(L); });
-                set(t.setters, m.name, [&] { m.setter ? m.setter->push(L) : lua_pushnil(L); });
+                set(t.getters, m.name, [&] { m.getter->Push(L); });
+                set(t.setters, m.name, [&] { m.setter ? m.setter->Push(L) : lua_pushnil(L); });
                 break;
             case LuaMember::Kind::StaticProperty:
-                set(t.sgetters, m.name, [&] { m.getter->push(L); });
-                set(t.ssetters, m.name, [&] { m.setter ? m.setter->push(L) : lua_pushnil(L); });
+                set(t.sgetters, m.name, [&] { m.getter->Push(L); });
+                set(t.ssetters, m.name, [&] { m.setter ? m.setter->Push(L) : lua_pushnil(L); });
                 break;
         }
     }

@@ -22,18 +22,39 @@ namespace engine::lua {
 
 class LuaBinder;
 
-template <class T>
-class LuaClass {
+// The part of a class description that does not depend on the class: it files forms under their
+// member names and builds their descriptions (in LuaClassInfo.cpp, once, not per binding line).
+class LuaClassBase {
 public:
     using Names = std::vector<std::string>;
 
-    LuaClass(LuaBinder& binder, LuaClassInfo& info) : mBinder(binder), mInfo(info) {}
+    LuaClassInfo& info() { return mInfo; }
+
+protected:
+    explicit LuaClassBase(LuaClassInfo& info) : mInfo(info) {}
+
+    void SetBase(const std::type_info& base, void* (*toBase)(void*));
+    void AddForm(const std::string& name, LuaMember::Kind kind, const LuaFunctorType& type, const void* f, size_t self,
+                 Names names);
+    void AddRaw(const std::string& name, lua_CFunction f, bool isStatic, std::vector<LuaTypeDesc> params,
+                LuaTypeDesc result, Names names);
+    // A property's getter (and setter, when `setterType` is given); `self` is 1 for instance
+    // properties, 0 for static ones.
+    void SetAccessors(const std::string& name, LuaMember::Kind kind, size_t self, const LuaFunctorType& getterType,
+                      const void* getter, const LuaFunctorType* setterType, const void* setter);
+
+    LuaClassInfo& mInfo;
+};
+
+template <class T>
+class LuaClass : public LuaClassBase {
+public:
+    LuaClass(LuaBinder&, LuaClassInfo& info) : LuaClassBase(info) {}
 
     template <class B>
     LuaClass& Base() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
-        mInfo.baseType = typeid(B);
-        mInfo.toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+        SetBase(typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
         return *this;
     }
 
@@ -46,20 +67,20 @@ public:
 
     template <class F>
     LuaClass& Method(const std::string& name, F f, Names names = {}) {
-        Add(name, LuaMember::Kind::Method, MakeCallable(std::move(f), 1, std::move(names)));
+        AddForm(name, LuaMember::Kind::Method, FunctorTypeOf<F>, &f, 1, std::move(names));
         return *this;
     }
 
     template <class F>
     LuaClass& Static(const std::string& name, F f, Names names = {}) {
-        Add(name, LuaMember::Kind::Static, MakeCallable(std::move(f), 0, std::move(names)));
+        AddForm(name, LuaMember::Kind::Static, FunctorTypeOf<F>, &f, 0, std::move(names));
         return *this;
     }
 
     // A metamethod of the instances ("__add", "__tostring", "__eq", ...).
     template <class F>
     LuaClass& Meta(const std::string& name, F f) {
-        Add(name, LuaMember::Kind::Meta, MakeCallable(std::move(f), 0, {}));
+        AddForm(name, LuaMember::Kind::Meta, FunctorTypeOf<F>, &f, 0, {});
         return *this;
     }
 
@@ -67,30 +88,23 @@ public:
     // describe it for the listing.
     LuaClass& Raw(const std::string& name, lua_CFunction f, bool isStatic, std::vector<LuaTypeDesc> params,
                   LuaTypeDesc result, Names names = {}) {
-        LuaCallable c;
-        c.push = [f](lua_State* L) { lua_pushcfunction(L, f); };
-        c.matches = [](lua_State*) { return true; };
-        c.params = std::move(params);
-        c.result = std::move(result);
-        c.names = std::move(names);
-        c.variadic = true;
-        Add(name, isStatic ? LuaMember::Kind::Static : LuaMember::Kind::Method, std::move(c));
+        AddRaw(name, f, isStatic, std::move(params), std::move(result), std::move(names));
         return *this;
     }
 
     // A read-only property: a member function (or data member) of T, or a lambda taking T.
     template <class G>
     LuaClass& ReadOnly(const std::string& name, G getter) {
-        auto& m = mInfo.Member(name, LuaMember::Kind::Property);
-        m.getter = MakeCallable(Getter(getter), 1, {});
+        auto g = Getter(getter);
+        SetAccessors(name, LuaMember::Kind::Property, 1, FunctorTypeOf<decltype(g)>, &g, nullptr, nullptr);
         return *this;
     }
 
     template <class G, class S>
     LuaClass& Property(const std::string& name, G getter, S setter) {
-        auto& m = mInfo.Member(name, LuaMember::Kind::Property);
-        m.getter = MakeCallable(Getter(getter), 1, {});
-        m.setter = MakeCallable(Setter(setter), 1, {});
+        auto g = Getter(getter);
+        auto s = Setter(setter);
+        SetAccessors(name, LuaMember::Kind::Property, 1, FunctorTypeOf<decltype(g)>, &g, &FunctorTypeOf<decltype(s)>, &s);
         return *this;
     }
 
@@ -103,16 +117,13 @@ public:
 
     template <class G>
     LuaClass& StaticReadOnly(const std::string& name, G getter) {
-        auto& m = mInfo.Member(name, LuaMember::Kind::StaticProperty);
-        m.getter = MakeCallable(StaticGetter(getter), 0, {});
+        SetAccessors(name, LuaMember::Kind::StaticProperty, 0, FunctorTypeOf<G>, &getter, nullptr, nullptr);
         return *this;
     }
 
     template <class G, class S>
     LuaClass& StaticProperty(const std::string& name, G getter, S setter) {
-        auto& m = mInfo.Member(name, LuaMember::Kind::StaticProperty);
-        m.getter = MakeCallable(StaticGetter(getter), 0, {});
-        m.setter = MakeCallable(std::move(setter), 0, {});
+        SetAccessors(name, LuaMember::Kind::StaticProperty, 0, FunctorTypeOf<G>, &getter, &FunctorTypeOf<S>, &setter);
         return *this;
     }
 
@@ -123,21 +134,7 @@ public:
             name, [variable]() -> V { return *variable; }, [variable](V v) { *variable = std::move(v); });
     }
 
-    LuaClassInfo& info() { return mInfo; }
-
 private:
-    template <class F>
-    static LuaCallable MakeCallable(F f, size_t self, Names names) {
-        using Sig = FnTraits<F>;
-        LuaCallable c;
-        c.push = [f](lua_State* L) { PushFunctor(L, f); };
-        c.matches = &Matches<F>;
-        c.params = ParamDescs<F>(self);
-        c.result = ResultDesc<typename Sig::Result>();
-        c.names = std::move(names);
-        return c;
-    }
-
     template <class G>
     static auto Getter(G g) {
         if constexpr (std::is_member_object_pointer_v<G>) {
@@ -156,17 +153,6 @@ private:
             return s;
         }
     }
-    template <class G>
-    static auto StaticGetter(G g) {
-        return g;
-    }
-
-    void Add(const std::string& name, LuaMember::Kind kind, LuaCallable c) {
-        mInfo.Member(name, kind).overloads.push_back(std::move(c));
-    }
-
-    LuaBinder& mBinder;
-    LuaClassInfo& mInfo;
 };
 
 }  // namespace engine::lua

@@ -1,8 +1,90 @@
 #include "engine/lua/LuaClassInfo.h"
 
+#include <lua.hpp>
+
+#include <cstring>
+#include <new>
 #include <stdexcept>
+#include <utility>
+
+#include "engine/lua/LuaInvoke.h"
 
 namespace engine::lua {
+
+namespace {
+
+void* CopyOf(const LuaFunctorType& type, const void* functor) {
+    void* p = ::operator new(type.size);
+    if (type.copy) type.copy(p, functor);
+    else std::memcpy(p, functor, type.size);
+    return p;
+}
+
+// A raw function runs under the same guard as the typed forms.
+int GuardedRaw(lua_State* L) { return detail::Guarded(L, lua_tocfunction(L, lua_upvalueindex(1))); }
+
+}  // namespace
+
+void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* functor) {
+    void* mem = lua_newuserdata(L, type.size);
+    if (type.copy) type.copy(mem, functor);
+    else std::memcpy(mem, functor, type.size);
+    if (type.gc) {
+        lua_createtable(L, 0, 1);
+        lua_pushcfunction(L, type.gc);
+        lua_setfield(L, -2, "__gc");
+        lua_setmetatable(L, -2);
+    }
+    lua_pushcclosure(L, type.call, 1);
+}
+
+LuaCallable::LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, std::vector<std::string> names)
+    : matches(type.matches), result(type.result()), names(std::move(names)), mType(&type),
+      mFunctor(CopyOf(type, functor)) {
+    for (size_t i = self; i < type.arity; ++i) params.push_back(type.params[i]());
+}
+
+LuaCallable::LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result,
+                         std::vector<std::string> names)
+    : matches([](lua_State*) { return true; }), params(std::move(params)), result(std::move(result)),
+      names(std::move(names)), variadic(true), mRaw(raw) {}
+
+LuaCallable::LuaCallable(const LuaCallable& other)
+    : matches(other.matches), params(other.params), result(other.result), names(other.names),
+      variadic(other.variadic), mType(other.mType), mFunctor(other.mFunctor ? CopyOf(*other.mType, other.mFunctor) : nullptr),
+      mRaw(other.mRaw) {}
+
+LuaCallable::LuaCallable(LuaCallable&& other) noexcept
+    : matches(other.matches), params(std::move(other.params)), result(std::move(other.result)),
+      names(std::move(other.names)), variadic(other.variadic), mType(other.mType),
+      mFunctor(std::exchange(other.mFunctor, nullptr)), mRaw(other.mRaw) {}
+
+LuaCallable& LuaCallable::operator=(LuaCallable other) noexcept {
+    std::swap(matches, other.matches);
+    std::swap(params, other.params);
+    std::swap(result, other.result);
+    std::swap(names, other.names);
+    std::swap(variadic, other.variadic);
+    std::swap(mType, other.mType);
+    std::swap(mFunctor, other.mFunctor);
+    std::swap(mRaw, other.mRaw);
+    return *this;
+}
+
+LuaCallable::~LuaCallable() {
+    if (!mFunctor) return;
+    if (mType->destroy) mType->destroy(mFunctor);
+    ::operator delete(mFunctor);
+}
+
+void LuaCallable::Push(lua_State* L) const {
+    if (mRaw) {
+        lua_pushcfunction(L, mRaw);
+        lua_pushcclosure(L, &GuardedRaw, 1);
+    } else {
+        PushFunctorCopy(L, *mType, mFunctor);
+    }
+}
 
 LuaMember* LuaClassInfo::Find(const std::string& memberName) {
     for (auto& m : members)

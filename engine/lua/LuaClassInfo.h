@@ -1,7 +1,7 @@
 // lua: what the binding layer knows of one bound type: its script name, base, members and the
 // C closures behind them. The same record drives the metatables and the `lumen api` listing.
 #pragma once
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,16 +16,51 @@ namespace engine::lua {
 
 struct LuaClassInfo;
 
+// How one C++ callable type is kept in a closure and described. The binding templates make one
+// per type (LuaInvoke.h); everything else about a form is built from it by code that is not a
+// template, so a binding line compiles to little more than its call thunk.
+struct LuaFunctorType {
+    int (*call)(lua_State*) = nullptr;                   // the closure: runs the functor in upvalue 1
+    int (*gc)(lua_State*) = nullptr;                     // the functor userdata's __gc; null when trivial
+    void (*copy)(void* to, const void* from) = nullptr;  // copy-constructs; null: copied as bytes
+    void (*destroy)(void* p) = nullptr;                  // null when trivially destructible
+    size_t size = 0;
+    bool (*matches)(lua_State*) = nullptr;               // whether the stack fits the parameters
+    LuaTypeDesc (*result)() = nullptr;
+    LuaTypeDesc (*const* params)() = nullptr;            // `arity` entries
+    size_t arity = 0;
+};
+
+// Pushes a C closure holding a copy of `functor`, an object of the type `type` describes.
+void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* functor);
+
 // One callable form: a method (self first), a static function, a getter or a setter.
 struct LuaCallable {
+    LuaCallable() = default;
+    // A form running a copy of `functor`; its first `self` parameters (the object) are not listed.
+    LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, std::vector<std::string> names);
+    // A C function that reads the stack itself, any number of values.
+    LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result,
+                std::vector<std::string> names);
+    LuaCallable(const LuaCallable& other);
+    LuaCallable(LuaCallable&& other) noexcept;
+    LuaCallable& operator=(LuaCallable other) noexcept;
+    ~LuaCallable();
+
     // Pushes the C closure that runs it.
-    std::function<void(lua_State*)> push;
+    void Push(lua_State* L) const;
+
     // Whether the values on the stack fit this form (overload choice).
     bool (*matches)(lua_State*) = nullptr;
     std::vector<LuaTypeDesc> params;  // self excluded
     LuaTypeDesc result;
     std::vector<std::string> names;   // parameter names for the listing, may be short
     bool variadic = false;            // a raw function taking any values
+
+private:
+    const LuaFunctorType* mType = nullptr;  // null for a raw function
+    void* mFunctor = nullptr;               // this form's own copy
+    int (*mRaw)(lua_State*) = nullptr;
 };
 
 struct LuaMember {

@@ -5,7 +5,6 @@
 #pragma once
 #include <lua.hpp>
 
-#include <exception>
 #include <functional>
 #include <new>
 #include <string>
@@ -13,6 +12,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/lua/LuaClassInfo.h"
 #include "engine/lua/LuaStackFwd.h"
 #include "engine/lua/LuaTypeDesc.h"
 
@@ -149,8 +149,9 @@ int PushResult(lua_State* L, R&& r) {
 // ---- running a callable ---------------------------------------------------------------------
 
 namespace detail {
-// Raises the script error for a C++ exception that a call let out.
-[[noreturn]] void RaiseHostError(lua_State* L, const char* what);
+// The one path from a C++ exception to a script error: runs `body`, and an exception it lets out
+// becomes a script error with its message. Every bound form runs under it.
+int Guarded(lua_State* L, int (*body)(lua_State*));
 
 template <class F, class Sig, size_t... I>
 int InvokeWith(lua_State* L, F& f, std::index_sequence<I...>) {
@@ -167,17 +168,14 @@ int InvokeWith(lua_State* L, F& f, std::index_sequence<I...>) {
 }
 
 template <class F>
-int Thunk(lua_State* L) {
-    using Sig = FnTraits<F>;
+int Invoke(lua_State* L) {
     F& f = *static_cast<F*>(lua_touserdata(L, lua_upvalueindex(1)));
-    // The message is copied out of the handler first: the script error unwinds this frame.
-    char message[512];
-    try {
-        return InvokeWith<F, Sig>(L, f, std::make_index_sequence<Sig::arity>{});
-    } catch (const std::exception& e) {
-        std::snprintf(message, sizeof message, "%s", e.what());
-    }
-    RaiseHostError(L, message);
+    return InvokeWith<F, FnTraits<F>>(L, f, std::make_index_sequence<FnTraits<F>::arity>{});
+}
+
+template <class F>
+int Thunk(lua_State* L) {
+    return Guarded(L, &Invoke<F>);
 }
 
 template <class F>
@@ -192,37 +190,57 @@ bool MatchesWith(lua_State* L, std::index_sequence<I...>) {
     if (lua_gettop(L) != static_cast<int>(sizeof...(I))) return false;
     return (ArgOf<std::tuple_element_t<I, Args>>::Is(L, static_cast<int>(I) + 1) && ... && true);
 }
-}  // namespace detail
-
-// Pushes a C closure that runs `f` with the values it is called with.
-template <class F>
-void PushFunctor(lua_State* L, F f) {
-    void* mem = lua_newuserdata(L, sizeof(F));
-    new (mem) F(std::move(f));
-    if constexpr (!std::is_trivially_destructible_v<F>) {
-        lua_createtable(L, 0, 1);
-        lua_pushcfunction(L, &detail::DestroyFunctor<F>);
-        lua_setfield(L, -2, "__gc");
-        lua_setmetatable(L, -2);
-    }
-    lua_pushcclosure(L, &detail::Thunk<F>, 1);
-}
 
 // Whether the values on the stack fit F's parameters in number and kind.
 template <class F>
 bool Matches(lua_State* L) {
-    return detail::MatchesWith<F>(L, std::make_index_sequence<FnTraits<F>::arity>{});
+    return MatchesWith<F>(L, std::make_index_sequence<FnTraits<F>::arity>{});
 }
 
+// The descriptions of F's parameters, as a table of functions the listing calls.
+template <class Args, class = std::make_index_sequence<std::tuple_size_v<Args>>>
+struct ParamDescTable;
+template <class Args, size_t... I>
+struct ParamDescTable<Args, std::index_sequence<I...>> {
+    static constexpr LuaTypeDesc (*const fns[])() = {&ArgOf<std::tuple_element_t<I, Args>>::Desc..., nullptr};
+};
+
 template <class F>
-std::vector<LuaTypeDesc> ParamDescs(size_t skip) {
-    using Args = typename FnTraits<F>::Args;
-    std::vector<LuaTypeDesc> out;
-    [&]<size_t... I>(std::index_sequence<I...>) {
-        (out.push_back(ArgOf<std::tuple_element_t<I, Args>>::Desc()), ...);
-    }(std::make_index_sequence<FnTraits<F>::arity>{});
-    out.erase(out.begin(), out.begin() + static_cast<long>(std::min(skip, out.size())));
-    return out;
+constexpr int (*GcOf())(lua_State*) {
+    if constexpr (std::is_trivially_destructible_v<F>) return nullptr;
+    else return &DestroyFunctor<F>;
+}
+template <class F>
+constexpr void (*CopyOf())(void*, const void*) {
+    static_assert(alignof(F) <= 8, "a bound callable must fit the alignment of a script userdata");
+    if constexpr (std::is_trivially_copyable_v<F>) return nullptr;
+    else return [](void* to, const void* from) { new (to) F(*static_cast<const F*>(from)); };
+}
+template <class F>
+constexpr void (*DestroyOf())(void*) {
+    if constexpr (std::is_trivially_destructible_v<F>) return nullptr;
+    else return [](void* p) { static_cast<F*>(p)->~F(); };
+}
+}  // namespace detail
+
+// What the binding layer needs of the callable type F, made once per type.
+template <class F>
+inline constexpr LuaFunctorType FunctorTypeOf{
+    &detail::Thunk<F>,
+    detail::GcOf<F>(),
+    detail::CopyOf<F>(),
+    detail::DestroyOf<F>(),
+    sizeof(F),
+    &detail::Matches<F>,
+    &ResultDesc<typename FnTraits<F>::Result>,
+    detail::ParamDescTable<typename FnTraits<F>::Args>::fns,
+    FnTraits<F>::arity,
+};
+
+// Pushes a C closure that runs `f` with the values it is called with.
+template <class F>
+void PushFunctor(lua_State* L, const F& f) {
+    PushFunctorCopy(L, FunctorTypeOf<F>, &f);
 }
 
 }  // namespace engine::lua

@@ -1,5 +1,7 @@
 #include "engine/lua/LuaStack.h"
 
+#include <cstdio>
+#include <exception>
 #include <string>
 
 namespace engine::lua::detail {
@@ -23,9 +25,15 @@ bool PushRegistryTable(lua_State* L, const void* key) {
     return false;
 }
 
-void RaiseHostError(lua_State* L, const char* what) {
-    luaL_error(L, "%s", what);
-    __builtin_unreachable();
+int Guarded(lua_State* L, int (*body)(lua_State*)) {
+    // The message is copied out of the handler first: the script error unwinds this frame.
+    char message[512];
+    try {
+        return body(L);
+    } catch (const std::exception& e) {
+        std::snprintf(message, sizeof message, "%s", e.what());
+    }
+    return luaL_error(L, "%s", message);
 }
 
 }  // namespace engine::lua::detail

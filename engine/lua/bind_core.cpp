@@ -92,16 +92,25 @@ int AddComponent(lua_State* L) {
     const TypeInfo* info = TypeRegistry::Find(type.name);
     if (!info || !info->create || info->isTransform)
         return luaL_error(L, "AddComponent: '%s' is not a component type that can be added", type.name.c_str());
-    Component* c = nullptr;
-    char message[512] = "";
-    try {
-        c = go->AttachComponent(info->create());
-    } catch (const std::exception& e) {
-        std::snprintf(message, sizeof message, "%s", e.what());
-    }
-    if (!c) return luaL_error(L, "AddComponent(%s): %s", type.name.c_str(), message);
-    LuaStack<Component*>::Push(L, c);
+    // A component that fails to build or attach raises its error through the binding layer's guard.
+    LuaStack<Component*>::Push(L, go->AttachComponent(info->create()));
     return 1;
+}
+
+// The component lookups scripts call on an object and, the same way, on any of its components.
+template <class T>
+LuaClass<T>& BindComponentLookups(LuaClass<T>& c) {
+    using V = std::vector<std::string>;
+    const LuaTypeDesc typeArg = LuaStack<LuaTypeArg>::Desc();
+    const LuaTypeDesc component = LuaTypeDesc::ClassOf(typeid(Component));
+    const LuaTypeDesc components = LuaTypeDesc::Wrap(LuaTypeDesc::Kind::Array, component);
+    return c.Raw("GetComponent", &GetComponent, false, {typeArg}, component, V{"type"})
+        .Raw("GetComponentInParent", &GetComponentInParent, false, {typeArg}, component, V{"type"})
+        .Raw("GetComponentInChildren", &GetComponentInChildren, false, {typeArg}, component, V{"type"})
+        .Raw("GetComponents", &GetComponents, false, {typeArg}, components, V{"type"})
+        .Raw("GetComponentsInChildren", &GetComponentsInChildren, false,
+             {typeArg, LuaTypeDesc::Wrap(LuaTypeDesc::Kind::Optional, LuaTypeDesc::Of(LuaTypeDesc::Kind::Boolean))},
+             components, V{"type", "includeInactive"});
 }
 
 double IdNumber(const Object& o) {
@@ -114,9 +123,6 @@ double IdNumber(const Object& o) {
 
 void BindCore(LuaBinder& b) {
     using V = std::vector<std::string>;
-    const LuaTypeDesc typeArg = LuaStack<LuaTypeArg>::Desc();
-    const LuaTypeDesc component = LuaTypeDesc::ClassOf(typeid(Component));
-    const LuaTypeDesc components = LuaTypeDesc::Wrap(LuaTypeDesc::Kind::Array, component);
 
     b.Class<Object>("Engine.Object")
         .Property("name", [](const Object& o) { return o.name(); }, [](Object& o, std::string n) { o.SetName(std::move(n)); })
@@ -131,8 +137,8 @@ void BindCore(LuaBinder& b) {
         .Static("Instantiate", [](Template* t) { return Instantiate(t); }, V{"original"})
         .Static("Instantiate", [](Template* t, Transform* parent) { return Instantiate(t, parent); }, V{"original", "parent"});
 
-    b.Class<GameObject>("Engine.GameObject")
-        .Base<Object>()
+    auto gameObject = b.Class<GameObject>("Engine.GameObject");
+    gameObject.Base<Object>()
         .Static("New", [] { return GameObject::Create(); })
         .Static("New", [](const std::string& name) { return GameObject::Create(name); }, V{"name"})
         .Static("Find", &GameObject::Find, V{"name"})
@@ -140,27 +146,16 @@ void BindCore(LuaBinder& b) {
         .ReadOnly("gameObject", [](GameObject& go) { return &go; })
         .ReadOnly("activeSelf", &GameObject::activeSelf)
         .ReadOnly("activeInHierarchy", &GameObject::activeInHierarchy)
-        .Method("SetActive", &GameObject::SetActive, V{"value"})
-        .Raw("GetComponent", &GetComponent, false, {typeArg}, component, V{"type"})
-        .Raw("GetComponentInParent", &GetComponentInParent, false, {typeArg}, component, V{"type"})
-        .Raw("GetComponentInChildren", &GetComponentInChildren, false, {typeArg}, component, V{"type"})
-        .Raw("GetComponents", &GetComponents, false, {typeArg}, components, V{"type"})
-        .Raw("GetComponentsInChildren", &GetComponentsInChildren, false,
-             {typeArg, LuaTypeDesc::Wrap(LuaTypeDesc::Kind::Optional, LuaTypeDesc::Of(LuaTypeDesc::Kind::Boolean))},
-             components, V{"type", "includeInactive"})
-        .Raw("AddComponent", &AddComponent, false, {typeArg}, component, V{"type"});
+        .Method("SetActive", &GameObject::SetActive, V{"value"});
+    BindComponentLookups(gameObject)
+        .Raw("AddComponent", &AddComponent, false, {LuaStack<LuaTypeArg>::Desc()}, LuaTypeDesc::ClassOf(typeid(Component)),
+             V{"type"});
 
-    b.Class<Component>("Engine.Component")
-        .Base<Object>()
+    auto component = b.Class<Component>("Engine.Component");
+    component.Base<Object>()
         .ReadOnly("gameObject", &Component::gameObject)
-        .ReadOnly("transform", &Component::transform)
-        .Raw("GetComponent", &GetComponent, false, {typeArg}, component, V{"type"})
-        .Raw("GetComponentInParent", &GetComponentInParent, false, {typeArg}, component, V{"type"})
-        .Raw("GetComponentInChildren", &GetComponentInChildren, false, {typeArg}, component, V{"type"})
-        .Raw("GetComponents", &GetComponents, false, {typeArg}, components, V{"type"})
-        .Raw("GetComponentsInChildren", &GetComponentsInChildren, false,
-             {typeArg, LuaTypeDesc::Wrap(LuaTypeDesc::Kind::Optional, LuaTypeDesc::Of(LuaTypeDesc::Kind::Boolean))},
-             components, V{"type", "includeInactive"});
+        .ReadOnly("transform", &Component::transform);
+    BindComponentLookups(component);
 
     b.Class<Behaviour>("Engine.Behaviour")
         .Base<Component>()

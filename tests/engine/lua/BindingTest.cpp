@@ -54,6 +54,12 @@ public:
     int value = 7;
 };
 
+// A component type whose construction fails.
+class Refusing : public engine::Behaviour {
+public:
+    Refusing() { throw std::runtime_error("no room for a Refusing"); }
+};
+
 void BindTestClasses(LuaBinder& b) {
     using V = std::vector<std::string>;
     b.Class<Animal>("Zoo.Animal")
@@ -92,6 +98,7 @@ class BindingTest : public LuaTest {
 protected:
     void SetUp() override {
         engine::TypeRegistry::Register<Marker>("Marker");
+        engine::TypeRegistry::Register<Refusing>("Refusing");
         engine::lua::LuaBindings::Add("BindingTest", &BindTestClasses);
         LuaTest::SetUp();
         Host::onScore = nullptr;
@@ -234,6 +241,9 @@ TEST_F(BindingTest, ComponentsByClassAndByNameAndTheMostDerivedClass) {
         assert(child:GetComponentInParent(Zoo.Marker) ~= nil)
         local ok, err = pcall(go.AddComponent, go, "NoSuchType")
         assert(not ok and err:find("'NoSuchType' is not a component type"), err)
+        ok, err = pcall(go.AddComponent, go, "Refusing")     -- a failed construction is a script error
+        assert(not ok and err:find("no room for a Refusing", 1, true), err)
+        assert(go:GetComponent("Refusing") == nil)
     )lua"));
 }
 

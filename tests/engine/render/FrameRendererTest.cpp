@@ -68,9 +68,9 @@ TEST_F(FrameRendererTest, SpritesThroughTheCameraInSortingOrder) {
 
 TEST_F(FrameRendererTest, SavesTheFrameAsPngTopRowFirst) {
     FrameRenderer::RegisterPass("test-marker", 50, [](Rasterizer& r) {
-        RenderVertex v[4] = {{{0, 90}}, {{0, 100}}, {{10, 100}}, {{10, 90}}};
+        const Color white = Color::white();
+        RenderVertex v[4] = {{{0, 90}, {}, white}, {{0, 100}, {}, white}, {{10, 100}, {}, white}, {{10, 90}, {}, white}};
         const uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
-        for (auto& x : v) x.color = Color::white();
         r.DrawTriangles(v, 4, idx, 6, static_cast<const Texture2D*>(nullptr));
     });
     FrameRenderer fr;

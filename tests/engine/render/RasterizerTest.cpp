@@ -83,7 +83,7 @@ TEST(RasterizerTest, LinesAndDegenerateInput) {
     r.DrawLine({0.5f, 0.5f}, {9.5f, 0.5f}, Color::green());
     for (int x = 0; x < 10; ++x) EXPECT_EQ(Channel(frame, x, 0, 1), 255);
     // Out-of-range indices and flat triangles draw nothing and do not crash.
-    RenderVertex v[3] = {{{0, 0}}, {{5, 5}}, {{10, 10}}};
+    RenderVertex v[3] = {{{0, 0}, {}, Color::white()}, {{5, 5}, {}, Color::white()}, {{10, 10}, {}, Color::white()}};
     const uint32_t idx[6] = {0, 1, 2, 0, 1, 7};
     r.DrawTriangles(v, 3, idx, 6, static_cast<const Texture2D*>(nullptr));
     EXPECT_EQ(Channel(frame, 5, 5, 0), 0);
