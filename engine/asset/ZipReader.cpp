@@ -1,12 +1,30 @@
 #include "engine/asset/ZipReader.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include <zip.h>
 
 namespace engine {
 
+void ZipReader::CheckClaim(const std::string& what, uint64_t size, uint64_t compressedSize, bool stored,
+                           uint64_t archiveBytes, uint64_t limit) {
+    auto claim = [&](const std::string& why) {
+        return std::runtime_error(what + " claims " + std::to_string(size) + " bytes: " + why);
+    };
+    if (compressedSize > archiveBytes)
+        throw claim("its " + std::to_string(compressedSize) + " compressed bytes are more than the archive's " +
+                    std::to_string(archiveBytes));
+    uint64_t most = stored ? compressedSize : compressedSize * MAX_DEFLATE_RATIO + 64;
+    if (size > most)
+        throw claim("more than its " + std::to_string(compressedSize) + " compressed bytes can hold");
+    if (size > limit) throw claim("more than the limit of " + std::to_string(limit) + " bytes");
+}
+
 ZipReader::ZipReader(const std::string& path) : mPath(path) {
+    std::error_code sizeError;
+    mArchiveBytes = std::filesystem::file_size(path, sizeError);
+    if (sizeError) mArchiveBytes = 0;
     int code = 0;
     // No full consistency pass at open: the entries' checksums are verified as they are read, and
     // bundles arrive checked against their digest.
@@ -41,6 +59,8 @@ std::string ZipReader::Read(size_t index) const {
     zip_stat_init(&st);
     if (index >= mNames.size() || zip_stat_index(mZip, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw std::runtime_error(mPath + ": no readable entry #" + std::to_string(index));
+    CheckClaim(mPath + ": entry " + mNames[index], st.size, (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : st.size,
+               (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE, mArchiveBytes, MAX_ENTRY_BYTES);
     zip_file_t* f = zip_fopen_index(mZip, index, 0);
     if (!f) throw std::runtime_error(mPath + ": cannot open entry " + mNames[index] + ": " + zip_strerror(mZip));
     std::string out(static_cast<size_t>(st.size), '\0');

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <filesystem>
 
+#include "engine/core/PlayerPrefs.h"
+
 namespace engine {
 namespace {
 struct AppState {
@@ -35,6 +37,7 @@ void Application::SetSleepTimeout(int value) { S().sleepTimeout = value; }
 void Application::Quit(int exitCode) {
     S().exitCode = exitCode;
     S().quitting = true;
+    PlayerPrefs::Save();
 }
 bool Application::isQuitting() { return S().quitting; }
 int Application::exitCode() { return S().exitCode; }

@@ -1,7 +1,10 @@
 #include "engine/core/PlayerPrefs.h"
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -10,28 +13,73 @@
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
 
 struct PrefsState {
-    std::mutex lock;
+    std::recursive_mutex lock;
     bool loaded = false;
+    bool dirty = false;  // changes not yet on disk
     std::string loadedFrom;
+    // Runtimes that carry the end-of-frame write; a guard inside the hook takes its runtime off
+    // the set (writing what is left) when that runtime throws its hooks away.
+    std::set<const void*> hookedRuntimes;
     nlohmann::json values = nlohmann::json::object();  // key -> {"int": n} | {"float": f} | {"string": s}
 };
 
+bool gStateAlive = true;
+void WriteLocked(PrefsState& s);
+
+// The process ending writes what is left, after the runtimes are gone.
+struct PrefsStateHolder {
+    PrefsState state;
+    ~PrefsStateHolder() {
+        gStateAlive = false;
+        WriteLocked(state);
+    }
+};
+
 PrefsState& S() {
-    static PrefsState s;
-    return s;
+    static PrefsStateHolder holder;
+    return holder.state;
+}
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+void WriteLocked(PrefsState& s) {
+    if (!s.dirty) return;
+    s.dirty = false;
+    try {
+        AtomicFile::Write(s.loadedFrom, s.values.dump(1));
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("PlayerPrefs: ") + e.what());
+    }
+}
+
+// Temporary files of runs killed in the middle of a write ("prefs.json.tmp-<pid>").
+void RemoveLeftovers(const std::string& file) {
+    namespace fs = std::filesystem;
+    fs::path target(file);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) leftovers.push_back(it->path());
+    for (const fs::path& path : leftovers) fs::remove(path, ec);
 }
 
 void LoadLocked(PrefsState& s) {
     std::string file = PlayerPrefs::FilePath();
     if (s.loaded && s.loadedFrom == file) return;
+    // Changes made for another data folder go there first.
+    if (s.loaded) WriteLocked(s);
     s.loaded = true;
+    s.dirty = false;
     s.loadedFrom = file;
     s.values = nlohmann::json::object();
+    RemoveLeftovers(file);
     std::ifstream in(file, std::ios::binary);
     if (!in) return;
     std::ostringstream ss;
@@ -46,12 +94,36 @@ void LoadLocked(PrefsState& s) {
     }
 }
 
-void SaveLocked(PrefsState& s) { AtomicFile::Write(PlayerPrefs::FilePath(), s.values.dump(1)); }
+struct HookGuard {
+    const void* runtime;
+    ~HookGuard() {
+        if (!gStateAlive) return;
+        auto& s = S();
+        Guard guard(s.lock);
+        s.hookedRuntimes.erase(runtime);
+        WriteLocked(s);
+    }
+};
+
+// A change waits for the end of the frame, so that the changes a frame makes land together in
+// one atomic write; without a frame loop it is written at once.
+void SaveLocked(PrefsState& s) {
+    s.dirty = true;
+    if (!Runtime::HasCurrent()) {
+        WriteLocked(s);
+        return;
+    }
+    Runtime& runtime = Runtime::Current();
+    if (s.hookedRuntimes.count(&runtime)) return;
+    auto hookGuard = std::make_shared<HookGuard>(HookGuard{&runtime});
+    runtime.AddHook(Runtime::Phase::EndOfFrame, [hookGuard] { PlayerPrefs::Save(); });
+    s.hookedRuntimes.insert(&runtime);
+}
 
 template <class T>
 T GetTyped(const std::string& key, const char* kind, T fallback) {
     auto& s = S();
-    std::lock_guard<std::mutex> guard(s.lock);
+    Guard guard(s.lock);
     LoadLocked(s);
     auto it = s.values.find(key);
     if (it == s.values.end() || !it->is_object() || !it->contains(kind)) return fallback;
@@ -65,7 +137,7 @@ T GetTyped(const std::string& key, const char* kind, T fallback) {
 template <class T>
 void SetTyped(const std::string& key, const char* kind, const T& value) {
     auto& s = S();
-    std::lock_guard<std::mutex> guard(s.lock);
+    Guard guard(s.lock);
     LoadLocked(s);
     s.values[key] = {{kind, value}};
     SaveLocked(s);
@@ -86,31 +158,37 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& v) { SetT
 
 bool PlayerPrefs::HasKey(const std::string& key) {
     auto& s = S();
-    std::lock_guard<std::mutex> guard(s.lock);
+    Guard guard(s.lock);
     LoadLocked(s);
     return s.values.contains(key);
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     auto& s = S();
-    std::lock_guard<std::mutex> guard(s.lock);
+    Guard guard(s.lock);
     LoadLocked(s);
     if (s.values.erase(key)) SaveLocked(s);
 }
 
 void PlayerPrefs::DeleteAll() {
     auto& s = S();
-    std::lock_guard<std::mutex> guard(s.lock);
+    Guard guard(s.lock);
     LoadLocked(s);
     s.values = nlohmann::json::object();
     SaveLocked(s);
 }
 
-void PlayerPrefs::Save() {}
+void PlayerPrefs::Save() {
+    auto& s = S();
+    Guard guard(s.lock);
+    if (s.loaded) WriteLocked(s);
+}
 
 void PlayerPrefs::Reload() {
     auto& s = S();
-    std::lock_guard<std::mutex> guard(s.lock);
+    Guard guard(s.lock);
+    // What this run changed is on disk first, as a new process would find it.
+    if (s.loaded) WriteLocked(s);
     s.loaded = false;
     LoadLocked(s);
 }

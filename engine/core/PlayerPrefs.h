@@ -1,5 +1,8 @@
 // core: small persistent values (int, float, text) kept in one file, "prefs.json", in the
-// persistent data folder. Every change is written at once, atomically.
+// persistent data folder. The changes a frame makes are written together, atomically, at the
+// end of that frame (at once without a frame loop, on Save() and on quit), so that a killed
+// run leaves either the old file or the new one. Temporary files of killed runs are removed
+// when the file is first read.
 #pragma once
 #include <string>
 
@@ -16,9 +19,10 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Changes are already on disk; kept for callers that ask for it.
+    // Writes the changes not yet on disk now.
     static void Save();
-    // The file read from the persistent data folder as it is now (tests, a new data folder).
+    // Writes what is pending, then reads the file from the persistent data folder as it is now
+    // (tests, a new data folder).
     static void Reload();
     static std::string FilePath();
 };

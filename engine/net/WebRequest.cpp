@@ -2,7 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/net/WebRequestDriver.h"
@@ -57,6 +62,33 @@ std::string WebRequest::EncodeForm(const WebForm& form) {
     return body;
 }
 
+bool WebRequest::IsRequestableUrl(const std::string& url) {
+    // Parsed the way the transport will read it, without its habit of guessing a scheme for a
+    // bare host or path.
+    CURLU* parsed = curl_url();
+    if (!parsed) return false;
+    bool ok = false;
+    if (!url.empty() && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
+            std::string s(scheme);
+            if (s == "file") {
+                ok = true;
+            } else if (s == "http" || s == "https") {
+                // "http:///x" would be read as host "x": a host must follow the slashes at once.
+                size_t slashes = url.find("://");
+                char* host = nullptr;
+                ok = slashes == s.size() && url.size() > slashes + 3 && url[slashes + 3] != '/' &&
+                     curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host;
+                curl_free(host);
+            }
+        }
+        curl_free(scheme);
+    }
+    curl_url_cleanup(parsed);
+    return ok;
+}
+
 void WebRequest::SetDefaultStallTimeout(std::chrono::milliseconds timeout) { gDefaultStall = timeout; }
 
 std::chrono::milliseconds WebRequest::DefaultStallTimeout() { return gDefaultStall; }
@@ -64,7 +96,10 @@ std::chrono::milliseconds WebRequest::DefaultStallTimeout() { return gDefaultSta
 WebRequest::WebRequest(Private, std::string method, std::string url)
     : mMethod(std::move(method)), mUrl(std::move(url)), mStallTimeout(gDefaultStall) {}
 
-WebRequest::~WebRequest() { ReleaseHandle(); }
+WebRequest::~WebRequest() {
+    CloseFile(false);
+    ReleaseHandle();
+}
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     if (mStarted) throw std::logic_error("SetRequestHeader: the request to " + mUrl + " was already sent");
@@ -78,6 +113,17 @@ WaitAwaiter WebRequest::SendWebRequest() {
 
 void WebRequest::Start() {
     mStarted = true;
+    if (!IsRequestableUrl(mUrl)) {
+        FailNetwork("Refused URL '" + mUrl + "': only absolute http, https and file URLs are requested");
+        return;
+    }
+    if (!mFilePath.empty()) {
+        mFile = ::open(mFilePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (mFile < 0) {
+            FailNetwork("Cannot write " + mFilePath + ": " + std::strerror(errno));
+            return;
+        }
+    }
     CURL* curl = curl_easy_init();
     if (!curl) throw std::runtime_error("Cannot create a web request for " + mUrl);
     mCurl = curl;
@@ -126,18 +172,69 @@ size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
     auto* request = static_cast<WebRequest*>(self);
     size_t n = size * count;
     request->mLastActivity = std::chrono::steady_clock::now();
+    const uint64_t limit = request->mMaxBytes;
     if (request->mExpectedLength < 0) {
         curl_off_t length = -1;
         if (curl_easy_getinfo(Easy(request->mCurl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
             length >= 0) {
             request->mExpectedLength = length;
-            request->mBody.reserve(static_cast<size_t>(std::min<int64_t>(length, MAX_RESERVE)));
+            if (limit > 0 && static_cast<uint64_t>(length) > limit) return request->StopTooLarge();
+            if (request->mFile < 0)
+                request->mBody.reserve(static_cast<size_t>(std::min<int64_t>(length, MAX_RESERVE)));
         } else {
             request->mExpectedLength = 0;  // unknown: progress stays 0 until done
         }
     }
-    request->mBody.append(data, n);
+    if (limit > 0 && request->mReceived + n > limit) return request->StopTooLarge();
+    if (request->mFile >= 0) {
+        const char* bytes = data;
+        size_t left = n;
+        while (left > 0) {
+            ssize_t wrote = ::write(request->mFile, bytes, left);
+            if (wrote < 0) {
+                if (errno == EINTR) continue;
+                request->mStopReason = "Cannot write " + request->mFilePath + ": " + std::strerror(errno);
+                return 0;
+            }
+            bytes += wrote;
+            left -= static_cast<size_t>(wrote);
+        }
+    } else {
+        request->mBody.append(data, n);
+    }
+    request->mReceived += n;
     return n;
+}
+
+size_t WebRequest::StopTooLarge() {
+    mStopReason = "Response too large: more than " + std::to_string(mMaxBytes) + " bytes";
+    return 0;  // anything but the size given ends the transfer
+}
+
+void WebRequest::RestartBody() {
+    mExpectedLength = -1;
+    mReceived = 0;
+    mBody.clear();
+    if (mFile >= 0) {
+        if (::ftruncate(mFile, 0) != 0 || ::lseek(mFile, 0, SEEK_SET) != 0)
+            mStopReason = "Cannot write " + mFilePath + ": " + std::strerror(errno);
+    }
+}
+
+void WebRequest::CloseFile(bool keep) {
+    if (mFile < 0) return;
+    // A file that is to stay is on disk before the caller renames it into place.
+    bool ok = !keep || ::fsync(mFile) == 0;
+    int error = errno;
+    if (::close(mFile) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    mFile = -1;
+    if (keep && !ok && !mNetworkError) {
+        mNetworkError = true;
+        mError = "Cannot write " + mFilePath + ": " + std::strerror(error);
+    }
 }
 
 size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -148,8 +245,7 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
     // After a redirect the last status line is the one that counts.
     if (line.rfind("HTTP/", 0) == 0) {
         request->mStatusLine = TrimLineEnd(std::move(line));
-        request->mExpectedLength = -1;
-        request->mBody.clear();
+        request->RestartBody();
     }
     return n;
 }
@@ -159,7 +255,10 @@ void WebRequest::Finish(int curlCode) {
     long code = 0;
     if (curl) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     mResponseCode = code;
-    if (curlCode != CURLE_OK) {
+    if (!mStopReason.empty()) {
+        mNetworkError = true;
+        mError = mStopReason;
+    } else if (curlCode != CURLE_OK) {
         mNetworkError = true;
         mError = mErrorBuffer[0] ? std::string(mErrorBuffer) : curl_easy_strerror(static_cast<CURLcode>(curlCode));
     } else if (code >= 400) {
@@ -167,6 +266,7 @@ void WebRequest::Finish(int curlCode) {
         mError = mStatusLine.empty() ? "HTTP " + std::to_string(code) : mStatusLine;
     }
     mDone = true;
+    CloseFile(!mNetworkError && !mHttpError);
     ReleaseHandle();
 }
 
@@ -175,6 +275,7 @@ void WebRequest::FailNetwork(std::string message) {
     mHttpError = false;
     mError = std::move(message);
     mDone = true;
+    CloseFile(false);
     ReleaseHandle();
 }
 
@@ -202,7 +303,7 @@ void WebRequest::ReleaseHandle() {
 float WebRequest::downloadProgress() const {
     if (mDone) return 1.0f;
     if (mExpectedLength <= 0) return 0.0f;
-    return std::min(1.0f, static_cast<float>(static_cast<double>(mBody.size()) / static_cast<double>(mExpectedLength)));
+    return std::min(1.0f, static_cast<float>(static_cast<double>(mReceived) / static_cast<double>(mExpectedLength)));
 }
 
 }  // namespace engine::net

@@ -1,6 +1,7 @@
 // net: web requests over one libcurl multi handle, driven once per frame without blocking it.
-// GET and URL-encoded form POST over http, https and file URLs; a stall guard ends a transfer
-// that receives nothing for a while; TLS peers are verified. A staged task waits for one with
+// GET and URL-encoded form POST over absolute http, https and file URLs only; a stall guard ends
+// a transfer that receives nothing for a while; TLS peers are verified. A body can go to a file
+// as it arrives and have a size limit. A staged task waits for one with
 //   auto req = WebRequest::Get(url); co_await req->SendWebRequest();
 // Requests live on the main thread: create, send, read and drop them there.
 #pragma once
@@ -30,6 +31,8 @@ public:
     // requests made afterwards.
     static void SetDefaultStallTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds DefaultStallTimeout();
+    // True for an absolute http, https or file URL, the only ones ever requested.
+    static bool IsRequestableUrl(const std::string& url);
 
     ~WebRequest() override;
     WebRequest(const WebRequest&) = delete;
@@ -39,6 +42,12 @@ public:
     const std::string& method() const { return mMethod; }
     void SetRequestHeader(const std::string& name, const std::string& value);
     void SetStallTimeout(std::chrono::milliseconds timeout) { mStallTimeout = timeout; }
+    // A body longer than this (announced or as it arrives) stops the transfer as a network
+    // error; 0 sets no limit. Set before sending.
+    void SetMaxBytes(uint64_t limit) { mMaxBytes = limit; }
+    // The body goes to this file as it arrives (created or emptied when the transfer starts)
+    // instead of text(); the caller removes it after a failure. Set before sending.
+    void SetDownloadFile(std::string path) { mFilePath = std::move(path); }
 
     // Starts the transfer (once; later calls only wait) and answers the wait for its end.
     WaitAwaiter SendWebRequest();
@@ -56,7 +65,8 @@ public:
     long responseCode() const { return mResponseCode; }
     // 0..1 of the announced body length; 0 while the length is unknown, 1 once done.
     float downloadProgress() const;
-    uint64_t downloadedBytes() const { return mBody.size(); }
+    // Body bytes received so far (in text() or in the download file).
+    uint64_t downloadedBytes() const { return mReceived; }
     const std::string& text() const { return mBody; }
     std::span<const uint8_t> bytes() const {
         return {reinterpret_cast<const uint8_t*>(mBody.data()), mBody.size()};
@@ -74,6 +84,10 @@ private:
     void Finish(int curlCode);
     void FailNetwork(std::string message);
     void ReleaseHandle();
+    size_t StopTooLarge();
+    void RestartBody();
+    // Closes the download file; one that is to be kept is flushed to disk first.
+    void CloseFile(bool keep);
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
 
@@ -96,6 +110,11 @@ private:
     std::string mStatusLine;
     std::string mError;
     std::string mBody;
+    uint64_t mMaxBytes = 0;
+    uint64_t mReceived = 0;
+    std::string mFilePath;
+    int mFile = -1;
+    std::string mStopReason;  // why our body callback ended the transfer
 };
 
 }  // namespace engine::net

@@ -1,6 +1,7 @@
 #include "host/gameplay/MapText.h"
 
 #include <limits>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -63,6 +64,12 @@ MapText MapText::Parse(std::string_view text) {
             if (fields.size() < 2) throw std::invalid_argument("map size line \"" + std::string(row) + "\" needs a width and a height");
             map.width = ParseSize(fields[0]);
             map.height = ParseSize(fields[1]);
+            // Each side on its own: a zero side keeps the cell count small while the other
+            // still sizes the finders' tables.
+            for (auto [name, side] : {std::pair{"width", map.width}, std::pair{"height", map.height}})
+                if (side > MAX_SIDE)
+                    throw std::out_of_range(std::string("map ") + name + " " + std::to_string(side) +
+                                            " is larger than " + std::to_string(MAX_SIDE));
             if (int64_t(map.width) * map.height > MAX_CELLS)
                 throw std::out_of_range("map of " + std::to_string(map.width) + " x " + std::to_string(map.height) +
                                         " cells is larger than " + std::to_string(MAX_CELLS) + " cells");

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -32,9 +33,12 @@ namespace {
 
 constexpr int NEVER_SLEEP = -1;
 
-std::string ReadAllBytes(const std::string& path) {
+std::string ReadAllBytes(const std::string& path, uint64_t limit) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(std::string("Could not read file: ") + std::strerror(errno));
+    std::error_code ec;
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size > limit)
+        throw std::runtime_error("Could not read file: more than " + std::to_string(limit) + " bytes");
     std::ostringstream ss;
     ss << in.rdbuf();
     if (in.bad()) throw std::runtime_error(std::string("Could not read file: ") + std::strerror(errno));
@@ -91,6 +95,7 @@ engine::Co Main::LoadSetting() {
     if (path.find("://") != std::string::npos) {
         // The packaged files are behind a URL (on the phone, or file:// here).
         auto request = engine::net::WebRequest::Get(path);
+        request->SetMaxBytes(MAX_SETTINGS_BYTES);
         co_await request->SendWebRequest();
         if (request->isNetworkError() || request->isHttpError()) {
             Util::Log("Failed to Load Setting Xml: " + path + "\n" + request->error());
@@ -99,7 +104,7 @@ engine::Co Main::LoadSetting() {
         bytes = request->text();
     } else {
         try {
-            bytes = ReadAllBytes(path);
+            bytes = ReadAllBytes(path, MAX_SETTINGS_BYTES);
         } catch (const std::exception& e) {
             Util::Log("Failed to Load Setting Xml: " + path + "\n" + e.what());
             co_return;

@@ -2,6 +2,7 @@
 // start, sets the screen and frame-rate policy, reads Setting.xml into AppConst, starts analytics
 // and hands its scene object to the facade.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -23,6 +24,8 @@ public:
 
     // The channel label sent to analytics: the store this build is made for.
     static const char* StoreChannel();
+    // A settings file longer than this counts as a failed load.
+    static constexpr uint64_t MAX_SETTINGS_BYTES = 1024 * 1024;
 
 protected:
     void Start() override;

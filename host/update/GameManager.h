@@ -63,6 +63,13 @@ public:
     void InvokePatchEvent(const std::string& name);
     void UpdatePatchComplete();
 
+    // A version list or configuration text longer than this counts as a failed transfer.
+    static constexpr uint64_t MAX_LIST_BYTES = 4 * 1024 * 1024;
+    // How far past the size its list gives a file may run before its transfer is stopped.
+    static constexpr uint64_t DOWNLOAD_SLACK_BYTES = 4 * 1024;
+    // The limit of a file its list gives no size for.
+    static constexpr uint64_t MAX_UNSIZED_DOWNLOAD_BYTES = 256 * 1024 * 1024;
+
     // Adds the lines "name|md5|size" of a list to the maps; a size that is not an unsigned number
     // throws std::invalid_argument.
     static void DecodeVersionFile(const std::string& content, VersionDigests& dict, VersionSizes& size);
@@ -87,6 +94,18 @@ private:
     // Why a fetched file cannot be stored: the transfer's error, or a digest other than the one
     // the list promises. Empty when it can be stored.
     static std::string FetchError(const engine::net::WebRequest& request, const std::string& expectedMd5);
+    // The same for a download of `target` (StartDownload), read from its temporary file.
+    static std::string FetchFileError(const engine::net::WebRequest& request, const std::string& target,
+                                      const std::string& expectedMd5);
+    // Sends a download of `url` into a temporary file beside `target`, limited to the listed size.
+    static std::shared_ptr<engine::net::WebRequest> StartDownload(const std::string& url, const std::string& target,
+                                                                 const uint64_t* listedSize);
+    // Renames a checked download into place; answers an error text when it cannot.
+    static std::string StoreDownload(const std::string& target);
+    // Removes the temporary file of a failed download.
+    static void DiscardDownload(const std::string& target);
+    // Removes the temporary files a killed run left in the cache folder.
+    static void RemoveLeftoverTemporaryFiles(const std::string& cache);
     // The cached copy of the list `listName` (nothing when there is none yet; the cache folder
     // is made when missing), as the version and patch checks both start.
     static void ReadLocalList(const std::string& cache, const std::string& listName, VersionDigests& digests,

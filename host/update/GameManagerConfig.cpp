@@ -34,10 +34,19 @@ struct ExtractionState {
 }  // namespace
 
 engine::Co GameManager::LoadConfig() {
+    if (!engine::net::WebRequest::IsRequestableUrl(AppConst::ConfigPath())) {
+        UpdateView(CONFIG_LABEL, 0);
+        Util::LogError("Cannot load the configuration: the server setting '" + TextOf(AppConst::ConfigURI) +
+                       "' is not an absolute http, https or file URL");
+        co_await engine::Wait::Seconds(RETRY_SECONDS);
+        StartCoroutine(LoadConfig());
+        co_return;
+    }
     const std::string url = AppConst::ConfigPath() + "?r=" + std::to_string(NextStamp());
     Util::Log("Load config file: " + url);
     UpdateView(CONFIG_LABEL, 0);
     auto request = engine::net::WebRequest::Get(url);
+    request->SetMaxBytes(MAX_LIST_BYTES);
     request->SendWebRequest();
     for (;;) {
         UpdateView(CONFIG_LABEL, request->downloadProgress());

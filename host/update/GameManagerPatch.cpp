@@ -58,9 +58,15 @@ engine::Co GameManager::CheckPatchVersion() {
     VersionSizes localSizes, remoteSizes;
     ReadLocalList(cache, AppConst::PatchName, localDigests, localSizes);
 
+    if (!engine::net::WebRequest::IsRequestableUrl(AppConst::AssetPath())) {
+        Util::LogError("Cannot check the patch version: the configuration's resource server URL '" +
+                       TextOf(AppConst::AssetURI) + "' is not an absolute http, https or file URL");
+        co_return;
+    }
     std::string url = AppConst::AssetPath() + "pversion.txt?r=" + std::to_string(NextStamp());
     Util::Log("Check patch version: " + url);
     auto list = engine::net::WebRequest::Get(url);
+    list->SetMaxBytes(MAX_LIST_BYTES);
     co_await list->SendWebRequest();
     if (list->isNetworkError() || list->isHttpError()) {
         Util::Log("Failed to load version file: " + url + "\n" + list->error());
@@ -84,15 +90,17 @@ engine::Co GameManager::CheckPatchVersion() {
         }
         url = AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp());
         Util::Log("Update patch file: " + url);
-        auto request = engine::net::WebRequest::Get(url);
+        const std::string target = cache + name;
+        auto request = StartDownload(url, target, remoteSizes.Find(name));
         co_await request->SendWebRequest();
-        std::string error = FetchError(*request, *remoteDigests.Find(name));
+        std::string error = FetchFileError(*request, target, *remoteDigests.Find(name));
+        if (error.empty()) error = StoreDownload(target);
         if (!error.empty()) {
+            DiscardDownload(target);
             Util::Log("Failed to load patch file: '" + url + "'\n" + error);
             request->Dispose();
             continue;
         }
-        engine::AtomicFile::Write(cache + name, request->text());
         request->Dispose();
         InvokePatchEvent(name);
     }

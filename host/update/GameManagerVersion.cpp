@@ -1,4 +1,6 @@
 // GameManager: version lists, the version check and the downloads of changed files.
+#include <unistd.h>
+
 #include <charconv>
 #include <filesystem>
 #include <stdexcept>
@@ -67,6 +69,11 @@ std::string FloatText(float value) {
 
 bool Failed(const engine::net::WebRequest& request) { return request.isNetworkError() || request.isHttpError(); }
 
+// Where a download of `target` lands until its digest was checked.
+std::string DownloadTemp(const std::string& target) {
+    return target + ".tmp-" + std::to_string(::getpid()) + "-download";
+}
+
 }  // namespace
 
 void GameManager::DecodeVersionFile(const std::string& content, VersionDigests& dict, VersionSizes& size) {
@@ -109,6 +116,47 @@ std::string GameManager::FetchError(const engine::net::WebRequest& request, cons
     return {};
 }
 
+std::string GameManager::FetchFileError(const engine::net::WebRequest& request, const std::string& target,
+                                       const std::string& expectedMd5) {
+    if (Failed(request)) return request.error();
+    std::string actual = Util::md5file(DownloadTemp(target));
+    if (actual != expectedMd5) return "MD5 mismatch: the list says " + expectedMd5 + ", the file has " + actual;
+    return {};
+}
+
+std::shared_ptr<engine::net::WebRequest> GameManager::StartDownload(const std::string& url, const std::string& target,
+                                                                    const uint64_t* listedSize) {
+    std::error_code ec;
+    fs::create_directories(fs::path(target).parent_path(), ec);
+    auto request = engine::net::WebRequest::Get(url);
+    // The body streams to disk and may not run (much) past what the list promises.
+    request->SetDownloadFile(DownloadTemp(target));
+    request->SetMaxBytes(listedSize ? *listedSize + DOWNLOAD_SLACK_BYTES : MAX_UNSIZED_DOWNLOAD_BYTES);
+    request->SendWebRequest();
+    return request;
+}
+
+std::string GameManager::StoreDownload(const std::string& target) {
+    std::error_code ec;
+    fs::rename(DownloadTemp(target), target, ec);
+    return ec ? "Cannot store " + target + ": " + ec.message() : std::string();
+}
+
+void GameManager::DiscardDownload(const std::string& target) {
+    std::error_code ec;
+    fs::remove(DownloadTemp(target), ec);
+}
+
+void GameManager::RemoveLeftoverTemporaryFiles(const std::string& cache) {
+    std::error_code ec;
+    if (!fs::is_directory(cache, ec)) return;
+    std::vector<fs::path> leftovers;
+    for (fs::recursive_directory_iterator it(cache, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().filename().string().find(".tmp-") != std::string::npos)
+            leftovers.push_back(it->path());
+    for (const fs::path& path : leftovers) fs::remove(path, ec);
+}
+
 void GameManager::ReadLocalList(const std::string& cache, const std::string& listName, VersionDigests& digests,
                                 VersionSizes& sizes) {
     const std::string localList = cache + listName;
@@ -132,10 +180,21 @@ engine::Co GameManager::CheckVersion() {
     VersionDigests localDigests, remoteDigests;
     VersionSizes localSizes, remoteSizes;
     ReadLocalList(cache, AppConst::VerionName, localDigests, localSizes);
+    RemoveLeftoverTemporaryFiles(cache);
 
+    if (!engine::net::WebRequest::IsRequestableUrl(AppConst::AssetPath())) {
+        const std::string why = "the configuration's resource server URL '" + TextOf(AppConst::AssetURI) +
+                                "' is not an absolute http, https or file URL";
+        UpdateView("Check the game version failed" + why, 0);
+        Util::LogError("Cannot check the game version: " + why);
+        co_await engine::Wait::Seconds(RETRY_SECONDS);
+        StartCoroutine(CheckVersion());
+        co_return;
+    }
     std::string url = AppConst::AssetPath() + "version.txt?r=" + std::to_string(NextStamp());
     Util::Log("check game version: " + url);
     auto list = engine::net::WebRequest::Get(url);
+    list->SetMaxBytes(MAX_LIST_BYTES);
     co_await list->SendWebRequest();
     if (Failed(*list)) {
         UpdateView("Check the game version failed" + list->error(), 0);
@@ -176,22 +235,23 @@ engine::Co GameManager::CheckVersion() {
     for (const std::string& name : files) {
         url = AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp());
         Util::Log("Update file: " + url);
-        auto request = engine::net::WebRequest::Get(url);
-        request->SendWebRequest();
+        const std::string target = cache + name;
+        auto request = StartDownload(url, target, remoteSizes.Find(name));
         for (;;) {
             float progress = total > 0 ? static_cast<float>(finished + request->downloadedBytes()) / total : 0;
             if (AppConst::IsShowUpdata) UpdateView("Updating files", progress);
             if (request->isDone()) break;
             co_await engine::Wait::NextFrame();
         }
-        std::string error = FetchError(*request, *remoteDigests.Find(name));
+        std::string error = FetchFileError(*request, target, *remoteDigests.Find(name));
+        if (error.empty()) error = StoreDownload(target);
         if (!error.empty()) {
+            DiscardDownload(target);
             UpdateView("Update files failed" + name, 0);
             Util::Log("Failed to load '" + url + "', update stop.\n" + error);
             co_return;
         }
         finished += request->downloadedBytes();
-        engine::AtomicFile::Write(cache + name, request->text());
         request->Dispose();
     }
     engine::AtomicFile::Write(cache + AppConst::VerionName, remoteText);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/asset/ZipReader.h"
 #include "host/core/AppConst.h"
 #include "host/update/detail/CacheFileWriter.h"
 #include "host/update/detail/CachePathGuard.h"
@@ -214,7 +215,8 @@ void AddFile(zip_t* archive, const std::string& entry, const std::string& file, 
 }
 
 // Copies one entry into `target` through a temporary file.
-void ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& target, std::vector<char>& buffer) {
+void ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& target, std::vector<char>& buffer,
+                  uint64_t claimed) {
     zip_file_t* entry = zip_fopen_index(archive, index, 0);
     if (!entry) throw std::runtime_error("Cannot read " + target + " from the archive: " + ArchiveError(archive));
     struct Closer {
@@ -224,16 +226,30 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& target,
         }
     } closer{entry};
     CacheFileWriter out(target);
+    uint64_t written = 0;
     for (;;) {
         zip_int64_t n = zip_fread(entry, buffer.data(), buffer.size());
         if (n < 0) throw std::runtime_error("Cannot read " + target + " from the archive: " + zip_file_strerror(entry));
         if (n == 0) break;
+        written += static_cast<uint64_t>(n);
+        // The claim was checked; more bytes than it are a damaged entry, not a bigger file.
+        if (written > claimed) throw std::runtime_error("Cannot read " + target + " from the archive: damaged entry");
         out.Write(buffer.data(), static_cast<size_t>(n));
     }
     int rc = zip_fclose(entry);
     closer.f = nullptr;
     if (rc != 0) throw std::runtime_error("Cannot read " + target + " from the archive: damaged entry");
     out.Commit();
+}
+
+// An unpacked file may not be larger than this, whatever the archive claims.
+constexpr uint64_t MAX_UNPACKED_ENTRY_BYTES = 1024ull * 1024 * 1024;
+
+void CheckClaim(const zip_stat_t& st, uint64_t archiveBytes) {
+    if (!(st.valid & ZIP_STAT_SIZE)) throw std::runtime_error(std::string(st.name) + ": the entry has no size");
+    engine::ZipReader::CheckClaim(st.name, st.size, (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : st.size,
+                                  (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE, archiveBytes,
+                                  MAX_UNPACKED_ENTRY_BYTES);
 }
 
 void LogSkipped(const std::string& name) {
@@ -296,6 +312,9 @@ void Zip::ZipDerctory(const std::string& directoryToZip, const std::string& zipe
 
 void Zip::UnZipFile(const std::string& zipFilePath, const std::string& unZipFilePatah, int buffSize) {
     Archive archive(OpenForReading(zipFilePath));
+    std::error_code sizeError;
+    const uint64_t archiveBytes = fs::file_size(zipFilePath, sizeError);
+    if (sizeError) throw std::runtime_error("Cannot read " + zipFilePath + ": " + sizeError.message());
     std::vector<char> buffer(Chunk(buffSize));
     CachePathGuard guard(unZipFilePatah);
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -311,7 +330,8 @@ void Zip::UnZipFile(const std::string& zipFilePath, const std::string& unZipFile
             LogSkipped(st.name);
             continue;
         }
-        ExtractEntry(archive.get(), static_cast<zip_uint64_t>(i), *target, buffer);
+        CheckClaim(st, archiveBytes);
+        ExtractEntry(archive.get(), static_cast<zip_uint64_t>(i), *target, buffer, st.size);
     }
 }
 
@@ -361,7 +381,8 @@ void Zip::UnZipDirectory(std::istream& fileStream, const std::string& unZipDirec
                 LogSkipped(name);
                 continue;
             }
-            ExtractEntry(archive.get(), static_cast<zip_uint64_t>(i), *target, buffer);
+            CheckClaim(st, state.length());
+            ExtractEntry(archive.get(), static_cast<zip_uint64_t>(i), *target, buffer, st.size);
         }
         // The central directory is read first, so the position can fall back to an entry's
         // start; the report only ever grows.

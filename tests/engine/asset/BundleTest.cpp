@@ -13,6 +13,7 @@
 #include "engine/asset/Material.h"
 #include "engine/asset/Sprite.h"
 #include "engine/asset/Texture2D.h"
+#include "engine/asset/ZipReader.h"
 #include "engine/asset/ZipWriter.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Behaviour.h"
@@ -22,6 +23,7 @@
 #include "engine/core/TextAsset.h"
 #include "engine/core/TypeRegistry.h"
 #include "support/TempDir.h"
+#include "support/ZipPatch.h"
 
 using namespace engine;
 
@@ -157,6 +159,29 @@ TEST_F(BundleTest, BadFilesOpenAsNullWithTheReason) {
         EXPECT_TRUE(log.Contains(LogLevel::Warning, reason)) << reason;
     }
     EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+}
+
+// An entry's claimed size is weighed against the archive's real size and a cap before any room
+// is made for it: a small bundle claiming gigabytes is a refused bundle, not an allocation.
+TEST_F(BundleTest, AnEntryClaimingMoreThanTheArchiveCanHoldIsRefusedBeforeAllocating) {
+    LogCapture log;
+    for (bool compress : {false, true}) {
+        ZipWriter w;
+        w.Add("bundle.json", R"({"assets": []})", compress);
+        std::string path = dir.str() + "/claims" + std::to_string(compress) + ".ab";
+        w.Write(path);
+        std::string bytes = testsupport::ClaimEntrySize(ReadAll(path), "bundle.json", 0xC0000000u);  // 3 GiB
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(AssetBundle::LoadFromFile(path), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "entry bundle.json claims 3221225472 bytes")) << compress;
+    }
+    // A real entry above the cap is refused the same way, whatever the archive's size.
+    ZipWriter big;
+    big.Add("bundle.json", std::string(ZipReader::MAX_ENTRY_BYTES + 1, ' '), true);
+    std::string bigPath = dir.str() + "/big.ab";
+    big.Write(bigPath);
+    EXPECT_EQ(AssetBundle::LoadFromFile(bigPath), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "more than the limit of " + std::to_string(ZipReader::MAX_ENTRY_BYTES)));
 }
 
 TEST_F(BundleTest, ReadsABundleMadeByAnotherZipTool) {

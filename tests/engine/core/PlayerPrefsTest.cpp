@@ -2,6 +2,7 @@
 // reads, atomic writes, and a damaged file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,7 @@ TEST_F(PlayerPrefsTest, ValuesSurviveARestart) {
 
 TEST_F(PlayerPrefsTest, TheFileIsWrittenAtomically) {
     for (int i = 0; i < 20; ++i) PlayerPrefs::SetInt("k" + std::to_string(i), i);
+    Tick();  // the frame's changes land at its end
     EXPECT_EQ(FilesIn(PersistentDir()), (std::vector<std::string>{"prefs.json"})) << "no temp file left";
     auto parsed = nlohmann::json::parse(ReadFile(PersistentDir() / "prefs.json"));
     EXPECT_EQ(parsed.size(), 20u);
@@ -106,6 +108,7 @@ TEST_F(PlayerPrefsTest, TheFileIsWrittenAtomically) {
 
 TEST_F(PlayerPrefsTest, ADamagedFileIsIgnoredWithAWarningAndReplacedOnTheNextChange) {
     PlayerPrefs::SetInt("level", 3);
+    PlayerPrefs::Save();
     const std::string damages[] = {"{\"level\": {\"int\": 3", std::string("\x00\x01garbage", 9), "", "[1, 2]"};
     for (const std::string& damage : damages) {
         SCOPED_TRACE(damage);
@@ -118,6 +121,51 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsIgnoredWithAWarningAndReplacedOnTheNextCha
         PlayerPrefs::Reload();
         EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
     }
+}
+
+// A game's multi-key save is whole or not at all: the changes of a frame reach the disk
+// together in one atomic write at the frame's end, or at once on Save().
+TEST_F(PlayerPrefsTest, TheChangesOfAFrameAreWrittenTogetherAtItsEnd) {
+    PlayerPrefs::SetInt("coins", 10);
+    PlayerPrefs::SetInt("old", 1);
+    PlayerPrefs::Save();
+    const std::string before = ReadFile(PersistentDir() / "prefs.json");
+    ASSERT_NE(before.find("coins"), std::string::npos) << "Save writes at once";
+
+    PlayerPrefs::SetInt("coins", 5);
+    PlayerPrefs::SetString("item", "sword");
+    PlayerPrefs::DeleteKey("old");
+    EXPECT_EQ(ReadFile(PersistentDir() / "prefs.json"), before) << "nothing is written in the middle of a frame";
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 5) << "reads see the changes at once";
+    Tick();
+    auto saved = nlohmann::json::parse(ReadFile(PersistentDir() / "prefs.json"));
+    EXPECT_EQ(saved["coins"]["int"], 5);
+    EXPECT_EQ(saved["item"]["string"], "sword");
+    EXPECT_FALSE(saved.contains("old"));
+    EXPECT_EQ(FilesIn(PersistentDir()), (std::vector<std::string>{"prefs.json"}));
+
+    // A frame without changes writes nothing; the runtime going away (the player quitting)
+    // writes what is left.
+    fs::remove(PersistentDir() / "prefs.json");
+    Tick();
+    EXPECT_FALSE(fs::exists(PersistentDir() / "prefs.json"));
+    PlayerPrefs::SetInt("last", 7);
+    mRuntime.reset();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(PersistentDir() / "prefs.json"))["last"]["int"], 7);
+    mRuntime = std::make_unique<engine::Runtime>();
+}
+
+TEST_F(PlayerPrefsTest, TemporaryFilesOfKilledRunsAreRemovedAtStart) {
+    PlayerPrefs::SetInt("kept", 1);
+    PlayerPrefs::Save();
+    for (const char* name : {"prefs.json.tmp-4242", "prefs.json.tmp-17"})
+        std::ofstream(PersistentDir() / name) << "{\"half\": {\"int\"";
+    std::ofstream(PersistentDir() / "notes.txt.tmp-5") << "not ours";
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
+    auto files = FilesIn(PersistentDir());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"notes.txt.tmp-5", "prefs.json"}));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace testsupport {
 
 class TestHttpServer {
 public:
-    enum class Fault { None, Status, Truncate, Stall };
+    enum class Fault { None, Status, Truncate, Stall, Endless };
 
     // On a free port, or on `port` (to bring a server back where clients expect it).
     explicit TestHttpServer(int port = 0) {
@@ -112,7 +112,9 @@ public:
 
     // Status: answer `value` as the status. Truncate: announce the whole body, send `value` bytes
     // and drop the connection. Stall: send `value` bytes of the body, then nothing more until
-    // ReleaseStalls (the rest follows) or Stop.
+    // ReleaseStalls (the rest follows) or Stop. Endless: a body without announced length that
+    // never ends (`value` announced as Content-Length when it is above 0), until the client
+    // hangs up.
     void SetFault(const std::string& path, Fault fault, int value = 0) {
         std::lock_guard<std::mutex> lock(mMutex);
         if (fault == Fault::None)
@@ -197,6 +199,24 @@ private:
                                          if (offset < cut) sink.write(shared->data() + offset, cut - offset);
                                          return false;  // drop the connection mid-body
                                      });
+            return;
+        }
+        if (rule.fault == Fault::Endless) {
+            auto chunk = std::make_shared<std::string>(64 * 1024, 'e');
+            auto provider = [this, chunk](size_t, httplib::DataSink& sink) {
+                {
+                    std::lock_guard<std::mutex> stop(mMutex);
+                    if (mStopping) return false;
+                }
+                return sink.write(chunk->data(), chunk->size());
+            };
+            if (rule.value > 0)
+                res.set_content_provider(static_cast<size_t>(rule.value), "application/octet-stream",
+                                         [provider](size_t offset, size_t, httplib::DataSink& sink) {
+                                             return provider(offset, sink);
+                                         });
+            else
+                res.set_chunked_content_provider("application/octet-stream", provider);
             return;
         }
         if (rule.fault == Fault::Stall) {

@@ -262,6 +262,81 @@ TEST_F(WebRequestTest, ANewRuntimePumpsRequestsAfterThePreviousOneIsGone) {
     EXPECT_EQ(request->text(), "2");
 }
 
+struct BodyLimitCase {
+    const char* name;
+    bool toFile;
+    int announced;  // Content-Length the server claims; 0 for a body without one
+};
+
+class WebRequestLimitTest : public WebRequestTest, public ::testing::WithParamInterface<BodyLimitCase> {};
+
+// An endless body stops at the limit, in memory as in a file, whether or not its length was
+// announced; what arrived stays within the limit.
+TEST_P(WebRequestLimitTest, ABodyPastItsLimitStopsTheTransferAsANetworkError) {
+    const BodyLimitCase& c = GetParam();
+    testsupport::TempDir dir;
+    const std::string file = dir.str() + "/body.part";
+    server.Put("/endless.bin", "");
+    server.SetFault("/endless.bin", TestHttpServer::Fault::Endless, c.announced);
+    auto request = WebRequest::Get(server.Url("/endless.bin"));
+    request->SetMaxBytes(100'000);
+    if (c.toFile) request->SetDownloadFile(file);
+    auto* fetcher = Fetch(request);
+    EXPECT_TRUE(fetcher->request->isNetworkError());
+    EXPECT_NE(request->error().find("more than 100000 bytes"), std::string::npos) << request->error();
+    EXPECT_LE(request->downloadedBytes(), 100'000u);
+    EXPECT_LE(request->text().size(), 100'000u);
+    if (c.toFile) {
+        EXPECT_TRUE(request->text().empty());
+        EXPECT_LE(std::filesystem::file_size(file), 100'000u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, WebRequestLimitTest,
+                         ::testing::Values(BodyLimitCase{"InMemory", false, 0}, BodyLimitCase{"ToFile", true, 0},
+                                           BodyLimitCase{"AnnouncedTooLong", true, 1 << 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebRequestTest, ADownloadFileReceivesTheBodyAsItArrivesAndARedirectStartsItAgain) {
+    testsupport::TempDir dir;
+    const std::string file = dir.str() + "/sub/a.part";
+    std::filesystem::create_directories(dir.path() / "sub");
+    server.Put("/a.bin", std::string(300'000, 'a'));
+    server.SetFault("/a.bin", TestHttpServer::Fault::Stall, 1000);
+    auto request = WebRequest::Get(server.Url("/a.bin"));
+    request->SetDownloadFile(file);
+    request->SetMaxBytes(300'000);  // exactly the body: allowed
+    request->SendWebRequest();
+    RunUntil([&] { return request->downloadedBytes() == 1000; });
+    EXPECT_EQ(std::filesystem::file_size(file), 1000u) << "the first bytes are on disk before the rest arrives";
+    server.ReleaseStalls();
+    RunUntil([&] { return request->isDone(); });
+    EXPECT_FALSE(request->isNetworkError()) << request->error();
+    EXPECT_EQ(request->downloadedBytes(), 300'000u);
+    EXPECT_TRUE(request->text().empty());
+    EXPECT_EQ(std::filesystem::file_size(file), 300'000u);
+    EXPECT_EQ(request->downloadProgress(), 1.0f);
+}
+
+// Anything but an absolute http, https or file URL is never handed to the transport (which
+// would guess a scheme for it and ask some host), and ends as a network error saying why.
+TEST_F(WebRequestTest, OnlyAbsoluteHttpHttpsAndFileUrlsAreRequested) {
+    server.Put("/x.txt", "x");
+    std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+    for (const std::string& url : {std::string(), hostPort + "/x.txt", "//" + hostPort + "/x.txt",
+                                   "ftp://" + hostPort + "/x.txt", std::string("localhost:1/config.txt"),
+                                   std::string("/x.txt"), std::string("http:///x.txt")}) {
+        auto* fetcher = Fetch(WebRequest::Get(url));
+        EXPECT_TRUE(fetcher->request->isNetworkError()) << url;
+        EXPECT_EQ(fetcher->request->error(), "Refused URL '" + url + "': only absolute http, https and file URLs are requested") << url;
+    }
+    EXPECT_EQ(server.CountOf("/x.txt"), 0);
+    EXPECT_TRUE(WebRequest::IsRequestableUrl(server.Url("/x.txt")));
+    EXPECT_TRUE(WebRequest::IsRequestableUrl("file:///tmp/x"));
+    EXPECT_TRUE(WebRequest::IsRequestableUrl("HTTPS://example.org/"));
+    EXPECT_FALSE(WebRequest::IsRequestableUrl("android/"));
+}
+
 TEST(WebRequestTls, APeerWithAnUntrustedCertificateIsRefused) {
     testsupport::TempDir dir;
     std::string key = dir.str() + "/key.pem", cert = dir.str() + "/cert.pem";

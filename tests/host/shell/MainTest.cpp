@@ -165,6 +165,34 @@ TEST_F(MainTest, PackagedFilesBehindAUrl) {
     EXPECT_EQ(gSplashes, 0);
 }
 
+// A settings file is a small text: one past the cap is a failed load, read from a folder or
+// through a URL, and the start goes no further.
+TEST_F(MainTest, ASettingsFilePastTheCapIsAFailedLoad) {
+    WriteSettings(R"(<setting version="1" server="http://cfg/" appid="a" channel="c"/>)" +
+                  std::string(lumen::Main::MAX_SETTINGS_BYTES, ' '));
+    for (bool url : {false, true}) {
+        SCOPED_TRACE(url);
+        if (url) {
+            engine::mvc::Facade::DestroyInstance();
+            AppFacade::Instance()->RegisterCommand<CountSplash>(lumen::NotiConst::SPLASH);
+            engine::Application::Configure(app(), "file://" + app() + "/StreamingAssets", data(), "ShellTest");
+        }
+        engine::LogCapture log;
+        StartEntry();
+        int fail = -1;
+        for (int i = 0; i < 500 && fail < 0; ++i) {
+            fail = log.Find("Failed to Load Setting Xml: " + AppConst::SettingPath() + "\n");
+            if (fail < 0) Frames(1);
+        }
+        ASSERT_GE(fail, 0);
+        EXPECT_NE(log.Texts()[fail].find("more than " + std::to_string(lumen::Main::MAX_SETTINGS_BYTES) + " bytes"),
+                  std::string::npos)
+            << log.Texts()[fail];
+        EXPECT_FALSE(log.Contains("Read Setting File..."));
+        EXPECT_EQ(gSplashes, 0);
+    }
+}
+
 TEST_F(MainTest, SecondEntryInAReloadedFirstSceneRemovesItsOwnObject) {
     WriteSettings(R"(<setting version="1.0.0" server="http://cfg/" appid="id" channel="c"/>)");
     WriteFile(app() + "/Scenes/First.json",

@@ -541,3 +541,93 @@ TEST_F(PipelineTest, ThePatchCheckCallsListenersPerFileSkipsFailuresAndWritesThe
 }
 
 }  // namespace
+
+// Remote data is bounded: a file sent past the size its list gives and a list past the cap end
+// as failed transfers, on the step's normal failure path, without holding the body in memory.
+TEST_F(PipelineTest, AFileSentPastItsListedSizeIsStoppedAsAFailedDownload) {
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return log.Has("check game version: "); }));
+    server->Put("/android/d.ab", std::string(2 << 20, 'x'));  // listed at 5 bytes
+    ASSERT_TRUE(RunUntil([&] { return log.Has("update stop."); }));
+    EXPECT_EQ(recorder->reports.back().label, "Update files failedd.ab");
+    auto line = log.With("', update stop.\n");
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_NE(line[0].text.find("more than " + std::to_string(5 + GameManager::DOWNLOAD_SLACK_BYTES) + " bytes"),
+              std::string::npos)
+        << line[0].text;
+    EXPECT_FALSE(fs::exists(Cache() / "d.ab"));
+    EXPECT_TRUE(TempFilesUnder(Cache()).empty());
+    EXPECT_EQ(recorder->startups, 0);
+}
+
+TEST_F(PipelineTest, AVersionListPastTheCapIsAFailedListAndRetried) {
+    dt = 0.1f;
+    WriteFile(ServerRoot() / "android/version.txt", std::string(GameManager::MAX_LIST_BYTES + 1, '\n'));
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return log.Has("Failed to load version file: "); }));
+    Publish(ServerFiles());
+    ASSERT_TRUE(RunToStartup());
+    auto failure = log.With("Failed to load version file: ");
+    ASSERT_EQ(failure.size(), 1u);
+    EXPECT_NE(failure[0].text.find("more than " + std::to_string(GameManager::MAX_LIST_BYTES) + " bytes"),
+              std::string::npos)
+        << failure[0].text;
+    EXPECT_EQ(server->CountOf("/android/version.txt"), 2);
+    EXPECT_EQ(Downloaded(), CHANGED);
+}
+
+TEST_F(PipelineTest, AConfigurationPastTheCapIsAFailedConfigurationAndRetried) {
+    dt = 0.1f;
+    WriteFile(ServerRoot() / "1.0.0/config.txt", std::string(GameManager::MAX_LIST_BYTES + 1, '\n'));
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return log.Has("Failed to load config file: "); }));
+    PublishConfig();
+    ASSERT_TRUE(RunToStartup());
+    auto failure = log.With("Failed to load config file: ");
+    ASSERT_EQ(failure.size(), 1u);
+    EXPECT_NE(failure[0].text.find("more than "), std::string::npos) << failure[0].text;
+}
+
+// A base that is not an absolute URL is never turned into a request (the transport would guess
+// a scheme and ask whatever host the text names): one error line per attempt, and the step's
+// normal retry.
+struct BaseCase {
+    const char* name;
+    bool configuration;  // the settings' server, else the configuration's resource server
+    const char* base;    // "@" stands for "127.0.0.1:<port>/"
+};
+
+class PipelineBaseTest : public PipelineTest, public ::testing::WithParamInterface<BaseCase> {};
+
+TEST_P(PipelineBaseTest, ARelativeOrEmptyBaseIsOneErrorLineAndTheNormalRetry) {
+    const BaseCase& c = GetParam();
+    dt = 0.1f;
+    std::string base = c.base;
+    if (base == "@") base = "127.0.0.1:" + std::to_string(server->port()) + "/";
+    const std::string expected = c.configuration ? "Cannot load the configuration: the server setting '"
+                                                 : "Cannot check the game version: the configuration's resource "
+                                                   "server URL '";
+    if (c.configuration) {
+        StartApp(base.empty() ? " " : base);  // StartApp takes an empty text for "the test server"
+        if (base.empty()) AppConst::ConfigURI = std::nullopt;
+    } else {
+        WriteFile(ServerRoot() / "1.0.0/config.txt", "URL_RESOURCES_SERVER=" + base + "\nIS_SHOWMESSAGEBOX=0\n");
+        StartApp();
+    }
+    ASSERT_TRUE(RunUntil([&] { return log.Count(expected) == 2; }));
+    auto lines = log.With(expected);
+    EXPECT_GE(lines[1].time - lines[0].time, 3.0 - 1e-3);
+    EXPECT_NE(lines[0].text.find("not an absolute http, https or file URL"), std::string::npos) << lines[0].text;
+    // Nothing but the configuration itself reached the server.
+    for (const auto& r : server->Requests()) EXPECT_EQ(r.rfind("/1.0.0/config.txt", 0), 0u) << r;
+    if (c.configuration) EXPECT_TRUE(server->Requests().empty());
+    EXPECT_EQ(recorder->startups, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, PipelineBaseTest,
+                         ::testing::Values(BaseCase{"NoServerSetting", true, ""},
+                                           BaseCase{"SchemelessServerSetting", true, "@"},
+                                           BaseCase{"NoResourceServer", false, ""},
+                                           BaseCase{"SchemelessResourceServer", false, "@"},
+                                           BaseCase{"RelativeResourceServer", false, "/res/"}),
+                         [](const auto& info) { return std::string(info.param.name); });

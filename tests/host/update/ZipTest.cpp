@@ -9,6 +9,7 @@
 #include "host/update/UpdateSupport.h"
 #include "host/update/Zip.h"
 #include "support/TempDir.h"
+#include "support/ZipPatch.h"
 
 using lumen::Zip;
 using namespace updatetest;
@@ -152,6 +153,39 @@ TEST_F(ZipTest, DamagedArchivesFailWithoutLeavingTemporaryFiles) {
     WriteFile(Path("noise.zip"), "this is not an archive at all");
     EXPECT_THROW(Zip::UnZipDirectory(Path("noise.zip").string(), Dest("c"), {}, 2048), std::runtime_error);
     EXPECT_THROW(Zip::UnZipDirectory(Path("missing.zip").string(), Dest("d"), {}, 2048), Zip::FileNotFoundError);
+}
+
+// A claimed size is weighed against the archive's real size and the cap before an entry is
+// unpacked: the unpacking stops with the reason and leaves neither the file nor a temporary one.
+TEST_F(ZipTest, AnEntryClaimingMoreThanTheArchiveHoldsOrTheCapIsRefusedBeforeUnpacking) {
+    WriteFile(Path("res/first.ab"), "first");
+    WriteFile(Path("res/claims.ab"), std::string(1000, 'c'));
+    ZipFolderWithZipTool(Path("res"), Path("good.zip"));
+    struct Case {
+        const char* name;
+        uint32_t claimed;
+    };
+    for (const Case& c : {Case{"beyond the archive", 0xC0000000u}, Case{"beyond the cap", 0xFFFFFFF0u}}) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path("bad.zip"), testsupport::ClaimEntrySize(ReadFile(Path("good.zip")), "claims.ab", c.claimed));
+        for (bool stream : {true, false}) {
+            std::string dest = Dest(std::string("out") + (stream ? "s" : "f"));
+            try {
+                if (stream)
+                    Zip::UnZipDirectory(Path("bad.zip").string(), dest, {}, 2048);
+                else
+                    Zip::UnZipFile(Path("bad.zip").string(), dest, 2048);
+                ADD_FAILURE() << "no exception";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find("claims.ab claims " + std::to_string(c.claimed) + " bytes"),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_FALSE(fs::exists(dest + "claims.ab"));
+            EXPECT_TRUE(TempFilesUnder(dest).empty());
+            fs::remove_all(dest);
+        }
+    }
 }
 
 TEST_F(ZipTest, PackingAFolderKeepsItsNameEmptyFoldersAndLeavesOutFilteredExtensions) {
