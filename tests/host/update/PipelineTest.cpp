@@ -620,7 +620,9 @@ TEST_P(PipelineBaseTest, ARelativeOrEmptyBaseIsOneErrorLineAndTheNormalRetry) {
     EXPECT_NE(lines[0].text.find("not an absolute http, https or file URL"), std::string::npos) << lines[0].text;
     // Nothing but the configuration itself reached the server.
     for (const auto& r : server->Requests()) EXPECT_EQ(r.rfind("/1.0.0/config.txt", 0), 0u) << r;
-    if (c.configuration) EXPECT_TRUE(server->Requests().empty());
+    if (c.configuration) {
+        EXPECT_TRUE(server->Requests().empty());
+    }
     EXPECT_EQ(recorder->startups, 0);
 }
 
