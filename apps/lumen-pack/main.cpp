@@ -6,6 +6,8 @@
 
 #include "host/assets/pack/PackError.h"
 #include "host/assets/pack/Packer.h"
+#include "host/assets/pack/SourceCheck.h"
+#include "host/shell/Modules.h"
 
 namespace {
 
@@ -43,12 +45,21 @@ int main(int argc, char** argv) {
     }
     if (options.source.empty() || options.out.empty() || options.app.empty())
         return Usage("SRC_DIR, --out and --app are needed");
+    // Templates are checked against every component type the player knows.
+    lumen::RegisterAllModules();
+    options.checkTypes = true;
     try {
         auto result = lumen::pack::Packer::Run(options);
         std::printf("lumen-pack: %zu assets and %zu scripts in %zu bundles (%zu patch bundles); base %s\n",
                     result.assetCount, result.scriptCount, result.resources.size() + result.patches.size(),
                     result.patches.size(), result.baseUrl.c_str());
         return 0;
+    } catch (const lumen::pack::PackErrors& e) {
+        std::fprintf(stderr, "\n");
+        for (const auto& p : e.problems()) std::fprintf(stderr, "lumen-pack: error: %s\n", p.c_str());
+        std::fprintf(stderr, "lumen-pack: %zu problem%s; nothing was written\n", e.problems().size(),
+                     e.problems().size() == 1 ? "" : "s");
+        return 1;
     } catch (const lumen::pack::PackError& e) {
         std::fprintf(stderr, "\nlumen-pack: error: %s\n", e.what());
         return 1;

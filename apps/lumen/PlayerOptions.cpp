@@ -7,7 +7,12 @@ namespace lumen::player {
 
 const char* PlayerOptions::Usage() {
     return "usage: lumen run APP_DIR [--data DIR] [--headless] [--frames N | --seconds S]\n"
-           "                        [--screenshot FILE.png] [--size WxH] [--input FILE]\n";
+           "                        [--screenshot FILE.png] [--size WxH] [--input FILE] [--strict]\n"
+           "       lumen new DIR                   writes a minimal game (DIR/src, DIR/app)\n"
+           "       lumen templates [--check FILE]  the template reference (Markdown) from the type registry\n"
+           "       lumen api [--stubs]             the script API as Markdown or LuaLS stubs\n"
+           "       lumen --help\n"
+           "  --strict  any script error ends the run with exit status 3\n";
 }
 
 namespace {
@@ -33,6 +38,8 @@ PlayerOptions PlayerOptions::Parse(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--data") {
             o.dataDir = value(a);
+        } else if (a == "--strict") {
+            o.strict = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {

@@ -10,6 +10,7 @@ struct PlayerOptions {
     std::string appDir;
     std::string dataDir;  // empty: the per-product folder under the user's data folder
     bool headless = false;
+    bool strict = false;  // a script error ends the run with a non-zero status
     std::optional<int> frames;
     std::optional<double> seconds;
     std::optional<std::string> screenshot;
