@@ -12,7 +12,7 @@
 namespace {
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "lumen-pack: %s\nusage: lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL]\n", why);
+    std::fprintf(stderr, "lumen-pack: %s\nusage: lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL] [--no-type-check]\n", why);
     return 2;
 }
 
@@ -20,6 +20,7 @@ int Usage(const char* why) {
 
 int main(int argc, char** argv) {
     lumen::pack::PackOptions options;
+    bool typeCheck = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* flag) -> const char* {
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
             if (arg == "--out") options.out = v;
             else if (arg == "--app") options.app = v;
             else options.baseUrl = v;
+        } else if (arg == "--no-type-check") {
+            typeCheck = false;
         } else if (arg == "-h" || arg == "--help") {
             return Usage("builds bundles, version lists, the server configuration and the packaged archive");
         } else if (!arg.empty() && arg[0] == '-') {
@@ -46,8 +49,9 @@ int main(int argc, char** argv) {
     if (options.source.empty() || options.out.empty() || options.app.empty())
         return Usage("SRC_DIR, --out and --app are needed");
     // Templates are checked against every component type the player knows.
+    // (--no-type-check: a tree for a host with component types this player lacks.)
     lumen::RegisterAllModules();
-    options.checkTypes = true;
+    options.checkTypes = typeCheck;
     try {
         auto result = lumen::pack::Packer::Run(options);
         std::printf("lumen-pack: %zu assets and %zu scripts in %zu bundles (%zu patch bundles); base %s\n",
