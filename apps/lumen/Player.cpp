@@ -171,14 +171,15 @@ int Player::Run() {
 
     engine::ManualClock manual;
     engine::RealClock real;
-    engine::Clock& clock = mOptions.headless ? static_cast<engine::Clock&>(manual) : real;
+    engine::Clock& clock = mOptions.headless && !mOptions.realClock ? static_cast<engine::Clock&>(manual) : real;
     engine::FrameLoop loop(runtime, clock);
     loop.SetBeforeFrame([&] {
         if (!window->PumpEvents()) return false;
+        if (mFrameHook) mFrameHook();
         // On the manual clock a frame takes no time, so frames would race through work that
         // runs beside them (transfers, unpacking) and a frame count would say little. Each frame
         // waits a little for that work's next step instead.
-        if (mOptions.headless) {
+        if (mOptions.headless && !mOptions.realClock) {
             auto& transfers = engine::net::WebRequestDriver::Instance();
             if (transfers.ActiveCount() > 0)
                 transfers.Wait(HEADLESS_WAIT_MS);

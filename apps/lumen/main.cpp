@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ApiCommand.h"
+#include "DevCommand.h"
 #include "NewCommand.h"
 #include "Player.h"
 #include "PlayerOptions.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "api") return lumen::player::ApiCommand::Run(argc, argv);
+    if (command == "dev") return lumen::player::DevCommand::Run(argc, argv);
     if (command == "new") return lumen::player::NewCommand::Run(argc, argv);
     if (command == "templates") return lumen::player::TemplatesCommand::Run(argc, argv);
     lumen::player::PlayerOptions options;

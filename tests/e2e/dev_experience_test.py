@@ -98,6 +98,22 @@ class DevExperience(unittest.TestCase):
         self.assertIn("defines no global function main()", errors[0])
         self.assertIn("global function Main", errors[0])
 
+    def test_clicks_in_a_scene_without_an_event_system_warn_once(self):
+        import json
+        scene_path = self.path("app", "Scenes", "Main.json")
+        with open(scene_path) as f:
+            scene = json.load(f)
+        scene["objects"] = [o for o in scene["objects"] if o["name"] != "EventSystem"]
+        with open(scene_path, "w") as f:
+            json.dump(scene, f)
+        self.assertEqual(self.pack().returncode, 0)
+        with open(os.path.join(self.tmp, "taps.txt"), "w") as f:
+            f.write("30f click 640 576\n34f click 640 576\n")
+        proc, _ = self.play("--input", os.path.join(self.tmp, "taps.txt"))
+        warnings = [l for l in proc.stdout.splitlines() if "[Warning]" in l]
+        self.assertEqual(len(warnings), 1, proc.stdout)
+        self.assertIn("without an EventSystem", warnings[0])
+
     def test_packer_reports_every_problem_of_a_tree_in_one_run(self):
         cases = [
             ("src/Lua/View/Broken.lua", "local x = = 1\n", "Lua/View/Broken.lua:1:"),
