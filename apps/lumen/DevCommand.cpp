@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -11,6 +12,7 @@
 #include "Player.h"
 #include "PlayerOptions.h"
 #include "SourceWatcher.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/ScriptErrors.h"
@@ -31,6 +33,11 @@ int Usage(const char* why) {
     std::fprintf(stderr, "lumen: %s\nusage: lumen dev SRC_DIR [--app APP_DIR] [run options]\n", why);
     return 2;
 }
+
+// Ctrl-C (or a TERM) ends a dev run like a closed window: the game hears its quit and the
+// scratch folder goes.
+volatile std::sig_atomic_t gStop = 0;
+void OnStopSignal(int) { gStop = 1; }
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -119,7 +126,13 @@ int DevCommand::Run(int argc, char** argv) {
     std::set<std::string> packedFiles = TreeFiles(src);
     Clock::time_point lastChange{}, firstChange{};
     Player player(options);
+    std::signal(SIGINT, &OnStopSignal);
+    std::signal(SIGTERM, &OnStopSignal);
     player.SetFrameHook([&] {
+        if (gStop) {
+            engine::Application::Quit(0);
+            return;
+        }
         for (auto& f : watcher->Poll()) {
             if (pending.empty()) firstChange = Clock::now();
             pending.insert(f);

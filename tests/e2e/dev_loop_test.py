@@ -3,10 +3,12 @@ runs is repacked and the game restarts in the same process, within a bounded num
 an edit that does not pack shows its problem and leaves the game running."""
 import os
 import re
-import select
+import queue
+import signal
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -37,25 +39,36 @@ class DevLoop(unittest.TestCase):
             f.write(text.replace(old, new))
         os.rename(self.main + ".new", self.main)  # one save, as an editor does it
 
+    def start(self, *args):
+        self.proc = subprocess.Popen([LUMEN, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        # A reader thread: lines buffered by a reader are invisible to select().
+        self.lines = queue.Queue()
+
+        def pump():
+            for line in self.proc.stdout:
+                self.lines.put(line.rstrip("\n"))
+            self.lines.put(None)
+        threading.Thread(target=pump, daemon=True).start()
+
     def wait_for(self, pattern, seconds=60):
         """The output lines up to and including the first that matches."""
         deadline, seen = time.time() + seconds, []
         while time.time() < deadline:
-            ready, _, _ = select.select([self.proc.stdout], [], [], 0.5)
-            if not ready:
+            try:
+                line = self.lines.get(timeout=0.5)
+            except queue.Empty:
                 continue
-            line = self.proc.stdout.readline()
-            if not line:
+            if line is None:
+                seen.append("(ended with %s: %s)" % (self.proc.wait(timeout=10), self.proc.stderr.read()))
                 break
-            seen.append(line.rstrip("\n"))
+            seen.append(line)
             if re.search(pattern, line):
                 return seen
         self.fail("no line matching %r in:\n%s" % (pattern, "\n".join(seen)))
 
     def test_an_edited_script_restarts_the_game_in_the_same_process(self):
         self.edit('Util.Log("My game: started")', 'Util.Log("My game: started v1")')
-        self.proc = subprocess.Popen([LUMEN, "dev", os.path.join(self.game, "src"), "--headless", "--seconds", "60"],
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.start("dev", os.path.join(self.game, "src"), "--headless", "--seconds", "120")
         first = self.wait_for("My game: started v1")
         self.assertEqual([l for l in first if "Load Setting File" in l].__len__(), 1, first)
 
@@ -76,6 +89,11 @@ class DevLoop(unittest.TestCase):
         lines = self.wait_for(r"does not pack")
         self.assertTrue([l for l in lines if "[Error]" in l and "Lua/main.lua" in l], lines)
         self.assertIsNone(self.proc.poll())
+
+        # Ctrl-C ends the run as a closed window does: the game hears its quit.
+        self.proc.send_signal(signal.SIGINT)
+        self.wait_for("My game: bye", 30)
+        self.assertEqual(self.proc.wait(timeout=30), 0)
 
 
 if __name__ == "__main__":
