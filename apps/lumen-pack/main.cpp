@@ -6,11 +6,13 @@
 
 #include "host/assets/pack/PackError.h"
 #include "host/assets/pack/Packer.h"
+#include "host/assets/pack/SourceCheck.h"
+#include "host/shell/Modules.h"
 
 namespace {
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "lumen-pack: %s\nusage: lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL]\n", why);
+    std::fprintf(stderr, "lumen-pack: %s\nusage: lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL] [--no-type-check]\n", why);
     return 2;
 }
 
@@ -18,6 +20,7 @@ int Usage(const char* why) {
 
 int main(int argc, char** argv) {
     lumen::pack::PackOptions options;
+    bool typeCheck = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* flag) -> const char* {
@@ -31,6 +34,8 @@ int main(int argc, char** argv) {
             if (arg == "--out") options.out = v;
             else if (arg == "--app") options.app = v;
             else options.baseUrl = v;
+        } else if (arg == "--no-type-check") {
+            typeCheck = false;
         } else if (arg == "-h" || arg == "--help") {
             return Usage("builds bundles, version lists, the server configuration and the packaged archive");
         } else if (!arg.empty() && arg[0] == '-') {
@@ -43,12 +48,22 @@ int main(int argc, char** argv) {
     }
     if (options.source.empty() || options.out.empty() || options.app.empty())
         return Usage("SRC_DIR, --out and --app are needed");
+    // Templates are checked against every component type the player knows.
+    // (--no-type-check: a tree for a host with component types this player lacks.)
+    lumen::RegisterAllModules();
+    options.checkTypes = typeCheck;
     try {
         auto result = lumen::pack::Packer::Run(options);
         std::printf("lumen-pack: %zu assets and %zu scripts in %zu bundles (%zu patch bundles); base %s\n",
                     result.assetCount, result.scriptCount, result.resources.size() + result.patches.size(),
                     result.patches.size(), result.baseUrl.c_str());
         return 0;
+    } catch (const lumen::pack::PackErrors& e) {
+        std::fprintf(stderr, "\n");
+        for (const auto& p : e.problems()) std::fprintf(stderr, "lumen-pack: error: %s\n", p.c_str());
+        std::fprintf(stderr, "lumen-pack: %zu problem%s; nothing was written\n", e.problems().size(),
+                     e.problems().size() == 1 ? "" : "s");
+        return 1;
     } catch (const lumen::pack::PackError& e) {
         std::fprintf(stderr, "\nlumen-pack: error: %s\n", e.what());
         return 1;

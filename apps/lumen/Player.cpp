@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 
 #include "AppManifest.h"
+#include "ErrorOverlay.h"
+#include "host/core/UtilLog.h"
 #include "host/shell/Modules.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Application.h"
@@ -17,10 +21,12 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScriptErrors.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/net/WebRequestDriver.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/window/Window.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +36,32 @@ namespace lumen::player {
 namespace {
 // The longest a headless frame waits for work running beside the frames.
 constexpr int HEADLESS_WAIT_MS = 250;
+// The server the settings file of an application package names until lumen-pack rewrites it.
+constexpr const char* PLACEHOLDER_SERVER = "server=\"http://127.0.0.1:8080/\"";
+// The exit status of a run that --strict ended on a script error.
+constexpr int STRICT_EXIT = 3;
+
+std::string ReadSmallFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// An application package that was never packed has no archive and still names the placeholder
+// server; its start would retry that dead address for ever, so it is said at once.
+void WarnIfNeverPacked(const fs::path& appDir) {
+    fs::path streaming = appDir / "StreamingAssets";
+    if (fs::exists(streaming / "abfile.zip")) return;
+    std::error_code ec;
+    if (!fs::is_regular_file(streaming / "Setting.xml", ec) || fs::file_size(streaming / "Setting.xml", ec) > (1 << 20)) return;
+    std::string text = ReadSmallFile(streaming / "Setting.xml");
+    if (text.find(PLACEHOLDER_SERVER) == std::string::npos) return;
+    engine::Debug::LogError("This application package was never packed: " + (streaming / "Setting.xml").string() +
+                            " still names the placeholder server http://127.0.0.1:8080/ and there is no abfile.zip. "
+                            "Pack the game first: lumen-pack SRC_DIR --out SERVER_DIR --app " + appDir.string() +
+                            " (see docs/guide.md)");
+}
 }  // namespace
 
 std::string Player::DefaultDataDir(const std::string& productName) {
@@ -77,6 +109,13 @@ int Player::Run() {
         }
     }
 
+    // Every console line gets the time stamp that the host's own lines carry.
+    engine::Debug::SetConsoleStamp(&Util::LogTimeStamp);
+    struct StampReset {
+        ~StampReset() { engine::Debug::SetConsoleStamp({}); }
+    } stampReset;
+    WarnIfNeverPacked(appDir);
+
     RegisterAllModules();
 
     // Sound goes to the audio device in windowed runs; headless runs (and runs on a machine
@@ -88,6 +127,19 @@ int Player::Run() {
     } audioShutdown;
 
     engine::Runtime runtime;
+    ErrorOverlay overlay;
+    // --strict: the first script error ends the run (after the frame it happened in).
+    int strictErrors = 0;
+    std::string firstError;
+    int strictListener = engine::ScriptErrors::AddListener([&](const std::string& message) {
+        if (!mOptions.strict) return;
+        if (strictErrors++ == 0) firstError = message.substr(0, message.find('\n'));
+        engine::Application::Quit(STRICT_EXIT);
+    });
+    struct ListenerReset {
+        int token;
+        ~ListenerReset() { engine::ScriptErrors::RemoveListener(token); }
+    } listenerReset{strictListener};
     engine::SceneManager::SetScenes(manifest.scenes);
     try {
         engine::SceneManager::LoadSceneNow(0);
@@ -105,17 +157,29 @@ int Player::Run() {
     if (!window->headless())
         runtime.AddHook(engine::Runtime::Phase::EndOfFrame, [&] { window->Present(renderer->frame()); });
     engine::input::Input::EnsureInstalled();
+    bool warnedNoEventSystem = false;
+    runtime.AddHook(engine::Runtime::Phase::AfterUpdate, [&] {
+        overlay.CheckDismiss();
+        // Without an event system the UI never hears a pointer; say so once.
+        if (!warnedNoEventSystem && engine::input::Input::GetMouseButtonDown(0) && !engine::ui::EventSystem::current()) {
+            warnedNoEventSystem = true;
+            engine::Debug::LogWarning(
+                "A click reached a scene without an EventSystem, so no button or other control hears it: "
+                "add an object with an EventSystem component (the UI root of a game usually holds it)");
+        }
+    });
 
     engine::ManualClock manual;
     engine::RealClock real;
-    engine::Clock& clock = mOptions.headless ? static_cast<engine::Clock&>(manual) : real;
+    engine::Clock& clock = mOptions.headless && !mOptions.realClock ? static_cast<engine::Clock&>(manual) : real;
     engine::FrameLoop loop(runtime, clock);
     loop.SetBeforeFrame([&] {
         if (!window->PumpEvents()) return false;
+        if (mFrameHook) mFrameHook();
         // On the manual clock a frame takes no time, so frames would race through work that
         // runs beside them (transfers, unpacking) and a frame count would say little. Each frame
         // waits a little for that work's next step instead.
-        if (mOptions.headless) {
+        if (mOptions.headless && !mOptions.realClock) {
             auto& transfers = engine::net::WebRequestDriver::Instance();
             if (transfers.ActiveCount() > 0)
                 transfers.Wait(HEADLESS_WAIT_MS);
@@ -126,6 +190,9 @@ int Player::Run() {
         return true;
     });
     loop.Run({mOptions.frames, mOptions.seconds});
+    // The scripts hear the quit (window closed, Application.Quit or the run's end) while
+    // everything still stands.
+    engine::Application::NotifyLifecycle(engine::AppLifecycle::Quit);
 
     if (mOptions.screenshot) {
         try {
@@ -134,6 +201,11 @@ int Player::Run() {
             std::fprintf(stderr, "lumen: cannot write the screenshot %s: %s\n", mOptions.screenshot->c_str(), e.what());
             return 1;
         }
+    }
+    if (mOptions.strict && strictErrors > 0) {
+        std::fprintf(stderr, "lumen: --strict: %d script error%s; the first: %s\n", strictErrors, strictErrors == 1 ? "" : "s",
+                     firstError.c_str());
+        return STRICT_EXIT;
     }
     return engine::Application::exitCode();
 }

@@ -1,6 +1,8 @@
 // lumen: plays an application package: sets up the application folders, registers every
 // component type, loads scene 0 and runs frames.
 #pragma once
+#include <functional>
+
 #include "PlayerOptions.h"
 
 namespace lumen::player {
@@ -10,12 +12,15 @@ public:
     explicit Player(PlayerOptions options) : mOptions(std::move(options)) {}
     // Answers the process exit code.
     int Run();
+    // Called before every frame, once the scene runs (lumen dev watches its sources here).
+    void SetFrameHook(std::function<void()> hook) { mFrameHook = std::move(hook); }
 
     // "<XDG data home or ~/.local/share>/lumen/<product>", with the product name made safe.
     static std::string DefaultDataDir(const std::string& productName);
 
 private:
     PlayerOptions mOptions;
+    std::function<void()> mFrameHook;
 };
 
 }  // namespace lumen::player

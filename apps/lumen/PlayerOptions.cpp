@@ -7,7 +7,14 @@ namespace lumen::player {
 
 const char* PlayerOptions::Usage() {
     return "usage: lumen run APP_DIR [--data DIR] [--headless] [--frames N | --seconds S]\n"
-           "                        [--screenshot FILE.png] [--size WxH] [--input FILE]\n";
+           "                        [--screenshot FILE.png] [--size WxH] [--input FILE] [--strict]\n"
+           "       lumen dev SRC_DIR [--app APP_DIR] [run options]\n"
+           "                                       plays the source tree and restarts it on every saved change\n"
+           "       lumen new DIR                   writes a minimal game (DIR/src, DIR/app)\n"
+           "       lumen templates [--check FILE]  the template reference (Markdown) from the type registry\n"
+           "       lumen api [--stubs]             the script API as Markdown or LuaLS stubs\n"
+           "       lumen --help\n"
+           "  --strict  any script error ends the run with exit status 3\n";
 }
 
 namespace {
@@ -24,15 +31,33 @@ PlayerOptions PlayerOptions::Parse(int argc, char** argv) {
     if (argc < 2) throw std::invalid_argument("no command given");
     o.command = argv[1];
     if (o.command != "run") throw std::invalid_argument("unknown command '" + o.command + "'");
-    int i = 2;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        if (ParseRunOption(o, argc, argv, i)) continue;
+        if (!a.empty() && a[0] == '-') {
+            throw std::invalid_argument("unknown option '" + a + "'");
+        } else if (o.appDir.empty()) {
+            o.appDir = a;
+        } else {
+            throw std::invalid_argument("unexpected argument '" + a + "'");
+        }
+    }
+    if (o.appDir.empty()) throw std::invalid_argument("run needs the application folder");
+    if (o.frames && o.seconds) throw std::invalid_argument("--frames and --seconds cannot be used together");
+    return o;
+}
+
+bool PlayerOptions::ParseRunOption(PlayerOptions& o, int argc, char** argv, int& i) {
     auto value = [&](const std::string& flag) -> std::string {
         if (i + 1 >= argc) throw std::invalid_argument(flag + " needs a value");
         return argv[++i];
     };
-    for (; i < argc; ++i) {
+    {
         std::string a = argv[i];
         if (a == "--data") {
             o.dataDir = value(a);
+        } else if (a == "--strict") {
+            o.strict = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -52,17 +77,11 @@ PlayerOptions PlayerOptions::Parse(int argc, char** argv) {
             auto x = v.find('x');
             if (x == std::string::npos) throw std::invalid_argument("--size needs WxH, not '" + v + "'");
             o.size = std::make_pair(ParseInt(a, v.substr(0, x)), ParseInt(a, v.substr(x + 1)));
-        } else if (!a.empty() && a[0] == '-') {
-            throw std::invalid_argument("unknown option '" + a + "'");
-        } else if (o.appDir.empty()) {
-            o.appDir = a;
         } else {
-            throw std::invalid_argument("unexpected argument '" + a + "'");
+            return false;
         }
     }
-    if (o.appDir.empty()) throw std::invalid_argument("run needs the application folder");
-    if (o.frames && o.seconds) throw std::invalid_argument("--frames and --seconds cannot be used together");
-    return o;
+    return true;
 }
 
 }  // namespace lumen::player

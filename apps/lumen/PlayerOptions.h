@@ -10,6 +10,8 @@ struct PlayerOptions {
     std::string appDir;
     std::string dataDir;  // empty: the per-product folder under the user's data folder
     bool headless = false;
+    bool strict = false;
+    bool realClock = false;  // headless frames at the real pace (lumen dev: a person edits meanwhile)  // a script error ends the run with a non-zero status
     std::optional<int> frames;
     std::optional<double> seconds;
     std::optional<std::string> screenshot;
@@ -19,6 +21,8 @@ struct PlayerOptions {
     // Throws std::invalid_argument with a message fit for the user.
     static PlayerOptions Parse(int argc, char** argv);
     static const char* Usage();
+    // Reads one run option at argv[i] (moving i past its value); false when it is none.
+    static bool ParseRunOption(PlayerOptions& o, int argc, char** argv, int& i);
 };
 
 }  // namespace lumen::player

@@ -4,11 +4,22 @@
 #include <string>
 
 #include "ApiCommand.h"
+#include "DevCommand.h"
+#include "NewCommand.h"
 #include "Player.h"
 #include "PlayerOptions.h"
+#include "TemplatesCommand.h"
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string(argv[1]) == "api") return lumen::player::ApiCommand::Run(argc, argv);
+    std::string command = argc >= 2 ? argv[1] : "";
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(lumen::player::PlayerOptions::Usage(), stdout);
+        return 0;
+    }
+    if (command == "api") return lumen::player::ApiCommand::Run(argc, argv);
+    if (command == "dev") return lumen::player::DevCommand::Run(argc, argv);
+    if (command == "new") return lumen::player::NewCommand::Run(argc, argv);
+    if (command == "templates") return lumen::player::TemplatesCommand::Run(argc, argv);
     lumen::player::PlayerOptions options;
     try {
         options = lumen::player::PlayerOptions::Parse(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 
 #include "engine/core/PlayerPrefs.h"
 
@@ -18,6 +19,10 @@ struct AppState {
     int exitCode = 0;
     int screenWidth = 1280;
     int screenHeight = 720;
+    std::map<int, Application::LifecycleListener> lifecycle;
+    int nextLifecycleToken = 1;
+    bool paused = false;
+    bool quitNotified = false;
 };
 AppState& S() {
     static AppState state;
@@ -42,6 +47,32 @@ void Application::Quit(int exitCode) {
 bool Application::isQuitting() { return S().quitting; }
 int Application::exitCode() { return S().exitCode; }
 
+int Application::AddLifecycleListener(LifecycleListener listener) {
+    int token = S().nextLifecycleToken++;
+    S().lifecycle[token] = std::move(listener);
+    return token;
+}
+
+void Application::RemoveLifecycleListener(int token) { S().lifecycle.erase(token); }
+
+void Application::NotifyLifecycle(AppLifecycle event) {
+    auto& s = S();
+    if (event == AppLifecycle::Quit) {
+        if (s.quitNotified) return;
+        s.quitNotified = true;
+    } else {
+        bool pause = event == AppLifecycle::Pause;
+        if (pause == s.paused) return;
+        s.paused = pause;
+    }
+    // A copy: a listener may remove itself (a script state closing in its quit call).
+    auto listeners = s.lifecycle;
+    for (auto& [token, listener] : listeners)
+        if (s.lifecycle.count(token)) listener(event);
+}
+
+bool Application::isPaused() { return S().paused; }
+
 void Application::Configure(const std::string& dataPath, const std::string& streamingAssetsPath,
                             const std::string& persistentDataPath, const std::string& productName) {
     auto& s = S();
@@ -56,6 +87,8 @@ void Application::ResetRunState() {
     auto& s = S();
     s.quitting = false;
     s.exitCode = 0;
+    s.paused = false;
+    s.quitNotified = false;
     s.targetFrameRate = -1;
     s.sleepTimeout = -2;
 }

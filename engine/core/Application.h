@@ -1,8 +1,13 @@
 // core: where the application lives on disk and how it runs (paths, frame rate, quit).
 #pragma once
+#include <functional>
 #include <string>
 
 namespace engine {
+
+// What the application goes through beside its frames: losing the user (window minimised or
+// focus lost, a phone sent to the background), getting them back, and ending.
+enum class AppLifecycle { Pause, Resume, Quit };
 
 class Application {
 public:
@@ -23,6 +28,15 @@ public:
     static void Quit(int exitCode = 0);
     static bool isQuitting();
     static int exitCode();
+
+    // Listeners hear pauses, resumes and the quit. The window reports pause and resume (only
+    // changes pass: a second pause in a row is dropped); the player reports the quit once, when
+    // the frames have stopped and before anything is saved or torn down.
+    using LifecycleListener = std::function<void(AppLifecycle)>;
+    static int AddLifecycleListener(LifecycleListener listener);
+    static void RemoveLifecycleListener(int token);
+    static void NotifyLifecycle(AppLifecycle event);
+    static bool isPaused();
 
     // Set by the player (and by tests) before anything runs. The persistent folder is created.
     static void Configure(const std::string& dataPath, const std::string& streamingAssetsPath,

@@ -12,6 +12,13 @@ namespace engine {
 
 Component::~Component() = default;
 
+const std::string& Component::name() const { return mGameObject ? mGameObject->name() : Object::name(); }
+
+void Component::SetName(std::string name) {
+    if (mGameObject) mGameObject->SetName(std::move(name));
+    else Object::SetName(std::move(name));
+}
+
 Transform* Component::transform() const { return mGameObject ? mGameObject->transform() : nullptr; }
 
 std::string Component::TypeName() const {

@@ -20,6 +20,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // The scene object's name; renaming a component renames its object.
+    const std::string& name() const override;
+    void SetName(std::string name) override;
+
     // The registered type name ("Image", "Main"), or the C++ name when unregistered.
     virtual std::string TypeName() const;
 

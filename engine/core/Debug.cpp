@@ -9,11 +9,23 @@
 namespace engine {
 namespace {
 
+// Every line of a message gets `head` in front, so the continuation lines of a long message
+// (a path, a configuration dump, a traceback) read like any other line.
+std::string PrefixLines(const std::string& head, const std::string& text) {
+    std::string out = head;
+    for (char c : text) {
+        out.push_back(c);
+        if (c == '\n') out += head;
+    }
+    return out;
+}
+
 struct LogState {
     std::mutex lock;
     std::map<int, Debug::Sink> sinks;
     int nextToken = 1;
     bool stdoutEnabled = true;
+    std::function<std::string()> stamp;
 };
 
 LogState& State() {
@@ -36,11 +48,34 @@ void Debug::Write(LogLevel level, const std::string& message) {
     std::lock_guard<std::mutex> guard(s.lock);
     if (s.stdoutEnabled) {
         std::string line = FormatForConsole(level, message);
+        if (s.stamp) line = PrefixLines(s.stamp() + ": ", line);
         line.push_back('\n');
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fflush(stdout);
     }
     for (auto& [token, sink] : s.sinks) sink(level, message);
+}
+
+void Debug::WriteStamped(LogLevel level, const std::string& stampedMessage) {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.stdoutEnabled) {
+        // The mark goes after the stamp, where it stands in every other line.
+        auto colon = stampedMessage.find(": ");
+        std::string head = colon == std::string::npos ? std::string() : stampedMessage.substr(0, colon + 2);
+        std::string line = FormatForConsole(level, stampedMessage.substr(head.size()));
+        line = s.stamp ? PrefixLines(head, line) : head + line;
+        line.push_back('\n');
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
+    }
+    for (auto& [token, sink] : s.sinks) sink(level, stampedMessage);
+}
+
+void Debug::SetConsoleStamp(std::function<std::string()> stamp) {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.stamp = std::move(stamp);
 }
 
 void Debug::Log(const std::string& message) { Write(LogLevel::Info, message); }

@@ -17,6 +17,9 @@ public:
     static void LogWarning(const std::string& message);
     static void LogError(const std::string& message);
     static void Write(LogLevel level, const std::string& message);
+    // A message that already starts with its time stamp ("<stamp>: text"): sinks get it whole,
+    // and the console prints it without a second stamp.
+    static void WriteStamped(LogLevel level, const std::string& stampedMessage);
 
     // Sinks are called under one lock, so logging from a worker thread is safe.
     static int AddSink(Sink sink);
@@ -25,6 +28,9 @@ public:
     static void SetStdoutEnabled(bool enabled);
     // Formats one message for a console: warnings and errors are marked on their first line.
     static std::string FormatForConsole(LogLevel level, const std::string& message);
+    // When set (the player sets it), console lines without a stamp of their own get
+    // "<stamp>: " in front, so every printed line has one form. Empty clears it.
+    static void SetConsoleStamp(std::function<std::string()> stamp);
 };
 
 // Collects every log message while it lives.

@@ -23,8 +23,10 @@ public:
     Object& operator=(const Object&) = delete;
 
     ObjectId GetInstanceID() const { return mId; }
-    const std::string& name() const { return mName; }
-    void SetName(std::string name) { mName = std::move(name); }
+    // A component's name is its scene object's (as every reader of it expects); other objects
+    // keep their own.
+    virtual const std::string& name() const { return mName; }
+    virtual void SetName(std::string name) { mName = std::move(name); }
 
     // The live object behind an id, or null when it is gone (or marked destroyed).
     static Object* Resolve(ObjectId id);

@@ -22,6 +22,7 @@ struct FieldInfo {
     std::string name;
     std::function<nlohmann::json(const Component&, SaveContext&)> save;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
+    std::string type;  // what a template writes for it ("float", "Vector2", "reference to Sprite"), for references
 };
 
 struct TypeInfo {
@@ -42,6 +43,20 @@ struct IsRef<Ref<U>> : std::true_type {
     using Target = U;
 };
 
+// The name the template reference gives a field's value type.
+template <class V>
+std::string FieldTypeName() {
+    if constexpr (std::is_same_v<V, bool>) return "bool";
+    else if constexpr (std::is_integral_v<V>) return "int";
+    else if constexpr (std::is_floating_point_v<V>) return "float";
+    else if constexpr (std::is_enum_v<V>) return SimpleTypeName(typeid(V)) + " (int)";
+    else if constexpr (std::is_same_v<V, std::string>) return "string";
+    else if constexpr (IsRef<V>::value) return "reference to " + SimpleTypeName(typeid(typename IsRef<V>::Target));
+    else if constexpr (requires { typename V::value_type; typename V::allocator_type; })
+        return "list of " + FieldTypeName<typename V::value_type>();
+    else return SimpleTypeName(typeid(V));
+}
+
 template <class T>
 class TypeBuilder {
 public:
@@ -57,7 +72,8 @@ public:
              },
              [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
                  FieldCodec<V>::Load(static_cast<T&>(c).*member, j, ctx);
-             }});
+             },
+             FieldTypeName<V>()});
         return *this;
     }
 
@@ -85,7 +101,8 @@ public:
                                         FieldCodec<V>::Load(value, j, ctx);
                                         set(static_cast<T&>(c), value);
                                     }
-                                }});
+                                },
+                                FieldTypeName<V>()});
         return *this;
     }
 

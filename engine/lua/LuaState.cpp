@@ -9,6 +9,7 @@
 
 #include "engine/asset/AssetStore.h"
 #include "engine/core/Debug.h"
+#include "engine/core/ScriptErrors.h"
 #include "engine/lua/LuaBinder.h"
 #include "engine/lua/LuaBindings.h"
 #include "engine/lua/LuaCallScope.h"
@@ -218,7 +219,7 @@ bool LuaState::DoFile(const std::string& fileName) {
     LuaFileLoader& loader = LuaFileLoader::Current();
     std::optional<std::string> bytes = loader.ReadFile(fileName);
     if (!bytes) {
-        Debug::LogError("cannot open " + fileName + loader.FindFileError(fileName));
+        ScriptErrors::Report("cannot open " + fileName + loader.FindFileError(fileName));
         return false;
     }
     return DoString(*bytes, "@" + fileName);
@@ -283,7 +284,7 @@ void LuaState::PushErrorHandler(lua_State* L) { lua_pushcfunction(L, &TracebackH
 
 void LuaState::ReportError(lua_State* L) {
     const char* msg = lua_tostring(L, -1);
-    Debug::LogError(msg ? msg : "(a script error without a message)");
+    ScriptErrors::Report(msg ? msg : "(a script error without a message)");
     lua_pop(L, 1);
 }
 

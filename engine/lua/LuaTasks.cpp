@@ -6,6 +6,7 @@
 
 #include "engine/core/Co.h"
 #include "engine/core/Debug.h"
+#include "engine/core/ScriptErrors.h"
 #include "engine/core/Ref.h"
 #include "engine/lua/LuaCallScope.h"
 #include "engine/lua/LuaState.h"
@@ -59,7 +60,7 @@ struct Cleanup {
 void ReportThreadError(lua_State* L, lua_State* thread) {
     const char* msg = lua_tostring(thread, -1);
     luaL_traceback(L, thread, msg ? msg : "(a script error without a message)", 0);
-    Debug::LogError(lua_tostring(L, -1));
+    ScriptErrors::Report(lua_tostring(L, -1));
     lua_pop(L, 1);
 }
 

@@ -49,8 +49,10 @@ std::string LogTimeStamp(std::chrono::system_clock::time_point now) {
 
 }  // namespace
 
+std::string Util::LogTimeStamp() { return lumen::LogTimeStamp(std::chrono::system_clock::now()); }
+
 void Util::Log(const std::string& str) {
-    engine::Debug::Log(LogTimeStamp(std::chrono::system_clock::now()) + ": " + str);
+    engine::Debug::WriteStamped(engine::LogLevel::Info, LogTimeStamp() + ": " + str);
 }
 
 void Util::LogWarning(const std::string& str) { engine::Debug::LogWarning(str); }

@@ -10,5 +10,7 @@ namespace lumen::Util {
 void Log(const std::string& str);
 void LogWarning(const std::string& str);
 void LogError(const std::string& str);
+// The stamp Log puts in front of its lines (the player stamps every console line with it).
+std::string LogTimeStamp();
 
 }  // namespace lumen::Util

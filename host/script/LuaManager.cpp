@@ -2,7 +2,11 @@
 
 #include <lua.hpp>
 
+#include <chrono>
+
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/ScriptErrors.h"
 #include "engine/lua/LuaAny.h"
 #include "engine/lua/LuaCallScope.h"
 #include "engine/lua/LuaFileLoader.h"
@@ -15,6 +19,19 @@
 
 namespace lumen {
 
+namespace {
+
+// The quit call's deadline, checked by an instruction-count hook. The hook only sees
+// interpreted code, so the call runs with the compiler off (the state is about to end anyway).
+std::chrono::steady_clock::time_point gQuitDeadline;
+
+void QuitDeadlineHook(lua_State* L, lua_Debug*) {
+    if (std::chrono::steady_clock::now() > gQuitDeadline)
+        luaL_error(L, "%s() ran past its %d ms and was stopped", LuaManager::QUIT_FUNCTION, LuaManager::QUIT_CALL_MS);
+}
+
+}  // namespace
+
 LuaManager::LuaManager() = default;
 
 LuaManager::~LuaManager() = default;
@@ -22,6 +39,26 @@ LuaManager::~LuaManager() = default;
 void LuaManager::Awake() {
     mLoader = std::make_unique<LuaLoader>();
     CreateState();
+    mLifecycleToken = engine::Application::AddLifecycleListener([this](engine::AppLifecycle e) { OnLifecycle(e); });
+}
+
+void LuaManager::OnLifecycle(engine::AppLifecycle event) {
+    if (!mScriptsRunning || !mState || !mState->IsOpen()) return;
+    switch (event) {
+        case engine::AppLifecycle::Pause: CallFunction(PAUSE_FUNCTION, std::vector<engine::lua::LuaRef>{}); break;
+        case engine::AppLifecycle::Resume: CallFunction(RESUME_FUNCTION, std::vector<engine::lua::LuaRef>{}); break;
+        case engine::AppLifecycle::Quit: CallQuit(); break;
+    }
+}
+
+void LuaManager::CallQuit() {
+    lua_State* L = mState->L();
+    if (!mState->GetFunction(QUIT_FUNCTION)) return;
+    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    gQuitDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(QUIT_CALL_MS);
+    lua_sethook(L, &QuitDeadlineHook, LUA_MASKCOUNT, 1000);
+    CallFunction(QUIT_FUNCTION, std::vector<engine::lua::LuaRef>{});
+    if (mState && mState->IsOpen()) lua_sethook(mState->L(), nullptr, 0, 0);
 }
 
 void LuaManager::CreateState() {
@@ -44,8 +81,14 @@ void LuaManager::Initialize() {
     if (!mState || !mState->IsOpen()) CreateState();
     if (mLoader->beZip() && !mLoader->AddBundles()) return;  // logged; nothing can run
     mState->Start();
-    mState->DoFile("main.lua");
-    CallFunction("main", std::vector<engine::lua::LuaRef>{});
+    bool ran = mState->DoFile("main.lua");  // a failure is reported with its line
+    if (mState->GetFunction("main")) {
+        mScriptsRunning = true;
+        CallFunction("main", std::vector<engine::lua::LuaRef>{});
+    } else if (ran) {
+        engine::ScriptErrors::Report("main.lua defines no global function main(); the host calls main() to start the game" +
+                                     MainSpellingHint());
+    }
     auto* looper = gameObject()->GetComponent<LuaLooper>();
     if (!looper) looper = gameObject()->AddComponent<LuaLooper>();
     looper->SetState(mState.get());
@@ -94,6 +137,25 @@ std::optional<std::vector<std::any>> LuaManager::CallFunction(const std::string&
     return out;
 }
 
+std::string LuaManager::MainSpellingHint() {
+    // A global spelled like main but for case ("Main", "MAIN") is the usual slip.
+    std::string hint;
+    lua_State* L = mState->L();
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TFUNCTION) {
+            std::string name = lua_tostring(L, -2);
+            std::string lower;
+            for (char c : name) lower.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+            if (lower == "main" && hint.empty()) hint = " (there is a global function " + name + "; names are case-sensitive)";
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return hint;
+}
+
 void LuaManager::LuaGC() {
     if (mState) mState->Collect();
 }
@@ -101,6 +163,7 @@ void LuaManager::LuaGC() {
 void LuaManager::Restart() { StartCoroutine(RestartTask()); }
 
 engine::Co LuaManager::RestartTask() {
+    mScriptsRunning = false;
     if (auto* looper = gameObject()->GetComponent<LuaLooper>()) looper->SetState(nullptr);
     Close();
     co_await engine::Wait::NextFrame();
@@ -116,6 +179,8 @@ void LuaManager::Close() {
 bool LuaManager::DoFile(const std::string& filename) { return mState && mState->DoFile(filename); }
 
 void LuaManager::OnDestroy() {
+    engine::Application::RemoveLifecycleListener(mLifecycleToken);
+    mScriptsRunning = false;
     if (auto* looper = gameObject() ? gameObject()->GetComponent<LuaLooper>() : nullptr) looper->SetState(nullptr);
     Close();
 }

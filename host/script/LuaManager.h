@@ -2,7 +2,8 @@
 // the per-frame looper. The state and the loader are made when the manager is created (the
 // state with bit, sproto, LPeg, cjson and LuaSocket, every binding and the staged-task helpers);
 // Initialize registers the script bundles, runs "main.lua" and its global "main", and starts
-// the looper.
+// the looper. Once main has run, the optional globals onpause(), onresume() and onquit() hear
+// the application's pauses, resumes and quit; onquit has QUIT_CALL_MS to finish.
 #pragma once
 #include <any>
 #include <memory>
@@ -15,6 +16,9 @@
 #include "host/core/Manager.h"
 #include "host/util/IScriptManager.h"
 
+namespace engine {
+enum class AppLifecycle;
+}
 namespace engine::lua {
 class LuaState;
 }
@@ -25,6 +29,11 @@ class LuaLoader;
 
 class LuaManager : public Manager, public IScriptManager {
 public:
+    static constexpr const char* PAUSE_FUNCTION = "onpause";
+    static constexpr const char* RESUME_FUNCTION = "onresume";
+    static constexpr const char* QUIT_FUNCTION = "onquit";
+    static constexpr int QUIT_CALL_MS = 500;
+
     LuaManager();
     ~LuaManager() override;
 
@@ -52,11 +61,16 @@ protected:
 
 private:
     void CreateState();
+    void OnLifecycle(engine::AppLifecycle event);
+    void CallQuit();
+    std::string MainSpellingHint();
     template <class Push>
     std::optional<std::vector<engine::lua::LuaRef>> CallNamed(const std::string& name, size_t count, Push push);
 
     std::unique_ptr<LuaLoader> mLoader;
     std::unique_ptr<engine::lua::LuaState> mState;
+    int mLifecycleToken = 0;
+    bool mScriptsRunning = false;
 };
 
 }  // namespace lumen

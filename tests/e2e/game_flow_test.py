@@ -185,7 +185,7 @@ class Flow:
             self.fail("the player did not end within %d s:\n%s" % (timeout, out))
         lines = proc.stdout.splitlines()
         self.assertEqual(proc.returncode, 0, proc.stderr + proc.stdout)
-        self.assertEqual([line for line in lines if line.startswith("[Error]")], [], proc.stdout)
+        self.assertEqual([line for line in lines if "[Error]" in line], [], proc.stdout)
         return lines
 
     def clicks(self, name, position):

@@ -17,7 +17,9 @@ SRC = os.path.join(os.environ["LUMEN_SOURCE_DIR"], "tests", "data", "packsrc")
 
 
 def pack(src, out, app, *extra, **kw):
-    return subprocess.run([PACK, src, "--out", out, "--app", app, *extra],
+    # The packer's test tree uses a component type of the unit tests (AssetHolder) that the
+    # player does not register, so its templates are not checked against the player's types.
+    return subprocess.run([PACK, src, "--out", out, "--app", app, "--no-type-check", *extra],
                           capture_output=True, text=True, timeout=120, **kw)
 
 
@@ -167,7 +169,7 @@ class Pack(unittest.TestCase):
         self.assertIn("lumen-pack: ", proc.stdout)
         master, slave = pty.openpty()
         try:
-            proc = subprocess.run([PACK, SRC, "--out", self.path("tty", "s"), "--app", self.path("tty", "a")],
+            proc = subprocess.run([PACK, SRC, "--out", self.path("tty", "s"), "--app", self.path("tty", "a"), "--no-type-check"],
                                   stdout=subprocess.PIPE, stderr=slave, timeout=120)
             os.close(slave)
             slave = None

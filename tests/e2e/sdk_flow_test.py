@@ -98,7 +98,7 @@ class SdkFlow(unittest.TestCase):
                               capture_output=True, text=True, timeout=TIMEOUT)
         lines = proc.stdout.splitlines()
         self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
-        self.assertEqual([l for l in lines if l.startswith("[Error]")], [], proc.stdout)
+        self.assertEqual([l for l in lines if "[Error]" in l], [], proc.stdout)
 
         token_free = '{"orderId":"o77","productId":"gem_pack","purchaseToken":"***"}'
         expected = [

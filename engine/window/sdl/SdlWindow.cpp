@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/Application.h"
 #include "engine/input/Input.h"
 
 namespace engine::window {
@@ -61,6 +62,12 @@ bool SdlWindow::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                // The game hears that its player looked away, as a phone game does when sent
+                // to the background.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    Application::NotifyLifecycle(AppLifecycle::Pause);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    Application::NotifyLifecycle(AppLifecycle::Resume);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

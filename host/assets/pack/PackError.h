@@ -12,6 +12,8 @@ namespace lumen::pack {
 class PackError : public std::runtime_error {
 public:
     PackError(const std::string& file, const std::string& what) : std::runtime_error(file + ": " + what) {}
+    // A message that names its files itself (several problems, one a line).
+    explicit PackError(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace lumen::pack

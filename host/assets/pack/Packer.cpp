@@ -19,6 +19,7 @@
 #include "host/assets/pack/PackError.h"
 #include "host/assets/pack/detail/PackProject.h"
 #include "host/assets/pack/ProgressBar.h"
+#include "host/assets/pack/SourceCheck.h"
 #include "host/util/UtilFile.h"
 
 namespace fs = std::filesystem;
@@ -189,6 +190,7 @@ public:
 
     PackResult Run() {
         ReadProject();
+        SourceCheck::Require(mOptions.source, mOptions.checkTypes);
         ReadAssets(mSrc / "Assets", "Assets/", mAssets, true);
         ReadAssets(mSrc / "Patch", "Patch/", mPatch, false);
         ResolveReferences();

@@ -15,7 +15,10 @@ struct PackOptions {
     std::string out;     // the server folder
     std::string app;     // the application package (StreamingAssets/ is written)
     std::optional<std::string> baseUrl;
-    std::FILE* progress = stderr;  // the progress bar draws here when it is a terminal
+    std::FILE* progress = stderr;
+    // Check templates' component types and fields against the type registry (its types must be
+    // registered: lumen-pack registers every module's).
+    bool checkTypes = false;  // the progress bar draws here when it is a terminal
 };
 
 struct PackedFile {

@@ -67,5 +67,16 @@ TEST_F(GameObjectTest, AnObjectHasExactlyOneTransform) {
     EXPECT_EQ(go->AddComponent<Other>()->TypeName(), "Other") << "an unregistered type is named after its class";
 }
 
+TEST_F(GameObjectTest, AComponentIsNamedAfterItsObject) {
+    auto* go = GameObject::Create("Hero");
+    auto* part = go->AddComponent<Other>();
+    EXPECT_EQ(part->name(), "Hero");
+    EXPECT_EQ(go->transform()->name(), "Hero");
+    part->SetName("Villain");
+    EXPECT_EQ(go->name(), "Villain");
+    go->SetName("Nobody");
+    EXPECT_EQ(part->name(), "Nobody");
+}
+
 }  // namespace
 }  // namespace coretest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
+#include "engine/core/Application.h"
 #include "host/script/LuaLoader.h"
 #include "host/script/LuaLooper.h"
 #include "host/util/UtilScript.h"
@@ -152,6 +153,46 @@ TEST_F(LuaManagerTest, ScriptTasksRunOnTheManager) {
     EXPECT_EQ(Eval("waited"), "nil");
     Frames(2);
     EXPECT_EQ(Eval("waited"), "true");
+}
+
+TEST_F(LuaManagerTest, PauseResumeAndQuitReachTheOptionalGlobalsOnceMainRan) {
+    WriteGame(std::string(MAIN) + R"lua(
+heard = ""
+function onpause() heard = heard .. "p" end
+function onresume() heard = heard .. "r" end
+function onquit() heard = heard .. "q" end
+)lua");
+    LuaManager* scripts = Scripts();
+    engine::Application::NotifyLifecycle(engine::AppLifecycle::Pause);  // before main: not heard
+    engine::Application::NotifyLifecycle(engine::AppLifecycle::Resume);
+    scripts->Initialize();
+    engine::Application::NotifyLifecycle(engine::AppLifecycle::Pause);
+    engine::Application::NotifyLifecycle(engine::AppLifecycle::Pause);  // no change, no call
+    engine::Application::NotifyLifecycle(engine::AppLifecycle::Resume);
+    engine::Application::NotifyLifecycle(engine::AppLifecycle::Quit);
+    engine::Application::NotifyLifecycle(engine::AppLifecycle::Quit);  // once
+    EXPECT_EQ(Eval("heard"), "prq");
+    engine::Application::ResetRunState();
+}
+
+TEST_F(LuaManagerTest, AQuitCallThatNeverEndsIsStoppedAndAMissingMainIsOneErrorLine) {
+    WriteGame("function main() end\nfunction onquit() while true do end end\n");
+    Scripts()->Initialize();
+    mLog.Clear();
+    engine::Application::NotifyLifecycle(engine::AppLifecycle::Quit);
+    EXPECT_TRUE(LoggedError("onquit() ran past its 500 ms and was stopped"));
+    engine::Application::ResetRunState();
+
+    WriteGame("function Main() end\n");
+    Scripts()->Restart();
+    Frames(1, 0.02f);
+    mLog.Clear();
+    Scripts()->Initialize();
+    int errors = 0;
+    for (const auto& e : mLog.Entries()) errors += e.level == engine::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(LoggedError("main.lua defines no global function main(); the host calls main() to start the game "
+                            "(there is a global function Main; names are case-sensitive)"));
 }
 
 }  // namespace

@@ -8,3 +8,8 @@ function main()
     math.randomseed(os.time())
     Game.Start()
 end
+
+-- The host calls these when the window loses the player and when the game ends: the coins of
+-- the last harvests are saved there (harvests save only every fifth time).
+function onpause() if Game.player then Game.Save() end end
+function onquit() if Game.player then Game.Save() end end

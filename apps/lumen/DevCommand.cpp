@@ -1,0 +1,169 @@
+#include "DevCommand.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+#include "Player.h"
+#include "PlayerOptions.h"
+#include "SourceWatcher.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/ScriptErrors.h"
+#include "host/assets/pack/Packer.h"
+#include "host/assets/pack/SourceCheck.h"
+#include "host/core/AppFacade.h"
+#include "host/shell/Modules.h"
+#include "host/update/GameManager.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace lumen::player {
+
+namespace {
+
+int Usage(const char* why) {
+    std::fprintf(stderr, "lumen: %s\nusage: lumen dev SRC_DIR [--app APP_DIR] [run options]\n", why);
+    return 2;
+}
+
+// Ctrl-C (or a TERM) ends a dev run like a closed window: the game hears its quit and the
+// scratch folder goes.
+volatile std::sig_atomic_t gStop = 0;
+void OnStopSignal(int) { gStop = 1; }
+
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// The files of the tree, relative to it, to tell a changed file from an editor's passing
+// temporary (written and renamed away before the repack).
+std::set<std::string> TreeFiles(const fs::path& root) {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file()) out.insert(fs::relative(it->path(), root).generic_string());
+    return out;
+}
+
+}  // namespace
+
+int DevCommand::Run(int argc, char** argv) {
+    std::string src, app;
+    PlayerOptions options;
+    options.command = "run";
+    try {
+        for (int i = 2; i < argc; ++i) {
+            std::string a = argv[i];
+            if (a == "--app" && i + 1 < argc) {
+                app = argv[++i];
+            } else if (PlayerOptions::ParseRunOption(options, argc, argv, i)) {
+            } else if (!a.empty() && a[0] == '-') {
+                return Usage(("unknown option '" + a + "'").c_str());
+            } else if (src.empty()) {
+                src = a;
+            } else {
+                return Usage(("unexpected argument '" + a + "'").c_str());
+            }
+        }
+    } catch (const std::invalid_argument& e) {
+        return Usage(e.what());
+    }
+    if (src.empty()) return Usage("dev needs the game's source tree");
+    // The layout lumen new writes (and the sample has): src/ beside app/.
+    if (app.empty()) app = (fs::path(src).lexically_normal().parent_path() / "app").string();
+    if (!fs::is_regular_file(fs::path(app) / "app.json"))
+        return Usage(("no application package at " + app + " (give it with --app APP_DIR)").c_str());
+
+    // A scratch folder per run: the packed server, a copy of the package, and (unless --data)
+    // the game's data, so a dev run never touches the real ones.
+    fs::path scratch = fs::temp_directory_path() / ("lumen-dev-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    fs::create_directories(scratch);
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code e;
+            fs::remove_all(dir, e);
+        }
+    } cleanup{scratch};
+    fs::copy(app, scratch / "app", fs::copy_options::recursive);
+    if (options.dataDir.empty()) options.dataDir = (scratch / "data").string();
+    options.appDir = (scratch / "app").string();
+    options.realClock = true;
+
+    RegisterAllModules();
+    pack::PackOptions pack;
+    pack.source = src;
+    pack.out = (scratch / "server").string();
+    pack.app = options.appDir;
+    pack.progress = nullptr;
+    pack.checkTypes = true;
+    try {
+        pack::Packer::Run(pack);
+    } catch (const pack::PackErrors& e) {
+        for (const auto& p : e.problems()) std::fprintf(stderr, "lumen dev: %s\n", p.c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lumen dev: %s\n", e.what());
+        return 1;
+    }
+
+    std::unique_ptr<SourceWatcher> watcher;
+    try {
+        watcher = std::make_unique<SourceWatcher>(src);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lumen dev: %s\n", e.what());
+        return 1;
+    }
+    std::set<std::string> pending;
+    std::set<std::string> packedFiles = TreeFiles(src);
+    Clock::time_point lastChange{}, firstChange{};
+    Player player(options);
+    std::signal(SIGINT, &OnStopSignal);
+    std::signal(SIGTERM, &OnStopSignal);
+    player.SetFrameHook([&] {
+        if (gStop) {
+            engine::Application::Quit(0);
+            return;
+        }
+        for (auto& f : watcher->Poll()) {
+            if (pending.empty()) firstChange = Clock::now();
+            pending.insert(f);
+            lastChange = Clock::now();
+        }
+        if (pending.empty() || MsSince(lastChange) < QUIET_MS) return;
+        std::set<std::string> now = TreeFiles(src);
+        std::string what;
+        for (const auto& f : pending)
+            if (now.count(f) || packedFiles.count(f)) what += (what.empty() ? "" : ", ") + f;
+        pending.clear();
+        if (what.empty()) return;
+        auto started = Clock::now();
+        try {
+            pack::Packer::Run(pack);
+        } catch (const std::exception& e) {
+            // Shown over the game; the running game stays as it was.
+            engine::ScriptErrors::Report("lumen dev: " + what + " changed, but the game does not pack:\n" + e.what());
+            return;
+        }
+        packedFiles = std::move(now);
+        auto* game = AppFacade::Instance()->GetManager<GameManager>();
+        if (!game) {
+            engine::Debug::LogWarning("lumen dev: repacked, but the game has no pipeline manager to restart yet");
+            return;
+        }
+        engine::Debug::Log("lumen dev: " + what + " changed; repacked in " + std::to_string(static_cast<int>(MsSince(started))) +
+                           " ms; restarting at frame " + std::to_string(engine::Runtime::Current().frameCount()));
+        game->ExitGame();
+    });
+    return player.Run();
+}
+
+}  // namespace lumen::player

@@ -1,0 +1,181 @@
+"""A developer's first hour: `lumen new` packs and plays, `--strict` and the on-screen error panel,
+the one-line errors (no main(), a package never packed), `lumen --help`, the packer's checks
+(every problem of a tree in one run) and the template reference that must match the registry."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from pngfile import read_png
+
+LUMEN = os.environ["LUMEN_BIN"]
+PACK = os.environ.get("LUMEN_PACK_BIN")
+SOURCE = os.environ["LUMEN_SOURCE_DIR"]
+# A header-only WAV: it claims a data chunk it does not have.
+BAD_WAV = b"RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xac\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00"
+
+
+def run(*args, timeout=120):
+    return subprocess.run([LUMEN, *args], capture_output=True, text=True, timeout=timeout)
+
+
+@unittest.skipUnless(PACK, "LUMEN_PACK_BIN is not set")
+class DevExperience(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="lumen-dx-")
+        self.game = os.path.join(self.tmp, "game")
+        proc = run("new", self.game)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def path(self, *parts):
+        return os.path.join(self.game, *parts)
+
+    def write(self, rel, data):
+        p = self.path(*rel.split("/"))
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "wb" if isinstance(data, bytes) else "w") as f:
+            f.write(data)
+
+    def pack(self):
+        return subprocess.run([PACK, self.path("src"), "--out", self.path("server"), "--app", self.path("app")],
+                              capture_output=True, text=True, timeout=120)
+
+    def play(self, *extra, frames=40):
+        shot = os.path.join(self.tmp, "shot.png")
+        proc = run("run", self.path("app"), "--headless", "--frames", str(frames), "--data", self.path("data"),
+                   "--screenshot", shot, *extra)
+        return proc, read_png(shot)
+
+    def test_new_game_packs_and_plays_and_its_button_counts(self):
+        self.assertEqual(self.pack().returncode, 0)
+        with open(os.path.join(self.tmp, "taps.txt"), "w") as f:
+            f.write("30f click 640 576\n34f click 640 576\n")
+        proc, (w, h, pixels) = self.play("--strict", "--input", os.path.join(self.tmp, "taps.txt"))
+        self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+        self.assertIn("My game: started", proc.stdout)
+        # The quit callback runs once the frames end.
+        self.assertIn("My game: bye", proc.stdout)
+        lines = proc.stdout.splitlines()
+        self.assertFalse([l for l in lines if "[Error]" in l or "[Warning]" in l], proc.stdout)
+        # One form for every line: the stamp first, also on a message's continuation lines.
+        self.assertFalse([l for l in lines if not l[:2].isdigit()], proc.stdout)
+        self.assertEqual((w, h), (1280, 720))
+
+    def test_script_error_shows_on_screen_and_strict_fails_the_run(self):
+        with open(self.path("src", "Lua", "main.lua")) as f:
+            main = f.read()
+        self.write("src/Lua/main.lua", main.replace('Hello.Show()', 'Hello.Show()\n    local t = nil\n    print(t.field)'))
+        self.assertEqual(self.pack().returncode, 0)
+        proc, (w, h, pixels) = self.play()
+        self.assertEqual(proc.returncode, 0, proc.stderr)  # without --strict the run goes on
+        self.assertIn("attempt to index local 't'", proc.stdout)
+        # The panel (dark red) covers the middle of the frame, where the game's counter stood.
+        r, g, b = pixels[h // 2][w // 4][:3]
+        self.assertTrue(r > g + 20 and r > b + 20, (r, g, b))
+        proc, _ = self.play("--strict")
+        self.assertEqual(proc.returncode, 3, proc.stderr)
+        self.assertIn("--strict: 1 script error", proc.stderr)
+        self.assertIn("attempt to index local 't'", proc.stderr)
+
+    def test_missing_main_and_unpacked_package_say_so_in_one_line(self):
+        proc, _ = self.play(frames=5)
+        never = [l for l in proc.stdout.splitlines() if "never packed" in l]
+        self.assertEqual(len(never), 1, proc.stdout)
+        self.assertIn("lumen-pack SRC_DIR --out SERVER_DIR --app", never[0])
+
+        with open(self.path("src", "Lua", "main.lua")) as f:
+            main = f.read()
+        self.write("src/Lua/main.lua", main.replace("function main()", "function Main()"))
+        self.assertEqual(self.pack().returncode, 0)
+        proc, _ = self.play("--strict")
+        self.assertEqual(proc.returncode, 3)
+        errors = [l for l in proc.stdout.splitlines() if "[Error]" in l]
+        self.assertEqual(len(errors), 1, proc.stdout)
+        self.assertIn("defines no global function main()", errors[0])
+        self.assertIn("global function Main", errors[0])
+
+    def test_clicks_in_a_scene_without_an_event_system_warn_once(self):
+        import json
+        scene_path = self.path("app", "Scenes", "Main.json")
+        with open(scene_path) as f:
+            scene = json.load(f)
+        scene["objects"] = [o for o in scene["objects"] if o["name"] != "EventSystem"]
+        with open(scene_path, "w") as f:
+            json.dump(scene, f)
+        self.assertEqual(self.pack().returncode, 0)
+        with open(os.path.join(self.tmp, "taps.txt"), "w") as f:
+            f.write("30f click 640 576\n34f click 640 576\n")
+        proc, _ = self.play("--input", os.path.join(self.tmp, "taps.txt"))
+        warnings = [l for l in proc.stdout.splitlines() if "[Warning]" in l]
+        self.assertEqual(len(warnings), 1, proc.stdout)
+        self.assertIn("without an EventSystem", warnings[0])
+
+    def test_packer_reports_every_problem_of_a_tree_in_one_run(self):
+        cases = [
+            ("src/Lua/View/Broken.lua", "local x = = 1\n", "Lua/View/Broken.lua:1:"),
+            ("src/Assets/ui/hello/Typo.prefab", '{"name": "T", "components": [{"type": "Buton"}]}',
+             'Assets/ui/hello/Typo.prefab: T: unknown component type "Buton" (did you mean "Button"?)'),
+            ("src/Assets/ui/hello/Field.prefab", '{"name": "F", "components": [{"type": "Image", "fields": {"colr": "#fff"}}]}',
+             'Assets/ui/hello/Field.prefab: F: Image has no field "colr" (did you mean "color"?)'),
+            ("src/Assets/ui/hello/beep.wav", BAD_WAV, "Assets/ui/hello/beep.wav: is not a playable WAV sound"),
+            ("src/Assets/ui/hello/tune.ogg", b"OggS not really", "Assets/ui/hello/tune.ogg: is not a playable Ogg Vorbis sound"),
+            ("src/Assets/ui/hello/pic.png", b"\x89PNG\r\n\x1a\ntruncated", "Assets/ui/hello/pic.png: is not a readable image"),
+        ]
+        # Each alone is refused with its message...
+        for rel, data, says in cases:
+            with self.subTest(rel):
+                self.write(rel, data)
+                proc = self.pack()
+                self.assertEqual(proc.returncode, 1)
+                self.assertIn("lumen-pack: error: " + says, proc.stderr)
+                self.assertIn("1 problem; nothing was written", proc.stderr)
+                os.remove(self.path(*rel.split("/")))
+        # ...and all of them, with a tree without main.lua, in one run.
+        for rel, data, _ in cases:
+            self.write(rel, data)
+        os.remove(self.path("src", "Lua", "main.lua"))
+        proc = self.pack()
+        self.assertEqual(proc.returncode, 1)
+        for _, _, says in cases:
+            self.assertIn(says, proc.stderr)
+        self.assertIn("Lua/main.lua: is missing", proc.stderr)
+        self.assertIn("%d problems" % (len(cases) + 1), proc.stderr)
+        self.assertFalse(os.path.exists(self.path("server")))
+
+
+class CommandLine(unittest.TestCase):
+    def test_help_names_every_command(self):
+        proc = run("--help")
+        self.assertEqual(proc.returncode, 0)
+        for command in ("lumen run", "lumen new", "lumen api", "lumen templates", "--strict"):
+            self.assertIn(command, proc.stdout)
+        proc = run("nonsense")
+        self.assertEqual(proc.returncode, 2)
+        self.assertIn("lumen api", proc.stderr)
+
+    def test_template_reference_matches_the_type_registry(self):
+        doc = os.path.join(SOURCE, "docs", "templates.md")
+        proc = run("templates", "--check", doc)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        text = run("templates").stdout
+        self.assertIn("## Button", text)
+        self.assertIn("| `color` | Color |", text)
+        self.assertIn("| `font` | reference to Font | none |", text)
+
+    def test_new_refuses_a_folder_with_work_in_it(self):
+        tmp = tempfile.mkdtemp(prefix="lumen-dx-")
+        try:
+            open(os.path.join(tmp, "mine.txt"), "w").close()
+            proc = run("new", tmp)
+            self.assertEqual(proc.returncode, 1)
+            self.assertIn("not an empty folder", proc.stderr)
+        finally:
+            shutil.rmtree(tmp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    unittest.main()
