@@ -63,6 +63,9 @@ MapText MapText::Parse(std::string_view text) {
             if (fields.size() < 2) throw std::invalid_argument("map size line \"" + std::string(row) + "\" needs a width and a height");
             map.width = ParseSize(fields[0]);
             map.height = ParseSize(fields[1]);
+            if (map.width > MAX_SIDE || map.height > MAX_SIDE)
+                throw std::out_of_range("map of " + std::to_string(map.width) + " x " + std::to_string(map.height) +
+                                        " cells has a side longer than " + std::to_string(MAX_SIDE));
             if (int64_t(map.width) * map.height > MAX_CELLS)
                 throw std::out_of_range("map of " + std::to_string(map.width) + " x " + std::to_string(map.height) +
                                         " cells is larger than " + std::to_string(MAX_CELLS) + " cells");

@@ -12,9 +12,12 @@ public:
     // The largest map the path finders accept (a bigger size line is a range error rather than
     // an attempt to allocate it).
     static constexpr int64_t MAX_CELLS = 16 * 1024 * 1024;
+    // And the longest side: the finders keep a list per column, so a wide map of height 0 (no
+    // cells at all) would still allocate a list for each of its columns.
+    static constexpr int32_t MAX_SIDE = 64 * 1024;
 
     // Throws std::invalid_argument for a size line without two integers, std::out_of_range for
-    // a negative or too large size, more column lines than W or more entries in a line than H.
+    // a negative or too large size (either side over MAX_SIDE), more column lines than W or more entries in a line than H.
     // Lines are split at line feeds only: a carriage return stays part of the last entry.
     static MapText Parse(std::string_view text);
 
