@@ -1,5 +1,6 @@
 #include "engine/asset/ZipReader.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <zip.h>
@@ -43,11 +44,21 @@ std::string ZipReader::Read(size_t index) const {
         throw std::runtime_error(mPath + ": no readable entry #" + std::to_string(index));
     zip_file_t* f = zip_fopen_index(mZip, index, 0);
     if (!f) throw std::runtime_error(mPath + ": cannot open entry " + mNames[index] + ": " + zip_strerror(mZip));
-    std::string out(static_cast<size_t>(st.size), '\0');
-    zip_int64_t got = out.empty() ? 0 : zip_fread(f, out.data(), out.size());
-    std::string why = got < 0 ? zip_file_strerror(f) : "";
+    // The size an entry claims is not what is allocated: a few hundred bytes of archive can
+    // claim gigabytes. The bytes are taken as they inflate, up to the claim and a cap.
+    std::string out;
+    zip_int64_t got = 0;
+    if (st.size <= MAX_ENTRY) {
+        char chunk[64 * 1024];
+        while (out.size() < st.size) {
+            got = zip_fread(f, chunk, std::min<zip_uint64_t>(sizeof chunk, st.size - out.size()));
+            if (got <= 0) break;
+            out.append(chunk, static_cast<size_t>(got));
+        }
+    }
+    std::string why = got < 0 ? zip_file_strerror(f) : st.size > MAX_ENTRY ? "it claims more than the largest entry read" : "";
     zip_fclose(f);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
+    if (out.size() != st.size)
         throw std::runtime_error(mPath + ": cannot read entry " + mNames[index] + (why.empty() ? "" : ": " + why));
     return out;
 }
