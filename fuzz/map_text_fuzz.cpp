@@ -16,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (map.width < 0 || map.height < 0 || map.columns.size() > static_cast<size_t>(map.width)) __builtin_trap();
         for (const auto& column : map.columns)
             if (column.size() > static_cast<size_t>(map.height)) __builtin_trap();
+        // The finders' grids are sized by the map: past a million cells (the parser's own limit
+        // is sixteen) they only cost each run a second and a gigabyte. Maps of no cells are
+        // built whatever their width: a list per column is what a wide one used to cost.
+        if (int64_t(map.width) * map.height > (1 << 20)) return 0;
         lumen::NewAStar finder(text);
         lumen::AStar older(text);
         if (map.width > 0 && map.height > 0 && int64_t(map.width) * map.height <= 4096) {
