@@ -1,5 +1,12 @@
-// fuzz: a scratch folder of the harness process's own, removed when the process ends.
+// fuzz: a scratch folder of the harness process's own, "lumen-fuzz-<pid>" in the temporary
+// folder. libFuzzer ends a run without the process's exit handlers, so each start removes the
+// folders of harness processes that are gone instead.
 #pragma once
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,13 +16,22 @@ namespace fuzz {
 
 inline const std::filesystem::path& ScratchDir() {
     static const std::filesystem::path dir = [] {
-        std::string templ = (std::filesystem::temp_directory_path() / "lumen-fuzz-XXXXXX").string();
-        if (!mkdtemp(templ.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(ScratchDir(), ec);
-        });
-        return std::filesystem::path(templ);
+        namespace fs = std::filesystem;
+        const fs::path tmp = fs::temp_directory_path();
+        const std::string prefix = "lumen-fuzz-";
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(tmp, ec)) {
+            std::string name = e.path().filename().string();
+            if (name.rfind(prefix, 0) != 0) continue;
+            char* end = nullptr;
+            long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+            if (pid > 0 && *end == '\0' && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+        }
+        fs::path mine = tmp / (prefix + std::to_string(getpid()));
+        fs::remove_all(mine, ec);
+        fs::create_directories(mine, ec);
+        if (ec) std::abort();
+        return mine;
     }();
     return dir;
 }
