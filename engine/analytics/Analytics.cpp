@@ -59,8 +59,10 @@ void Analytics::MissionFailed(const std::string& missionId, const std::string& c
 
 void Analytics::CustomEvent(const std::string& eventId, const EventParams& params) {
     json fields = json::object();
-    for (const auto& [key, value] : params) {
-        std::visit([&fields, &key](const auto& v) { fields[key] = v; }, value);
+    // Not a structured binding: clang 14 (the fuzzing build) cannot capture one.
+    for (const auto& entry : params) {
+        const auto& key = entry.first;
+        std::visit([&fields, &key](const auto& v) { fields[key] = v; }, entry.second);
     }
     EventLog::Append({{"event", "customEvent"}, {"eventId", eventId}, {"params", fields}});
 }

@@ -226,6 +226,21 @@ TEST_F(BundleTest, DamagedAssetIsAnErrorLineAndNull) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot load Template 'bad'"));
 }
 
+// A 251-byte bundle whose entry claims 3 GB (the fuzzer's regression input): the claim is an
+// error, not an allocation.
+TEST_F(BundleTest, EntryClaimingGigabytesIsAnErrorNotAnAllocation) {
+    const char* source = std::getenv("LUMEN_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::string path = dir.str() + "/claims.ab";
+    std::filesystem::copy_file(std::string(source) + "/fuzz/corpus/bundle/regress-claims-3gb.ab", path);
+    AssetBundle* b = AssetBundle::LoadFromFile(path);
+    ASSERT_NE(b, nullptr);
+    LogCapture log;
+    EXPECT_EQ(b->LoadAsset("a"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot load TextAsset 'a'"));
+    b->Unload(true);
+}
+
 // Templates and materials name assets of other bundles; those resolve while their bundle is open.
 TEST_F(BundleTest, ReferencesResolveInOpenBundles) {
     std::string icons = WriteIcons();

@@ -139,6 +139,8 @@ TEST(NewAStarTest, MalformedTextFails) {
         {"-1,3", true},
         {"3,99999999999", true},
         {"100000,100000", true},
+        {"433533303,0", true},  // no cells, but a list for each of its columns
+        {"0,16385", true},  // one past MapText::MAX_SIDE
         {"2,2\n1,1\n1,1\n", true},  // a line feed after the last column is one more line
         {"1,2\n1\n1", true},
         {"2,2\n1,1,1", true},
@@ -149,6 +151,7 @@ TEST(NewAStarTest, MalformedTextFails) {
     }
     EXPECT_NO_THROW(NewAStar{"2,2\n1,1\n1,1"});
     EXPECT_NO_THROW(NewAStar{"+2,-0"});
+    EXPECT_NO_THROW(NewAStar{"16384,0"});  // MapText::MAX_SIDE
 }
 
 TEST(NewAStarTest, CellsOutsideTheMapAreRangeErrors) {
