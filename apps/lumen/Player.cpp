@@ -19,6 +19,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/lua/LuaState.h"
+#include "engine/lua/LuaWatchdog.h"
 #include "engine/net/WebRequestDriver.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/window/Window.h"
@@ -30,6 +32,8 @@ namespace lumen::player {
 namespace {
 // The longest a headless frame waits for work running beside the frames.
 constexpr int HEADLESS_WAIT_MS = 250;
+// The exit status of a player ended by a script call that could not be stopped.
+constexpr int SCRIPT_STUCK_STATUS = 3;
 }  // namespace
 
 std::string Player::DefaultDataDir(const std::string& productName) {
@@ -63,6 +67,13 @@ int Player::Run() {
         std::fprintf(stderr, "lumen: cannot use the data folder %s: %s\n", dataDir.c_str(), e.what());
         return 1;
     }
+    // Scripts run under the player's limits; a call stuck where its time limit cannot reach it
+    // ends the player instead of hanging it.
+    engine::lua::LuaLimits limits = engine::lua::LuaState::DefaultLimits();
+    if (mOptions.scriptTimeLimit) limits.callSeconds = *mOptions.scriptTimeLimit;
+    if (mOptions.scriptMemoryLimitMiB) limits.memoryBytes = static_cast<size_t>(*mOptions.scriptMemoryLimitMiB) << 20;
+    engine::lua::LuaState::SetDefaultLimits(limits);
+    engine::lua::LuaWatchdog::Enable(SCRIPT_STUCK_STATUS);
     auto [w, h] = mOptions.size.value_or(std::make_pair(manifest.screenWidth, manifest.screenHeight));
     engine::Screen::SetSize(w, h);
 
