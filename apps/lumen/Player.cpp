@@ -24,6 +24,8 @@
 #include "engine/core/ScriptErrors.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/lua/LuaState.h"
+#include "engine/lua/LuaWatchdog.h"
 #include "engine/net/WebRequestDriver.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/EventSystem.h"
@@ -62,6 +64,8 @@ void WarnIfNeverPacked(const fs::path& appDir) {
                             "Pack the game first: lumen-pack SRC_DIR --out SERVER_DIR --app " + appDir.string() +
                             " (see docs/guide.md)");
 }
+// The exit status of a player ended by a script call that could not be stopped.
+constexpr int SCRIPT_STUCK_STATUS = 3;
 }  // namespace
 
 std::string Player::DefaultDataDir(const std::string& productName) {
@@ -95,6 +99,13 @@ int Player::Run() {
         std::fprintf(stderr, "lumen: cannot use the data folder %s: %s\n", dataDir.c_str(), e.what());
         return 1;
     }
+    // Scripts run under the player's limits; a call stuck where its time limit cannot reach it
+    // ends the player instead of hanging it.
+    engine::lua::LuaLimits limits = engine::lua::LuaState::DefaultLimits();
+    if (mOptions.scriptTimeLimit) limits.callSeconds = *mOptions.scriptTimeLimit;
+    if (mOptions.scriptMemoryLimitMiB) limits.memoryBytes = static_cast<size_t>(*mOptions.scriptMemoryLimitMiB) << 20;
+    engine::lua::LuaState::SetDefaultLimits(limits);
+    engine::lua::LuaWatchdog::Enable(SCRIPT_STUCK_STATUS);
     auto [w, h] = mOptions.size.value_or(std::make_pair(manifest.screenWidth, manifest.screenHeight));
     engine::Screen::SetSize(w, h);
 

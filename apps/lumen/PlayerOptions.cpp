@@ -8,6 +8,7 @@ namespace lumen::player {
 const char* PlayerOptions::Usage() {
     return "usage: lumen run APP_DIR [--data DIR] [--headless] [--frames N | --seconds S]\n"
            "                        [--screenshot FILE.png] [--size WxH] [--input FILE] [--strict]\n"
+           "                        [--script-time-limit S] [--script-memory-limit MIB]\n"
            "       lumen dev SRC_DIR [--app APP_DIR] [run options]\n"
            "                                       plays the source tree and restarts it on every saved change\n"
            "       lumen new DIR                   writes a minimal game (DIR/src, DIR/app)\n"
@@ -68,6 +69,15 @@ bool PlayerOptions::ParseRunOption(PlayerOptions& o, int argc, char** argv, int&
             double s = std::strtod(v.c_str(), &end);
             if (v.empty() || *end || !(s > 0)) throw std::invalid_argument("--seconds needs a positive number, not '" + v + "'");
             o.seconds = s;
+        } else if (a == "--script-time-limit") {
+            std::string v = value(a);
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(s >= 0) || s > 1e6)
+                throw std::invalid_argument(a + " needs a number of seconds (0 for none), not '" + v + "'");
+            o.scriptTimeLimit = s;
+        } else if (a == "--script-memory-limit") {
+            o.scriptMemoryLimitMiB = ParseInt(a, value(a));
         } else if (a == "--screenshot") {
             o.screenshot = value(a);
         } else if (a == "--input") {

@@ -17,6 +17,8 @@ struct PlayerOptions {
     std::optional<std::string> screenshot;
     std::optional<std::pair<int, int>> size;
     std::optional<std::string> input;  // a file of timed pointer events and typed text to replay
+    std::optional<double> scriptTimeLimit;  // seconds one host call into the scripts may run; 0: none
+    std::optional<int> scriptMemoryLimitMiB;  // the script state's memory cap
 
     // Throws std::invalid_argument with a message fit for the user.
     static PlayerOptions Parse(int argc, char** argv);

@@ -21,6 +21,10 @@ ErrorState& S() {
 
 void ScriptErrors::Report(const std::string& message) {
     Debug::LogError(message);
+    Notify(message);
+}
+
+void ScriptErrors::Notify(const std::string& message) {
     std::map<int, Listener> listeners;
     {
         std::lock_guard<std::mutex> guard(S().lock);

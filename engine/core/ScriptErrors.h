@@ -13,6 +13,9 @@ public:
 
     // Logs the message (with its traceback) at error level and tells every listener.
     static void Report(const std::string& message);
+    // Counts and tells the listeners without logging: for a caller that logged it already (or
+    // holds back a repeat on purpose).
+    static void Notify(const std::string& message);
     // Errors reported since the start (or the last Reset).
     static int count();
     static void Reset();

@@ -43,6 +43,9 @@ protected:
     void SetAccessors(const std::string& name, LuaMember::Kind kind, size_t self, const LuaFunctorType& getterType,
                       const void* getter, const LuaFunctorType* setterType, const void* setter);
 
+    // Whether a method's object is a host object (checked before it runs), not a value table.
+    bool HostReceiver() const;
+
     LuaClassInfo& mInfo;
 };
 

@@ -22,10 +22,15 @@ void* CopyOf(const LuaFunctorType& type, const void* functor) {
 
 // A raw function runs under the same guard as the typed forms.
 int GuardedRaw(lua_State* L) { return detail::Guarded(L, lua_tocfunction(L, lua_upvalueindex(1))); }
+int CheckedRaw(lua_State* L) {
+    detail::CheckReceiver(L);
+    return lua_tocfunction(L, lua_upvalueindex(1))(L);
+}
+int GuardedRawMethod(lua_State* L) { return detail::Guarded(L, &CheckedRaw); }
 
 }  // namespace
 
-void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* functor) {
+void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* functor, bool receiver) {
     void* mem = lua_newuserdata(L, type.size);
     if (type.copy) type.copy(mem, functor);
     else std::memcpy(mem, functor, type.size);
@@ -35,29 +40,30 @@ void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* funct
         lua_setfield(L, -2, "__gc");
         lua_setmetatable(L, -2);
     }
-    lua_pushcclosure(L, type.call, 1);
+    lua_pushcclosure(L, receiver && type.method ? type.method : type.call, 1);
 }
 
-LuaCallable::LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, std::vector<std::string> names)
+LuaCallable::LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, std::vector<std::string> names,
+                         bool receiver)
     : matches(type.matches), result(type.result()), names(std::move(names)), mType(&type),
-      mFunctor(CopyOf(type, functor)) {
+      mFunctor(CopyOf(type, functor)), mReceiver(receiver && self > 0) {
     for (size_t i = self; i < type.arity; ++i) params.push_back(type.params[i]());
 }
 
 LuaCallable::LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result,
-                         std::vector<std::string> names)
+                         std::vector<std::string> names, bool receiver)
     : matches([](lua_State*) { return true; }), params(std::move(params)), result(std::move(result)),
-      names(std::move(names)), variadic(true), mRaw(raw) {}
+      names(std::move(names)), variadic(true), mRaw(raw), mReceiver(receiver) {}
 
 LuaCallable::LuaCallable(const LuaCallable& other)
     : matches(other.matches), params(other.params), result(other.result), names(other.names),
       variadic(other.variadic), mType(other.mType), mFunctor(other.mFunctor ? CopyOf(*other.mType, other.mFunctor) : nullptr),
-      mRaw(other.mRaw) {}
+      mRaw(other.mRaw), mReceiver(other.mReceiver) {}
 
 LuaCallable::LuaCallable(LuaCallable&& other) noexcept
     : matches(other.matches), params(std::move(other.params)), result(std::move(other.result)),
       names(std::move(other.names)), variadic(other.variadic), mType(other.mType),
-      mFunctor(std::exchange(other.mFunctor, nullptr)), mRaw(other.mRaw) {}
+      mFunctor(std::exchange(other.mFunctor, nullptr)), mRaw(other.mRaw), mReceiver(other.mReceiver) {}
 
 LuaCallable& LuaCallable::operator=(LuaCallable other) noexcept {
     std::swap(matches, other.matches);
@@ -68,6 +74,7 @@ LuaCallable& LuaCallable::operator=(LuaCallable other) noexcept {
     std::swap(mType, other.mType);
     std::swap(mFunctor, other.mFunctor);
     std::swap(mRaw, other.mRaw);
+    std::swap(mReceiver, other.mReceiver);
     return *this;
 }
 
@@ -80,9 +87,9 @@ LuaCallable::~LuaCallable() {
 void LuaCallable::Push(lua_State* L) const {
     if (mRaw) {
         lua_pushcfunction(L, mRaw);
-        lua_pushcclosure(L, &GuardedRaw, 1);
+        lua_pushcclosure(L, mReceiver ? &GuardedRawMethod : &GuardedRaw, 1);
     } else {
-        PushFunctorCopy(L, *mType, mFunctor);
+        PushFunctorCopy(L, *mType, mFunctor, mReceiver);
     }
 }
 

@@ -21,6 +21,7 @@ struct LuaClassInfo;
 // template, so a binding line compiles to little more than its call thunk.
 struct LuaFunctorType {
     int (*call)(lua_State*) = nullptr;                   // the closure: runs the functor in upvalue 1
+    int (*method)(lua_State*) = nullptr;                 // the same, first checking the receiver
     int (*gc)(lua_State*) = nullptr;                     // the functor userdata's __gc; null when trivial
     void (*copy)(void* to, const void* from) = nullptr;  // copy-constructs; null: copied as bytes
     void (*destroy)(void* p) = nullptr;                  // null when trivially destructible
@@ -32,16 +33,19 @@ struct LuaFunctorType {
 };
 
 // Pushes a C closure holding a copy of `functor`, an object of the type `type` describes.
-void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* functor);
+// `receiver`: the first value must be a live object of a bound class (a method's own object).
+void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* functor, bool receiver = false);
 
 // One callable form: a method (self first), a static function, a getter or a setter.
 struct LuaCallable {
     LuaCallable() = default;
     // A form running a copy of `functor`; its first `self` parameters (the object) are not listed.
-    LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, std::vector<std::string> names);
+    // `receiver`: the object is a host object, checked before the form runs.
+    LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, std::vector<std::string> names,
+                bool receiver = false);
     // A C function that reads the stack itself, any number of values.
     LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result,
-                std::vector<std::string> names);
+                std::vector<std::string> names, bool receiver = false);
     LuaCallable(const LuaCallable& other);
     LuaCallable(LuaCallable&& other) noexcept;
     LuaCallable& operator=(LuaCallable other) noexcept;
@@ -61,6 +65,7 @@ private:
     const LuaFunctorType* mType = nullptr;  // null for a raw function
     void* mFunctor = nullptr;               // this form's own copy
     int (*mRaw)(lua_State*) = nullptr;
+    bool mReceiver = false;
 };
 
 struct LuaMember {

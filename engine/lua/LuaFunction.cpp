@@ -28,7 +28,7 @@ lua_State* LuaFunction::Begin(int& base) {
 }
 
 bool LuaFunction::Finish(lua_State* L, int base, int nargs, int nresults) {
-    if (lua_pcall(L, nargs, nresults, base) != 0) {
+    if (LuaState::PCall(L, nargs, nresults, base) != 0) {
         LuaState::ReportError(L);
         return false;
     }

@@ -152,6 +152,9 @@ namespace detail {
 // The one path from a C++ exception to a script error: runs `body`, and an exception it lets out
 // becomes a script error with its message. Every bound form runs under it.
 int Guarded(lua_State* L, int (*body)(lua_State*));
+// Raises a script error unless the first value is a live host object: a method called on nil,
+// on a plain value or on a destroyed object never reaches the member.
+void CheckReceiver(lua_State* L);
 
 template <class F, class Sig, size_t... I>
 int InvokeWith(lua_State* L, F& f, std::index_sequence<I...>) {
@@ -176,6 +179,17 @@ int Invoke(lua_State* L) {
 template <class F>
 int Thunk(lua_State* L) {
     return Guarded(L, &Invoke<F>);
+}
+
+template <class F>
+int CheckedInvoke(lua_State* L) {
+    CheckReceiver(L);
+    return Invoke<F>(L);
+}
+
+template <class F>
+int MethodThunk(lua_State* L) {
+    return Guarded(L, &CheckedInvoke<F>);
 }
 
 template <class F>
@@ -227,6 +241,7 @@ constexpr void (*DestroyOf())(void*) {
 template <class F>
 inline constexpr LuaFunctorType FunctorTypeOf{
     &detail::Thunk<F>,
+    &detail::MethodThunk<F>,
     detail::GcOf<F>(),
     detail::CopyOf<F>(),
     detail::DestroyOf<F>(),

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "engine/lua/LuaState.h"
+
 namespace engine::lua::detail {
 
 void TypeError(lua_State* L, int index, const char* expected) {
@@ -25,9 +27,19 @@ bool PushRegistryTable(lua_State* L, const void* key) {
     return false;
 }
 
+void CheckReceiver(lua_State* L) {
+    LuaBox* box = LuaBox::At(L, 1);
+    if (!box) {
+        std::string msg = "a method needs its object, got " + LuaObjects::DescribeValue(L, 1) + " (call it with ':')";
+        luaL_argerror(L, 1, msg.c_str());
+    }
+    if (box->IsNull()) luaL_error(L, "attempt to use a destroyed %s", box->cls->fullName.c_str());
+}
+
 int Guarded(lua_State* L, int (*body)(lua_State*)) {
     // The message is copied out of the handler first: the script error unwinds this frame.
     char message[512];
+    LuaState::CheckTime(L);
     try {
         return body(L);
     } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,6 +33,30 @@ namespace engine::lua {
 namespace {
 
 const char STATE_KEY = 0;
+
+// How many script instructions run between two looks at the clock and the memory.
+constexpr int HOOK_INSTRUCTIONS = 1000;
+
+// The deadline of the outermost script call running on this thread (0: none), for the cheap
+// look of CheckTime.
+thread_local int64_t tDeadlineNs = 0;
+thread_local unsigned tChecks = 0;
+
+LuaLimits& Defaults() {
+    static LuaLimits limits;
+    return limits;
+}
+
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", s);
+    return text;
+}
+
+int NestedTooDeep(lua_State* L) {
+    return luaL_error(L, "script calls from the host nested too deep (more than %d inside one another)",
+                      LuaLimits::MAX_REENTRY_DEPTH);
+}
 
 // Where the Debian packages put the Lua half of LuaSocket.
 const char* SYSTEM_LUA_PATH = "/usr/share/lua/5.1/?.lua";
@@ -96,9 +122,39 @@ int LookupDotted(lua_State* L) {
 
 }  // namespace
 
-LuaState::LuaState() {
-    mL = luaL_newstate();
+// What the state's allocator counts. The cap is enforced only while script code runs for the
+// host, so the host's own pushes and reads around a call are never refused.
+struct LuaState::Memory {
+    size_t used = 0;
+    size_t cap = 0;
+    bool counted = false;  // this allocator is the state's (not LuaJIT's own)
+    int enforcing = 0;
+};
+
+void* LuaState::Allocate(void* ud, void* ptr, size_t osize, size_t nsize) {
+    auto* m = static_cast<Memory*>(ud);
+    if (!ptr) osize = 0;
+    if (nsize == 0) {
+        std::free(ptr);
+        m->used -= osize;
+        return nullptr;
+    }
+    if (nsize > osize && m->enforcing > 0 && m->cap && m->used - osize + nsize > m->cap) return nullptr;
+    void* p = std::realloc(ptr, nsize);
+    if (p) m->used = m->used - osize + nsize;
+    return p;
+}
+
+LuaState::LuaState() : mLimits(Defaults()), mMemory(std::make_unique<Memory>()) {
+    // The state's own allocator counts its memory for the cap; a LuaJIT build that must keep
+    // its own allocator gets the cap from the hook's looks at the collector's count instead.
+    mL = lua_newstate(&LuaState::Allocate, mMemory.get());
+    if (mL) mMemory->counted = true;
+    else mL = luaL_newstate();
     if (!mL) throw std::runtime_error("cannot create a Lua state: out of memory");
+    mMemory->cap = mLimits.memoryBytes;
+    mWatch = LuaWatchdog::Add();
+    lua_sethook(mL, &LuaState::Hook, LUA_MASKCOUNT, HOOK_INSTRUCTIONS);
     lua_gc(mL, LUA_GCSTOP, 0);
     luaL_openlibs(mL);
     mHandle = std::make_shared<LuaStateHandle>(LuaStateHandle{mL, this});
@@ -147,7 +203,10 @@ LuaState::LuaState() {
     });
 }
 
-LuaState::~LuaState() { CloseNow(); }
+LuaState::~LuaState() {
+    CloseNow();
+    LuaWatchdog::Remove(mWatch);
+}
 
 LuaState* LuaState::From(lua_State* L) {
     if (!L) return nullptr;
@@ -248,6 +307,93 @@ std::shared_ptr<LuaFunction> LuaState::GetFunction(const std::string& dottedName
     return fn;
 }
 
+void LuaState::SetLimits(const LuaLimits& limits) {
+    mLimits = limits;
+    mMemory->cap = limits.memoryBytes;
+}
+
+void LuaState::SetDefaultLimits(const LuaLimits& limits) { Defaults() = limits; }
+
+LuaLimits LuaState::DefaultLimits() { return Defaults(); }
+
+LuaState::Run::Run(lua_State* L) : mState(From(L)) {
+    if (!mState) return;
+    if (mState->mRunDepth++ == 0) {
+        int64_t now = LuaWatchdog::NowNs();
+        double limit = mState->mLimits.callSeconds;
+        mState->mDeadlineNs = limit > 0 ? now + static_cast<int64_t>(limit * 1e9) : 0;
+        mOuterDeadlineNs = tDeadlineNs;
+        if (limit > 0) {
+            tDeadlineNs = mState->mDeadlineNs;
+            mState->mWatch->limitSeconds = limit;
+            mState->mWatch->allowedNs = static_cast<int64_t>((limit + mState->mLimits.watchdogGraceSeconds) * 1e9);
+            mState->mWatch->startedNs = now;
+        }
+    }
+    ++mState->mMemory->enforcing;
+}
+
+LuaState::Run::~Run() {
+    if (!mState) return;
+    --mState->mMemory->enforcing;
+    if (--mState->mRunDepth == 0) {
+        tDeadlineNs = mOuterDeadlineNs;
+        mState->mDeadlineNs = 0;
+        mState->mWatch->startedNs = 0;
+    }
+}
+
+void LuaState::Hook(lua_State* L, lua_Debug*) {
+    if (LuaState* state = From(L)) state->CheckLimits(L);
+}
+
+void LuaState::CheckLimits(lua_State* L) {
+    if (mRunDepth == 0) return;
+    if (!mMemory->counted && mMemory->cap &&
+        static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 > mMemory->cap) {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        if (static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 > mMemory->cap) luaL_error(L, "not enough memory");
+    }
+    if (mDeadlineNs && LuaWatchdog::NowNs() > mDeadlineNs) RaiseTimeLimit(L, 0);
+}
+
+void LuaState::RaiseTimeLimit(lua_State* L, int level) {
+    std::string where = "an unknown place";
+    lua_Debug ar;
+    // The nearest script function at or above `level` is where the script was.
+    for (int at = level; lua_getstack(L, at, &ar); ++at) {
+        if (lua_getinfo(L, "Sl", &ar) && ar.currentline > 0) {
+            where = std::string(ar.short_src) + ":" + std::to_string(ar.currentline);
+            break;
+        }
+    }
+    std::string text =
+        "a script call ran past its time limit of " + Seconds(mLimits.callSeconds) + " s and was stopped at " + where;
+    lua_pushlstring(L, text.data(), text.size());
+    lua_error(L);
+    __builtin_unreachable();
+}
+
+void LuaState::CheckTime(lua_State* L) {
+    if (!tDeadlineNs || (++tChecks & 31) != 0) return;
+    int64_t now = LuaWatchdog::NowNs();
+    if (now <= tDeadlineNs) return;
+    LuaState* state = From(L);
+    if (state && state->mRunDepth > 0 && state->mDeadlineNs && now > state->mDeadlineNs) state->RaiseTimeLimit(L, 1);
+}
+
+int LuaState::PCall(lua_State* L, int nargs, int nresults, int errfunc) {
+    LuaState* state = From(L);
+    if (!state) return lua_pcall(L, nargs, nresults, errfunc);
+    if (state->mRunDepth >= LuaLimits::MAX_REENTRY_DEPTH) {
+        // Raised from inside the call, so the error carries the script's traceback.
+        lua_pushcfunction(L, &NestedTooDeep);
+        lua_replace(L, -(nargs + 2));
+    }
+    Run run(L);
+    return lua_pcall(L, nargs, nresults, errfunc);
+}
+
 void LuaState::Collect() {
     if (mL) lua_gc(mL, LUA_GCCOLLECT, 0);
 }
@@ -278,21 +424,29 @@ void LuaState::CloseNow() {
     mL = nullptr;
     lua_close(L);
     mStarted = false;
+    mErrors.Flush();
 }
 
 void LuaState::PushErrorHandler(lua_State* L) { lua_pushcfunction(L, &TracebackHandler); }
 
 void LuaState::ReportError(lua_State* L) {
     const char* msg = lua_tostring(L, -1);
-    ScriptErrors::Report(msg ? msg : "(a script error without a message)");
+    std::string text = msg ? msg : "(a script error without a message)";
     lua_pop(L, 1);
+    // The state's log holds back repeats of one error; the overlay and --strict hear each one.
+    if (LuaState* state = From(L)) {
+        state->mErrors.Report(text);
+        ScriptErrors::Notify(text);
+    } else {
+        ScriptErrors::Report(text);
+    }
 }
 
 bool LuaState::ProtectedCall(lua_State* L, int nargs, int nresults) {
     int fn = lua_gettop(L) - nargs;
     PushErrorHandler(L);
     lua_insert(L, fn);
-    int status = lua_pcall(L, nargs, nresults, fn);
+    int status = PCall(L, nargs, nresults, fn);
     lua_remove(L, fn);
     if (status != 0) {
         ReportError(L);

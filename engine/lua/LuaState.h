@@ -3,14 +3,19 @@
 // name). Every error a script raises is logged at error level with its traceback and answered
 // as a failure; nothing a script does takes the host down.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/lua/LuaErrorLog.h"
+#include "engine/lua/LuaLimits.h"
+#include "engine/lua/LuaWatchdog.h"
 #include "engine/lua/LuaRef.h"
 
 struct lua_State;
+struct lua_Debug;
 
 namespace engine::lua {
 
@@ -61,6 +66,12 @@ public:
     // A global function by dotted name ("sdkmanager.onmessage"), or null when there is none.
     std::shared_ptr<LuaFunction> GetFunction(const std::string& dottedName);
 
+    // The limits of this state's scripts; a new state starts with the defaults.
+    void SetLimits(const LuaLimits& limits);
+    const LuaLimits& limits() const { return mLimits; }
+    static void SetDefaultLimits(const LuaLimits& limits);
+    static LuaLimits DefaultLimits();
+
     // A full collection.
     void Collect();
     size_t MemoryBytes() const;
@@ -76,13 +87,42 @@ public:
     // Runs the function below `nargs` arguments under the traceback handler; on failure the
     // error is logged. The stack keeps `nresults` results on success and nothing on failure.
     static bool ProtectedCall(lua_State* L, int nargs, int nresults);
+    // The one way the host calls into a script: lua_pcall under the state's limits (nesting
+    // depth, time, memory). Past the nesting limit the function is not run; the call fails with
+    // a script error instead.
+    static int PCall(lua_State* L, int nargs, int nresults, int errfunc);
+
+    // Marks script code running for the host (a call or a coroutine's resume): the outermost
+    // one starts the clock of the time limit, and the memory cap holds while any runs.
+    class Run {
+    public:
+        explicit Run(lua_State* L);
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        LuaState* mState;
+        int64_t mOuterDeadlineNs = 0;
+    };
+    // Raises the time-limit error when the running call is past its limit. Host entry points
+    // call it: a loop the JIT compiled never meets the instruction hook, but a loop that calls
+    // into the host meets this. Cheap: it reads the clock on one call in 32.
+    static void CheckTime(lua_State* L);
+    // Host calls into scripts running now, nested.
+    int runDepth() const { return mRunDepth; }
 
     // Registry tables the binding layer keeps: engine objects by slot and pointers, both weak.
     int objectCacheRef() const { return mObjectCache; }
     int pointerCacheRef() const { return mPointerCache; }
 
 private:
+    struct Memory;
     static int Searcher(lua_State* L);
+    static void* Allocate(void* ud, void* ptr, size_t osize, size_t nsize);
+    static void Hook(lua_State* L, lua_Debug* ar);
+    void CheckLimits(lua_State* L);
+    [[noreturn]] void RaiseTimeLimit(lua_State* L, int level);
     void CloseNow();
 
     lua_State* mL = nullptr;
@@ -94,6 +134,12 @@ private:
     int mPointerCache = -2;
     int mAssetRoots = 0;
     bool mStarted = false;
+    LuaLimits mLimits;
+    std::unique_ptr<Memory> mMemory;
+    LuaErrorLog mErrors;
+    std::shared_ptr<LuaWatchdog::Watch> mWatch;
+    int mRunDepth = 0;
+    int64_t mDeadlineNs = 0;  // of the outermost running call; 0: none
 };
 
 }  // namespace engine::lua

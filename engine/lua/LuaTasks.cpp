@@ -60,8 +60,7 @@ struct Cleanup {
 void ReportThreadError(lua_State* L, lua_State* thread) {
     const char* msg = lua_tostring(thread, -1);
     luaL_traceback(L, thread, msg ? msg : "(a script error without a message)", 0);
-    ScriptErrors::Report(lua_tostring(L, -1));
-    lua_pop(L, 1);
+    LuaState::ReportError(L);
 }
 
 Co Drive(std::shared_ptr<LuaTasks::Core> core, std::shared_ptr<Entry> entry, int nargs) {
@@ -73,7 +72,10 @@ Co Drive(std::shared_ptr<LuaTasks::Core> core, std::shared_ptr<Entry> entry, int
             LuaCallScope scope(core->handle);
             entry->wait = WaitKind::NextFrame;
             entry->running = true;
-            status = lua_resume(entry->thread, narg);
+            {
+                LuaState::Run run(core->handle->L);
+                status = lua_resume(entry->thread, narg);
+            }
             entry->running = false;
             narg = 0;
             if (status != 0 && status != LUA_YIELD) ReportThreadError(core->handle->L, entry->thread);

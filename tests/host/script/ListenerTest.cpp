@@ -164,7 +164,8 @@ TEST_F(ListenerTest, AnErrorInsideAClickHandlerIsLoggedAndTheNextClickStillWorks
     Click({120, 110});
     Click({120, 110});
     EXPECT_EQ(Eval("count"), "2");
-    EXPECT_EQ(CountLogged("handler failed"), 2);
+    // The same error again is counted, not logged again in full.
+    EXPECT_EQ(CountLogged("handler failed"), 1);
     EXPECT_NE(mLog.Entries().back().text.find("stack traceback:"), std::string::npos);
 }
 

@@ -103,7 +103,8 @@ TEST_F(LuaManagerTest, AnErrorInACallbackIsLoggedWithItsTracebackAndTheHostGoesO
     LuaManager* scripts = Scripts();
     scripts->Initialize();
     Frames(3);
-    EXPECT_EQ(CountLogged("attempt to index local 't' (a nil value)"), 3);
+    // Logged in full once; its repeats on the next frames are counted, not logged again.
+    EXPECT_EQ(CountLogged("attempt to index local 't' (a nil value)"), 1);
     EXPECT_FALSE(mLog.Contains("undefined global"));
     EXPECT_NE(mLog.Entries().back().text.find("stack traceback:"), std::string::npos);
     EXPECT_TRUE(Run("ok = 1"));
