@@ -30,6 +30,19 @@ namespace lumen::player {
 namespace {
 // The longest a headless frame waits for work running beside the frames.
 constexpr int HEADLESS_WAIT_MS = 250;
+
+// Real time whose waits sleep on the window's event queue instead of a timer.
+class WindowClock : public engine::RealClock {
+public:
+    explicit WindowClock(engine::window::Window& window) : mWindow(window) {}
+    void SleepUntil(double t) override {
+        double wait = t - Now();
+        if (wait > 0) mWindow.Wait(wait);
+    }
+
+private:
+    engine::window::Window& mWindow;
+};
 }  // namespace
 
 std::string Player::DefaultDataDir(const std::string& productName) {
@@ -107,7 +120,7 @@ int Player::Run() {
     engine::input::Input::EnsureInstalled();
 
     engine::ManualClock manual;
-    engine::RealClock real;
+    WindowClock real(*window);
     engine::Clock& clock = mOptions.headless ? static_cast<engine::Clock&>(manual) : real;
     engine::FrameLoop loop(runtime, clock);
     loop.SetBeforeFrame([&] {
@@ -125,7 +138,9 @@ int Player::Run() {
         if (replay) replay->QueueDue(runtime.frameCount() + 1, runtime.unscaledTime(), engine::Screen::height());
         return true;
     });
-    loop.Run({mOptions.frames, mOptions.seconds});
+    int frames = loop.Run({mOptions.frames, mOptions.seconds});
+    if (!window->headless())
+        std::fprintf(stderr, "lumen: %d frames, %d presented\n", frames, window->presentedFrames());
 
     if (mOptions.screenshot) {
         try {

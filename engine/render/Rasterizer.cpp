@@ -95,7 +95,7 @@ inline float Edge(Vector2 a, Vector2 b, float px, float py) { return (b.x - a.x)
 
 }  // namespace
 
-void Rasterizer::Clear(const Color& c) {
+void Rasterizer::ClearNow(const Color& c) {
     auto& px = mTarget.mutablePixels();
     const uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     if (px.size() < 4) return;
@@ -105,8 +105,8 @@ void Rasterizer::Clear(const Color& c) {
         std::memcpy(px.data() + filled, px.data(), std::min(filled, px.size() - filled));
 }
 
-void Rasterizer::DrawTriangles(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                               size_t indexCount, TextureView texture, const Rect* clip) {
+void Rasterizer::DrawTrianglesNow(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                                  size_t indexCount, TextureView texture, const Rect* clip) {
     int x0 = 0, y0 = 0, x1 = mTarget.width(), y1 = mTarget.height();
     if (clip) {
         // Pixels whose centres lie inside the clip rectangle.
@@ -303,7 +303,7 @@ void Rasterizer::DrawTriangle(const RenderVertex& A, const RenderVertex& B, cons
     }
 }
 
-void Rasterizer::DrawLine(Vector2 a, Vector2 b, const Color& color) {
+void Rasterizer::DrawLineNow(Vector2 a, Vector2 b, const Color& color) {
     float dx = b.x - a.x, dy = b.y - a.y;
     int steps = static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
     uint8_t* px = mTarget.mutablePixels().data();
@@ -314,6 +314,142 @@ void Rasterizer::DrawLine(Vector2 a, Vector2 b, const Color& color) {
         if (x < 0 || y < 0 || x >= W || y >= H) continue;
         Blend(px + (static_cast<size_t>(y) * W + x) * 4, {color.r, color.g, color.b, color.a});
     }
+}
+
+namespace {
+enum : uint32_t { CMD_CLEAR = 1, CMD_TRIANGLES = 2, CMD_LINE = 3 };
+// Every record is [kind, size] then its parts, each padded to 8 bytes so that they can be read
+// in place.
+struct CmdHead {
+    uint32_t kind;
+    uint32_t size;
+};
+struct TrianglesHead {
+    uint64_t vertexCount;
+    uint64_t indexCount;
+    const uint8_t* pixels;
+    uint64_t stamp;
+    int32_t width, height;
+    uint32_t hasClip, pad;
+    float clip[4];
+};
+struct LineHead {
+    float a[2], b[2], color[4];
+};
+constexpr size_t Pad8(size_t n) { return (n + 7) & ~size_t(7); }
+}  // namespace
+
+void Rasterizer::SetRecording(bool on) {
+    if (!on) Flush();
+    mRecording = on;
+}
+
+void Rasterizer::BeginFrame() {
+    // A frame that was never flushed is dropped: its successor replaces it whole.
+    mPending.clear();
+    mPendingIsFrame = true;
+}
+
+void Rasterizer::Record(uint32_t kind, const void* head, size_t headSize, const void* a, size_t aSize, const void* b,
+                        size_t bSize) {
+    size_t total = sizeof(CmdHead) + Pad8(headSize) + Pad8(aSize) + Pad8(bSize);
+    size_t at = mPending.size();
+    mPending.resize(at + total, 0);
+    uint8_t* p = mPending.data() + at;
+    CmdHead h{kind, static_cast<uint32_t>(total)};
+    std::memcpy(p, &h, sizeof h);
+    p += sizeof h;
+    std::memcpy(p, head, headSize);
+    p += Pad8(headSize);
+    if (aSize) std::memcpy(p, a, aSize);
+    p += Pad8(aSize);
+    if (bSize) std::memcpy(p, b, bSize);
+}
+
+void Rasterizer::Replay(const std::vector<uint8_t>& list) {
+    const uint8_t* p = list.data();
+    const uint8_t* end = p + list.size();
+    while (p < end) {
+        CmdHead h;
+        std::memcpy(&h, p, sizeof h);
+        const uint8_t* body = p + sizeof h;
+        if (h.kind == CMD_CLEAR) {
+            Color c;
+            std::memcpy(&c, body, sizeof c);
+            ClearNow(c);
+        } else if (h.kind == CMD_LINE) {
+            LineHead l;
+            std::memcpy(&l, body, sizeof l);
+            DrawLineNow({l.a[0], l.a[1]}, {l.b[0], l.b[1]}, Color{l.color[0], l.color[1], l.color[2], l.color[3]});
+        } else if (h.kind == CMD_TRIANGLES) {
+            TrianglesHead t;
+            std::memcpy(&t, body, sizeof t);
+            auto* verts = reinterpret_cast<const RenderVertex*>(body + Pad8(sizeof t));
+            auto* idx = reinterpret_cast<const uint32_t*>(body + Pad8(sizeof t) + Pad8(t.vertexCount * sizeof(RenderVertex)));
+            Rect clip(t.clip[0], t.clip[1], t.clip[2], t.clip[3]);
+            DrawTrianglesNow(verts, t.vertexCount, idx, t.indexCount, TextureView{t.pixels, t.width, t.height, t.stamp},
+                             t.hasClip ? &clip : nullptr);
+        }
+        p += h.size;
+    }
+}
+
+bool Rasterizer::Flush() {
+    if (mPending.empty()) {
+        mPendingIsFrame = false;
+        return false;
+    }
+    bool changed = true;
+    if (mPendingIsFrame) {
+        // A whole frame: drawn only when it differs from the one shown.
+        if (mPending == mShown) {
+            changed = false;
+        } else {
+            Replay(mPending);
+            mShown.swap(mPending);
+        }
+    } else {
+        // Calls after the frame's own (immediate-mode GUI) draw over it and become part of it.
+        Replay(mPending);
+        mShown.insert(mShown.end(), mPending.begin(), mPending.end());
+    }
+    mPending.clear();
+    mPendingIsFrame = false;
+    if (changed) mTarget.Apply();
+    return changed;
+}
+
+void Rasterizer::Clear(const Color& color) {
+    if (!mRecording) return ClearNow(color);
+    Record(CMD_CLEAR, &color, sizeof color, nullptr, 0, nullptr, 0);
+}
+
+void Rasterizer::DrawTriangles(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                               size_t indexCount, TextureView texture, const Rect* clip) {
+    if (!mRecording) return DrawTrianglesNow(vertices, vertexCount, indices, indexCount, texture, clip);
+    if (indexCount < 3 || vertexCount == 0) return;
+    TrianglesHead t{};
+    t.vertexCount = vertexCount;
+    t.indexCount = indexCount;
+    t.pixels = texture.pixels;
+    t.stamp = texture.stamp;
+    t.width = texture.width;
+    t.height = texture.height;
+    if (clip) {
+        t.hasClip = 1;
+        t.clip[0] = clip->x;
+        t.clip[1] = clip->y;
+        t.clip[2] = clip->width;
+        t.clip[3] = clip->height;
+    }
+    Record(CMD_TRIANGLES, &t, sizeof t, vertices, vertexCount * sizeof(RenderVertex), indices,
+           indexCount * sizeof(uint32_t));
+}
+
+void Rasterizer::DrawLine(Vector2 a, Vector2 b, const Color& color) {
+    if (!mRecording) return DrawLineNow(a, b, color);
+    LineHead l{{a.x, a.y}, {b.x, b.y}, {color.r, color.g, color.b, color.a}};
+    Record(CMD_LINE, &l, sizeof l, nullptr, 0, nullptr, 0);
 }
 
 }  // namespace engine::render
