@@ -1,6 +1,8 @@
 // One 1280 x 720 frame of a canvas with 500 images (plain, sprite and sliced) and 50 text labels,
-// drawn by the CPU renderer: with the meshes already built (a steady screen), and with every
-// label changing its text each frame (meshes rebuilt and laid out again).
+// drawn by the CPU renderer: with the meshes already built (a steady screen, which the renderer
+// finds unchanged and does not draw again), the same frame drawn in full each time (the
+// rasterizer's own cost), and with every label changing its text each frame (meshes rebuilt and
+// laid out again).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -78,6 +80,19 @@ void BM_RenderSteadyFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderSteadyFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DrawSteadyFrameInFull(benchmark::State& state) {
+    Scene scene;
+    render::FrameRenderer fr;
+    fr.Render();
+    for (auto _ : state) {
+        fr.mutableFrame();  // the pixels shown are forgotten: the frame is drawn again whole
+        fr.Render();
+        benchmark::DoNotOptimize(fr.frame().pixels().data());
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrawSteadyFrameInFull)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameWithChangingLabels(benchmark::State& state) {
     Scene scene;

@@ -68,11 +68,15 @@ public:
 private:
     void Record(uint32_t kind, const void* head, size_t headSize, const void* a, size_t aSize, const void* b,
                 size_t bSize);
+    // Draws a list; large ones in bands of rows on several threads (each band runs the whole
+    // list in order, so the pixels are the same as one thread's).
     void Replay(const std::vector<uint8_t>& list);
-    void ClearNow(const Color& color);
+    void ReplayRows(const std::vector<uint8_t>& list, int rowBegin, int rowEnd);
+    // The *Now calls touch rows [rowBegin, rowEnd) only.
+    void ClearNow(const Color& color, int rowBegin = 0, int rowEnd = 1 << 30);
     void DrawTrianglesNow(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
-                          TextureView texture, const Rect* clip);
-    void DrawLineNow(Vector2 a, Vector2 b, const Color& color);
+                          TextureView texture, const Rect* clip, int rowBegin = 0, int rowEnd = 1 << 30);
+    void DrawLineNow(Vector2 a, Vector2 b, const Color& color, int rowBegin = 0, int rowEnd = 1 << 30);
 
     void DrawTriangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const TextureView& texture,
                       int x0, int y0, int x1, int y1);
