@@ -66,6 +66,19 @@ void WarnIfNeverPacked(const fs::path& appDir) {
 }
 // The exit status of a player ended by a script call that could not be stopped.
 constexpr int SCRIPT_STUCK_STATUS = 3;
+
+// Real time whose waits sleep on the window's event queue instead of a timer.
+class WindowClock : public engine::RealClock {
+public:
+    explicit WindowClock(engine::window::Window& window) : mWindow(window) {}
+    void SleepUntil(double t) override {
+        double wait = t - Now();
+        if (wait > 0) mWindow.Wait(wait);
+    }
+
+private:
+    engine::window::Window& mWindow;
+};
 }  // namespace
 
 std::string Player::DefaultDataDir(const std::string& productName) {
@@ -181,7 +194,7 @@ int Player::Run() {
     });
 
     engine::ManualClock manual;
-    engine::RealClock real;
+    WindowClock real(*window);
     engine::Clock& clock = mOptions.headless && !mOptions.realClock ? static_cast<engine::Clock&>(manual) : real;
     engine::FrameLoop loop(runtime, clock);
     loop.SetBeforeFrame([&] {
@@ -200,10 +213,12 @@ int Player::Run() {
         if (replay) replay->QueueDue(runtime.frameCount() + 1, runtime.unscaledTime(), engine::Screen::height());
         return true;
     });
-    loop.Run({mOptions.frames, mOptions.seconds});
+    int frames = loop.Run({mOptions.frames, mOptions.seconds});
     // The scripts hear the quit (window closed, Application.Quit or the run's end) while
     // everything still stands.
     engine::Application::NotifyLifecycle(engine::AppLifecycle::Quit);
+    if (!window->headless())
+        std::fprintf(stderr, "lumen: %d frames, %d presented\n", frames, window->presentedFrames());
 
     if (mOptions.screenshot) {
         try {

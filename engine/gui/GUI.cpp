@@ -55,7 +55,7 @@ void GUI::Label(const Rect& rect, const std::string& text) {
     render::FrameRenderer* fr = render::FrameRenderer::Current();
     if (!fr || text.empty()) return;
     // GUI rectangles count from the top-left corner; the frame from the bottom-left.
-    int h = fr->frame().height();
+    int h = fr->rasterizer().target().height();
     render::TextSettings st;
     st.fontSize = s.fontSize;
     st.color = s.color;

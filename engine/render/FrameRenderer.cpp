@@ -60,6 +60,10 @@ FrameRenderer::FrameRenderer() {
         Runtime& rt = Runtime::Current();
         auto alive = std::make_shared<int>(0);
         mHook = rt.AddHook(Runtime::Phase::Render, [this, alive] { Render(); });
+        // The frame's pixels, immediate-mode GUI included, are ready when the frame ends.
+        mFlushHook = rt.AddHook(Runtime::Phase::EndOfFrame, [this, alive] {
+            if (mDrawEachFrame) mRasterizer->Flush();
+        });
         Lives()[this] = {alive, &rt};
     }
 }
@@ -67,7 +71,10 @@ FrameRenderer::FrameRenderer() {
 FrameRenderer::~FrameRenderer() {
     auto it = Lives().find(this);
     if (it != Lives().end()) {
-        if (!it->second.alive.expired()) it->second.runtime->RemoveHook(mHook);
+        if (!it->second.alive.expired()) {
+            it->second.runtime->RemoveHook(mHook);
+            it->second.runtime->RemoveHook(mFlushHook);
+        }
         Lives().erase(it);
     }
     if (CurrentRenderer() == this) CurrentRenderer() = mPrevious;
@@ -81,6 +88,7 @@ void FrameRenderer::EnsureSize() {
     // The frame is plain pixels for the window and the screenshot, not a scene asset.
     mFrame = std::make_unique<Texture2D>(w, h, "frame");
     mRasterizer = std::make_unique<Rasterizer>(*mFrame);
+    mRasterizer->SetRecording(true);
 }
 
 void FrameRenderer::Render() {
@@ -88,6 +96,7 @@ void FrameRenderer::Render() {
     // Immediate-mode GUI after the render phase draws into the frame just drawn.
     CurrentRenderer() = this;
     Camera* cam = Camera::main();
+    mRasterizer->BeginFrame();
     mRasterizer->Clear(cam ? cam->backgroundColor() : Color::black());
     if (cam && Runtime::HasCurrent()) {
         std::vector<Renderer*> drawn;
@@ -103,7 +112,7 @@ void FrameRenderer::Render() {
 }
 
 void FrameRenderer::SavePNG(const std::string& path) const {
-    std::string png = mFrame->EncodePNG();
+    std::string png = frame().EncodePNG();
     AtomicFile::Write(path, png);
 }
 

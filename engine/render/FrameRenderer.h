@@ -27,12 +27,25 @@ public:
     // The renderer whose frame is being drawn now (for immediate-mode GUI), or the latest made.
     static FrameRenderer* Current();
 
-    // Draws one frame now (the render phase does this every frame).
+    // Makes one frame now (the render phase does this every frame). Its draw calls are kept and
+    // drawn when the frame's pixels are asked for, and only when they differ from the frame
+    // shown: a screen that did not change costs no pixels, and a headless run draws only the
+    // frames it captures.
     void Render();
-    // The last frame drawn; rows bottom-up like every texture.
-    const Texture2D& frame() const { return *mFrame; }
-    Texture2D& mutableFrame() { return *mFrame; }
+    // The last frame made; rows bottom-up like every texture. Its version changes whenever its
+    // pixels do.
+    const Texture2D& frame() const {
+        mRasterizer->Flush();
+        return *mFrame;
+    }
+    Texture2D& mutableFrame() {
+        mRasterizer->Flush();
+        mRasterizer->Invalidate();
+        return *mFrame;
+    }
     Rasterizer& rasterizer() { return *mRasterizer; }
+    // Off: frames are drawn only when their pixels are asked for (a headless run's screenshot).
+    void SetDrawEachFrame(bool on) { mDrawEachFrame = on; }
     int framesRendered() const { return mFramesRendered; }
     // Writes the last frame as PNG (through a temporary file). Throws on failure.
     void SavePNG(const std::string& path) const;
@@ -40,8 +53,10 @@ public:
 private:
     void EnsureSize();
     std::unique_ptr<Texture2D> mFrame;
-    std::unique_ptr<Rasterizer> mRasterizer;
+    std::unique_ptr<Rasterizer> mRasterizer;  // recording; flushed by frame()
     int mHook = 0;
+    int mFlushHook = 0;
+    bool mDrawEachFrame = true;
     int mFramesRendered = 0;
     FrameRenderer* mPrevious = nullptr;
 };

@@ -46,7 +46,7 @@ public:
     // White pixels with the glyph coverage in alpha. Grows when full; `generation` then changes,
     // and meshes that hold atlas coordinates must be rebuilt. (Plain pixels, not a texture
     // object: atlases live for the process and are no scene asset.)
-    TextureView texture() const { return {mPixels.data(), mWidth, mHeight}; }
+    TextureView texture() const { return {mPixels.data(), mWidth, mHeight, (epoch() << 40) ^ (mGeneration << 20) ^ mVersion}; }
     int width() const { return mWidth; }
     int height() const { return mHeight; }
     uint64_t generation() const { return mGeneration; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace engine::render {
@@ -91,23 +92,75 @@ inline void BlendInt(uint8_t* d, int r, int g, int b, int a) {
 
 inline int ToInt(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+struct Tint {
+    int r, g, b, a;
+};
+
+// One texel over the frame, tinted unless `White`; opaque texels over an opaque frame are stores.
+template <bool White>
+inline void PutTexel(uint8_t* d, int r, int g, int b, int a, const Tint& t) {
+    if (a == 0) return;
+    if constexpr (White) {
+        if (a == 255) {
+            d[0] = static_cast<uint8_t>(r);
+            d[1] = static_cast<uint8_t>(g);
+            d[2] = static_cast<uint8_t>(b);
+            d[3] = 255;
+            return;
+        }
+        BlendInt(d, r, g, b, a);
+    } else {
+        BlendInt(d, Div255(r * t.r), Div255(g * t.g), Div255(b * t.b), Div255(a * t.a));
+    }
+}
+
+template <bool White>
+void NearestRow(uint8_t* d, const uint8_t* row, const int* tx, int cols, const Tint& t) {
+    for (int i = 0; i < cols; ++i, d += 4) {
+        const uint8_t* p = row + tx[i] * 4;
+        PutTexel<White>(d, p[0], p[1], p[2], p[3], t);
+    }
+}
+
+// `col` holds each texel's channels already weighted between the two rows (sums of 256).
+template <bool White>
+void BilinearRow(uint8_t* d, const int32_t* col, const int* tx0, const int* tx1, const int* axs, int cols,
+                 const Tint& t) {
+    for (int i = 0; i < cols; ++i, d += 4) {
+        const int32_t* a0 = col + tx0[i] * 4;
+        const int32_t* a1 = col + tx1[i] * 4;
+        const int ax = axs[i], ix = 256 - ax;
+        int a = (a0[3] * ix + a1[3] * ax + 32768) >> 16;
+        if (a == 0) continue;
+        int r = (a0[0] * ix + a1[0] * ax + 32768) >> 16;
+        int g = (a0[1] * ix + a1[1] * ax + 32768) >> 16;
+        int b = (a0[2] * ix + a1[2] * ax + 32768) >> 16;
+        PutTexel<White>(d, r, g, b, a, t);
+    }
+}
+
 inline float Edge(Vector2 a, Vector2 b, float px, float py) { return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x); }
 
 }  // namespace
 
-void Rasterizer::Clear(const Color& c) {
-    auto& px = mTarget.mutablePixels();
+void Rasterizer::ClearNow(const Color& c, int rowBegin, int rowEnd) {
+    auto& all = mTarget.mutablePixels();
+    const size_t stride = static_cast<size_t>(mTarget.width()) * 4;
+    rowBegin = std::max(rowBegin, 0);
+    rowEnd = std::min(rowEnd, mTarget.height());
+    if (rowBegin >= rowEnd || stride == 0) return;
+    uint8_t* px = all.data() + rowBegin * stride;
+    const size_t size = (rowEnd - rowBegin) * stride;
     const uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    if (px.size() < 4) return;
-    std::memcpy(px.data(), v, 4);
+    std::memcpy(px, v, 4);
     // Doubling copies: a few memcpy calls fill the frame.
-    for (size_t filled = 4; filled < px.size(); filled *= 2)
-        std::memcpy(px.data() + filled, px.data(), std::min(filled, px.size() - filled));
+    for (size_t filled = 4; filled < size; filled *= 2) std::memcpy(px + filled, px, std::min(filled, size - filled));
 }
 
-void Rasterizer::DrawTriangles(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                               size_t indexCount, TextureView texture, const Rect* clip) {
-    int x0 = 0, y0 = 0, x1 = mTarget.width(), y1 = mTarget.height();
+void Rasterizer::DrawTrianglesNow(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                                  size_t indexCount, TextureView texture, const Rect* clip, int rowBegin,
+                                  int rowEnd) {
+    int x0 = 0, y0 = std::max(0, rowBegin), x1 = mTarget.width(), y1 = std::min(mTarget.height(), rowEnd);
     if (clip) {
         // Pixels whose centres lie inside the clip rectangle.
         x0 = std::max(x0, static_cast<int>(std::ceil(clip->xMin() - 0.5f)));
@@ -197,60 +250,66 @@ bool Rasterizer::DrawAxisAlignedQuad(const RenderVertex* v, const uint32_t* q, c
     // Texel positions per column and per row, in 1/256 texels, worked out once for the quad.
     const int TW = texture.width, TH = texture.height;
     const int cols = x1 - x0;
-    std::vector<int> tx0(cols), tx1(cols), cax(cols);
+    // Scratch rows kept between quads, one set per drawing thread.
+    thread_local std::vector<int> mTx0, mTx1, mAx;
+    thread_local std::vector<int32_t> mColumn;
+    mTx0.resize(cols);
+    mTx1.resize(cols);
+    mAx.resize(cols);
+    int txMin = TW, txMax = 0;
     for (int i = 0; i < cols; ++i) {
         float uu = bl->uv.x + (x0 + i + 0.5f - minX) * du;
         if (nearest) {
             int tx = std::clamp(static_cast<int>(std::floor(uu * TW)), 0, TW - 1);
-            tx0[i] = tx1[i] = tx;
-            cax[i] = 0;
+            mTx0[i] = mTx1[i] = tx;
+            mAx[i] = 0;
         } else {
             float f = uu * TW - 0.5f;
             int t = static_cast<int>(std::floor(f));
-            cax[i] = static_cast<int>((f - t) * 256);
-            tx0[i] = std::clamp(t, 0, TW - 1);
-            tx1[i] = std::clamp(t + 1, 0, TW - 1);
+            mAx[i] = static_cast<int>((f - t) * 256);
+            mTx0[i] = std::clamp(t, 0, TW - 1);
+            mTx1[i] = std::clamp(t + 1, 0, TW - 1);
         }
+        txMin = std::min(txMin, mTx0[i]);
+        txMax = std::max(txMax, mTx1[i]);
     }
+    // Columns are read relative to the first texel the quad uses.
+    for (int i = 0; i < cols; ++i) {
+        mTx0[i] -= txMin;
+        mTx1[i] -= txMin;
+    }
+    const int span = txMax - txMin + 1;
+    mColumn.resize(static_cast<size_t>(span) * 4);
     const uint8_t* tp = texture.pixels;
     const bool white = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+    const Tint tint{cr, cg, cb, ca};
     for (int y = y0; y < y1; ++y) {
         float vv = bl->uv.y + (y + 0.5f - minY) * dv;
-        int ty0, ty1, ay;
-        if (nearest) {
-            ty0 = ty1 = std::clamp(static_cast<int>(std::floor(vv * TH)), 0, TH - 1);
-            ay = 0;
-        } else {
-            float f = vv * TH - 0.5f;
-            int t = static_cast<int>(std::floor(f));
-            ay = static_cast<int>((f - t) * 256);
-            ty0 = std::clamp(t, 0, TH - 1);
-            ty1 = std::clamp(t + 1, 0, TH - 1);
-        }
-        const uint8_t* row0 = tp + static_cast<size_t>(ty0) * TW * 4;
-        const uint8_t* row1 = tp + static_cast<size_t>(ty1) * TW * 4;
         uint8_t* d = px + (static_cast<size_t>(y) * W + x0) * 4;
-        for (int i = 0; i < cols; ++i, d += 4) {
-            int r, g, b, a;
-            if (nearest) {
-                const uint8_t* t = row0 + tx0[i] * 4;
-                r = t[0], g = t[1], b = t[2], a = t[3];
-            } else {
-                const uint8_t *p00 = row0 + tx0[i] * 4, *p10 = row0 + tx1[i] * 4;
-                const uint8_t *p01 = row1 + tx0[i] * 4, *p11 = row1 + tx1[i] * 4;
-                int ax = cax[i];
-                int w00 = (256 - ax) * (256 - ay), w10 = ax * (256 - ay), w01 = (256 - ax) * ay, w11 = ax * ay;
-                r = (p00[0] * w00 + p10[0] * w10 + p01[0] * w01 + p11[0] * w11 + 32768) >> 16;
-                g = (p00[1] * w00 + p10[1] * w10 + p01[1] * w01 + p11[1] * w11 + 32768) >> 16;
-                b = (p00[2] * w00 + p10[2] * w10 + p01[2] * w01 + p11[2] * w11 + 32768) >> 16;
-                a = (p00[3] * w00 + p10[3] * w10 + p01[3] * w01 + p11[3] * w11 + 32768) >> 16;
-            }
-            if (a == 0) continue;
+        if (nearest) {
+            int ty = std::clamp(static_cast<int>(std::floor(vv * TH)), 0, TH - 1);
+            const uint8_t* row = tp + (static_cast<size_t>(ty) * TW + txMin) * 4;
             if (white)
-                BlendInt(d, r, g, b, a);
+                NearestRow<true>(d, row, mTx0.data(), cols, tint);
             else
-                BlendInt(d, Div255(r * cr), Div255(g * cg), Div255(b * cb), Div255(a * ca));
+                NearestRow<false>(d, row, mTx0.data(), cols, tint);
+            continue;
         }
+        float f = vv * TH - 0.5f;
+        int t = static_cast<int>(std::floor(f));
+        int ay = static_cast<int>((f - t) * 256);
+        int ty0 = std::clamp(t, 0, TH - 1), ty1 = std::clamp(t + 1, 0, TH - 1);
+        const uint8_t* row0 = tp + (static_cast<size_t>(ty0) * TW + txMin) * 4;
+        const uint8_t* row1 = tp + (static_cast<size_t>(ty1) * TW + txMin) * 4;
+        // The vertical half of the bilinear weights, once per texel of the row: the same sum as
+        // the four-weight form, so the result is exact.
+        int32_t* col = mColumn.data();
+        const int iy = 256 - ay;
+        for (int k = 0; k < span * 4; ++k) col[k] = row0[k] * iy + row1[k] * ay;
+        if (white)
+            BilinearRow<true>(d, col, mTx0.data(), mTx1.data(), mAx.data(), cols, tint);
+        else
+            BilinearRow<false>(d, col, mTx0.data(), mTx1.data(), mAx.data(), cols, tint);
     }
     return true;
 }
@@ -303,7 +362,7 @@ void Rasterizer::DrawTriangle(const RenderVertex& A, const RenderVertex& B, cons
     }
 }
 
-void Rasterizer::DrawLine(Vector2 a, Vector2 b, const Color& color) {
+void Rasterizer::DrawLineNow(Vector2 a, Vector2 b, const Color& color, int rowBegin, int rowEnd) {
     float dx = b.x - a.x, dy = b.y - a.y;
     int steps = static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
     uint8_t* px = mTarget.mutablePixels().data();
@@ -311,9 +370,162 @@ void Rasterizer::DrawLine(Vector2 a, Vector2 b, const Color& color) {
     for (int i = 0; i <= steps; ++i) {
         float t = steps ? static_cast<float>(i) / steps : 0;
         int x = static_cast<int>(std::floor(a.x + dx * t)), y = static_cast<int>(std::floor(a.y + dy * t));
-        if (x < 0 || y < 0 || x >= W || y >= H) continue;
+        if (x < 0 || y < 0 || x >= W || y >= H || y < rowBegin || y >= rowEnd) continue;
         Blend(px + (static_cast<size_t>(y) * W + x) * 4, {color.r, color.g, color.b, color.a});
     }
+}
+
+namespace {
+enum : uint32_t { CMD_CLEAR = 1, CMD_TRIANGLES = 2, CMD_LINE = 3 };
+// Every record is [kind, size] then its parts, each padded to 8 bytes so that they can be read
+// in place.
+struct CmdHead {
+    uint32_t kind;
+    uint32_t size;
+};
+struct TrianglesHead {
+    uint64_t vertexCount;
+    uint64_t indexCount;
+    const uint8_t* pixels;
+    uint64_t stamp;
+    int32_t width, height;
+    uint32_t hasClip, pad;
+    float clip[4];
+};
+struct LineHead {
+    float a[2], b[2], color[4];
+};
+constexpr size_t Pad8(size_t n) { return (n + 7) & ~size_t(7); }
+}  // namespace
+
+void Rasterizer::SetRecording(bool on) {
+    if (!on) Flush();
+    mRecording = on;
+}
+
+void Rasterizer::BeginFrame() {
+    // A frame that was never flushed is dropped: its successor replaces it whole.
+    mPending.clear();
+    mPendingIsFrame = true;
+}
+
+void Rasterizer::Record(uint32_t kind, const void* head, size_t headSize, const void* a, size_t aSize, const void* b,
+                        size_t bSize) {
+    size_t total = sizeof(CmdHead) + Pad8(headSize) + Pad8(aSize) + Pad8(bSize);
+    size_t at = mPending.size();
+    mPending.resize(at + total, 0);
+    uint8_t* p = mPending.data() + at;
+    CmdHead h{kind, static_cast<uint32_t>(total)};
+    std::memcpy(p, &h, sizeof h);
+    p += sizeof h;
+    std::memcpy(p, head, headSize);
+    p += Pad8(headSize);
+    if (aSize) std::memcpy(p, a, aSize);
+    p += Pad8(aSize);
+    if (bSize) std::memcpy(p, b, bSize);
+}
+
+void Rasterizer::Replay(const std::vector<uint8_t>& list) {
+    const int H = mTarget.height();
+    // Bands pay for their threads only on big frames with enough to draw.
+    constexpr size_t BIG_LIST = 64 * 1024;
+    constexpr int MIN_BAND_ROWS = 64;
+    const int hw = static_cast<int>(std::thread::hardware_concurrency());
+    int bands = std::min({4, hw > 1 ? hw : 1, H / MIN_BAND_ROWS});
+    if (list.size() < BIG_LIST || bands < 2) return ReplayRows(list, 0, H);
+    std::vector<std::thread> workers;
+    workers.reserve(bands - 1);
+    for (int k = 1; k < bands; ++k)
+        workers.emplace_back([this, &list, k, bands, H] { ReplayRows(list, H * k / bands, H * (k + 1) / bands); });
+    ReplayRows(list, 0, H / bands);
+    for (auto& w : workers) w.join();
+}
+
+void Rasterizer::ReplayRows(const std::vector<uint8_t>& list, int rowBegin, int rowEnd) {
+    const uint8_t* p = list.data();
+    const uint8_t* end = p + list.size();
+    while (p < end) {
+        CmdHead h;
+        std::memcpy(&h, p, sizeof h);
+        const uint8_t* body = p + sizeof h;
+        if (h.kind == CMD_CLEAR) {
+            Color c;
+            std::memcpy(&c, body, sizeof c);
+            ClearNow(c, rowBegin, rowEnd);
+        } else if (h.kind == CMD_LINE) {
+            LineHead l;
+            std::memcpy(&l, body, sizeof l);
+            DrawLineNow({l.a[0], l.a[1]}, {l.b[0], l.b[1]}, Color{l.color[0], l.color[1], l.color[2], l.color[3]},
+                        rowBegin, rowEnd);
+        } else if (h.kind == CMD_TRIANGLES) {
+            TrianglesHead t;
+            std::memcpy(&t, body, sizeof t);
+            auto* verts = reinterpret_cast<const RenderVertex*>(body + Pad8(sizeof t));
+            auto* idx = reinterpret_cast<const uint32_t*>(body + Pad8(sizeof t) + Pad8(t.vertexCount * sizeof(RenderVertex)));
+            Rect clip(t.clip[0], t.clip[1], t.clip[2], t.clip[3]);
+            DrawTrianglesNow(verts, t.vertexCount, idx, t.indexCount, TextureView{t.pixels, t.width, t.height, t.stamp},
+                             t.hasClip ? &clip : nullptr, rowBegin, rowEnd);
+        }
+        p += h.size;
+    }
+}
+
+bool Rasterizer::Flush() {
+    if (mPending.empty()) {
+        mPendingIsFrame = false;
+        return false;
+    }
+    bool changed = true;
+    if (mPendingIsFrame) {
+        // A whole frame: drawn only when it differs from the one shown.
+        if (mPending == mShown) {
+            changed = false;
+        } else {
+            Replay(mPending);
+            mShown.swap(mPending);
+        }
+    } else {
+        // Calls after the frame's own (immediate-mode GUI) draw over it and become part of it.
+        Replay(mPending);
+        mShown.insert(mShown.end(), mPending.begin(), mPending.end());
+    }
+    mPending.clear();
+    mPendingIsFrame = false;
+    if (changed) mTarget.Apply();
+    return changed;
+}
+
+void Rasterizer::Clear(const Color& color) {
+    if (!mRecording) return ClearNow(color);
+    Record(CMD_CLEAR, &color, sizeof color, nullptr, 0, nullptr, 0);
+}
+
+void Rasterizer::DrawTriangles(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                               size_t indexCount, TextureView texture, const Rect* clip) {
+    if (!mRecording) return DrawTrianglesNow(vertices, vertexCount, indices, indexCount, texture, clip);
+    if (indexCount < 3 || vertexCount == 0) return;
+    TrianglesHead t{};
+    t.vertexCount = vertexCount;
+    t.indexCount = indexCount;
+    t.pixels = texture.pixels;
+    t.stamp = texture.stamp;
+    t.width = texture.width;
+    t.height = texture.height;
+    if (clip) {
+        t.hasClip = 1;
+        t.clip[0] = clip->x;
+        t.clip[1] = clip->y;
+        t.clip[2] = clip->width;
+        t.clip[3] = clip->height;
+    }
+    Record(CMD_TRIANGLES, &t, sizeof t, vertices, vertexCount * sizeof(RenderVertex), indices,
+           indexCount * sizeof(uint32_t));
+}
+
+void Rasterizer::DrawLine(Vector2 a, Vector2 b, const Color& color) {
+    if (!mRecording) return DrawLineNow(a, b, color);
+    LineHead l{{a.x, a.y}, {b.x, b.y}, {color.r, color.g, color.b, color.a}};
+    Record(CMD_LINE, &l, sizeof l, nullptr, 0, nullptr, 0);
 }
 
 }  // namespace engine::render

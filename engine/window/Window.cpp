@@ -1,12 +1,18 @@
 #include "engine/window/Window.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/window/headless/HeadlessWindow.h"
 #include "engine/window/sdl/SdlWindow.h"
 
 namespace engine::window {
+
+void Window::Wait(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 bool Window::DisplayAvailable() {
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {

@@ -13,8 +13,13 @@ public:
     virtual ~Window() = default;
     // Answers false once the user closed the window.
     virtual bool PumpEvents() = 0;
-    // Shows a frame (rows bottom-up, scaled to the window).
+    // Shows a frame (rows bottom-up, scaled to the window). A window may skip a frame it shows
+    // already (the same texture at the same version) when nothing asks it to repaint.
     virtual void Present(const Texture2D& frame) = 0;
+    // Waits up to `seconds`, taking in events as they come (a window sleeps on its event queue).
+    virtual void Wait(double seconds);
+    // Frames actually shown so far.
+    virtual int presentedFrames() const = 0;
     virtual bool headless() const = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;

@@ -17,7 +17,6 @@ namespace lumen {
 namespace {
 
 constexpr int UNZIP_BUFFER = 2048;
-constexpr auto IDLE_WAKE = std::chrono::milliseconds(1);
 
 // Thrown out of the unzip when the manager goes away mid-way.
 struct Cancelled {};
@@ -49,7 +48,12 @@ void ThreadManager::Start() {
 void ThreadManager::OnDestroy() { StopWorker(); }
 
 void ThreadManager::StopWorker() {
-    mStopping = true;
+    {
+        // Set under the lock, so that the worker cannot miss the wake-up between its check and
+        // its wait.
+        std::lock_guard<std::mutex> lock(mLock);
+        mStopping = true;
+    }
     mWake.notify_all();
     if (mWorker.joinable()) mWorker.join();
     // Events that never ran are no longer waited for.
@@ -78,8 +82,8 @@ void ThreadManager::Run() {
         ThreadEvent ev;
         {
             std::unique_lock<std::mutex> lock(mLock);
-            // Wakes every millisecond at the latest, and at once for a new event.
-            mWake.wait_for(lock, IDLE_WAKE, [this] { return mStopping || !mEvents.empty(); });
+            // Sleeps until an event or the stop comes: an idle worker costs nothing.
+            mWake.wait(lock, [this] { return mStopping || !mEvents.empty(); });
             if (mStopping) return;
             if (mEvents.empty()) continue;
             ev = std::move(mEvents.front());

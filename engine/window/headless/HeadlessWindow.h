@@ -12,7 +12,7 @@ public:
     bool headless() const override { return true; }
     int width() const override { return mWidth; }
     int height() const override { return mHeight; }
-    int presentedFrames() const { return mPresented; }
+    int presentedFrames() const override { return mPresented; }
 
 private:
     int mWidth, mHeight;

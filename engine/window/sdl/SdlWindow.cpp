@@ -1,5 +1,6 @@
 #include "engine/window/sdl/SdlWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct SdlWindow::Impl {
     SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
     std::vector<uint8_t> rows;  // the frame flipped to top-down rows
+    const Texture2D* shown = nullptr;  // the frame on screen and its version
+    uint64_t shownVersion = 0;
+    bool repaint = true;  // the window system lost or resized what was shown
 };
 
 SdlWindow::SdlWindow(const std::string& title, int width, int height)
@@ -49,9 +53,25 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::PumpEvents() {
+    TakeEvents();
+    return mOpen;
+}
+
+void SdlWindow::Wait(double seconds) {
+    // Sleeps on the event queue, so that an idle window costs nothing; events that come are taken
+    // in at once (for the next frame) and the wait goes on until its end.
+    auto end = SDL_GetTicks64() + static_cast<Uint64>(std::max(0.0, seconds) * 1000.0 + 0.5);
+    while (mOpen) {
+        Uint64 now = SDL_GetTicks64();
+        if (now >= end) break;
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(end - now))) TakeEvents();
+    }
+}
+
+void SdlWindow::TakeEvents() {
     using input::Input;
     using input::PointerAction;
-    bool open = true;
+    bool& open = mOpen;
     SDL_Event e;
     // Window pixels count from the top-left; the input system's from the bottom-left.
     auto at = [&](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(mHeight - y)}; };
@@ -68,6 +88,9 @@ bool SdlWindow::PumpEvents() {
                     Application::NotifyLifecycle(AppLifecycle::Pause);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     Application::NotifyLifecycle(AppLifecycle::Resume);
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    mImpl->repaint = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -105,12 +128,16 @@ bool SdlWindow::PumpEvents() {
                 break;
         }
     }
-    return open;
 }
 
 void SdlWindow::Present(const Texture2D& frame) {
     int w = frame.width(), h = frame.height();
     if (w <= 0 || h <= 0) return;
+    if (!mImpl->repaint && mImpl->shown == &frame && mImpl->shownVersion == frame.version()) return;
+    mImpl->shown = &frame;
+    mImpl->shownVersion = frame.version();
+    mImpl->repaint = false;
+    ++mPresented;
     if (!mImpl->texture || mImpl->texW != w || mImpl->texH != h) {
         if (mImpl->texture) SDL_DestroyTexture(mImpl->texture);
         mImpl->texture = SDL_CreateTexture(mImpl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);

@@ -16,6 +16,8 @@ public:
 
     bool PumpEvents() override;
     void Present(const Texture2D& frame) override;
+    void Wait(double seconds) override;
+    int presentedFrames() const override { return mPresented; }
     bool headless() const override { return false; }
     int width() const override { return mWidth; }
     int height() const override { return mHeight; }
@@ -23,7 +25,10 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
+    void TakeEvents();
     int mWidth, mHeight;
+    bool mOpen = true;
+    int mPresented = 0;
 };
 
 }  // namespace engine::window

@@ -1,7 +1,9 @@
 // The frame: world sprites through the main camera under the overlay passes, written as PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/EngineFixture.h"
@@ -64,6 +66,55 @@ TEST_F(FrameRendererTest, SpritesThroughTheCameraInSortingOrder) {
         EXPECT_TRUE(NearlyEqual(cam->ScreenToWorldPoint(s), {1, 0, 0}));
     }
     Tick();  // no renderer: nothing to draw, nothing breaks
+}
+
+TEST_F(FrameRendererTest, AFrameIsDrawnAgainOnlyWhenWhatItShowsChanged) {
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->SetOrthographicSize(5);
+    cam->SetBackgroundColor(Color::blue());
+    Texture2D tex(10, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) tex.SetPixel(x, y, Color::red());
+    tex.Apply();
+    Sprite sprite(&tex, {0, 0, 10, 10});
+    sprite.SetPixelsPerUnit(5);
+    auto* go = GameObject::Create("Sprite");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSprite(&sprite);
+    FrameRenderer fr;
+    Tick();
+    const Texture2D& f = fr.frame();
+    EXPECT_EQ(R(f, 100, 50), 255);
+    uint64_t shown = f.version();
+    Tick();
+    Tick();
+    EXPECT_EQ(fr.frame().version(), shown) << "an unchanged frame keeps its pixels";
+    EXPECT_EQ(fr.framesRendered(), 3) << "it is still made every frame";
+
+    // Each kind of change draws again: texture pixels, transform, colour, activity.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int x, y, c, value;
+    };
+    const Case cases[] = {
+        {"texture pixels", [&] { for (int y = 0; y < 10; ++y) for (int x = 0; x < 10; ++x) tex.SetPixel(x, y, Color::green()); tex.Apply(); }, 100, 50, 1, 255},
+        {"transform", [&] { go->transform()->SetPosition({5, 0, 0}); }, 100, 50, 2, 255},
+        {"colour", [&] { go->transform()->SetPosition({0, 0, 0}); sr->SetColor({1, 1, 1, 0}); }, 100, 50, 2, 255},
+        {"activity", [&] { sr->SetColor(Color::white()); go->SetActive(false); }, 100, 50, 2, 255},
+        {"activity back", [&] { go->SetActive(true); }, 100, 50, 1, 255},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        Tick();
+        EXPECT_NE(fr.frame().version(), shown) << k.what;
+        EXPECT_EQ(R(fr.frame(), k.x, k.y, k.c), k.value) << k.what;
+        shown = fr.frame().version();
+    }
+    // Pixels changed by hand are forgotten: the next frame is drawn whole.
+    std::fill(fr.mutableFrame().mutablePixels().begin(), fr.mutableFrame().mutablePixels().end(), 0);
+    Tick();
+    EXPECT_EQ(R(fr.frame(), 5, 5, 2), 255);
 }
 
 TEST_F(FrameRendererTest, SavesTheFrameAsPngTopRowFirst) {
