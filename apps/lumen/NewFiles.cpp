@@ -52,158 +52,28 @@ return Hello
  "//": "The hello screen's template: objects, their components and fields (see docs/templates.md).",
  "name": "HelloView",
  "components": [
-  {
-   "type": "RectTransform",
-   "fields": {
-    "anchorMin": [
-     0,
-     0
-    ],
-    "anchorMax": [
-     1,
-     1
-    ],
-    "sizeDelta": [
-     0,
-     0
-    ]
-   }
-  },
-  {
-   "type": "Image",
-   "fields": {
-    "color": "#1E293B"
-   }
-  }
+  {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+  {"type": "Image", "fields": {"color": "#1E293B"}}
  ],
  "children": [
-  {
-   "name": "Title",
-   "components": [
-    {
-     "type": "RectTransform",
-     "fields": {
-      "anchorMin": [
-       0,
-       0.6
-      ],
-      "anchorMax": [
-       1,
-       0.9
-      ],
-      "sizeDelta": [
-       0,
-       0
-      ]
-     }
-    },
-    {
-     "type": "Text",
-     "fields": {
-      "text": "Hello, Lumen",
-      "fontSize": 56,
-      "alignment": 4,
-      "color": "#F8FAFC"
-     }
-    }
-   ]
-  },
-  {
-   "name": "Count",
-   "components": [
-    {
-     "type": "RectTransform",
-     "fields": {
-      "anchorMin": [
-       0,
-       0.4
-      ],
-      "anchorMax": [
-       1,
-       0.6
-      ],
-      "sizeDelta": [
-       0,
-       0
-      ]
-     }
-    },
-    {
-     "type": "Text",
-     "fields": {
-      "text": "0",
-      "fontSize": 40,
-      "alignment": 4,
-      "color": "#FBBF24"
-     }
-    }
-   ]
-  },
-  {
-   "name": "Button",
-   "components": [
-    {
-     "type": "RectTransform",
-     "fields": {
-      "anchorMin": [
-       0.5,
-       0.2
-      ],
-      "anchorMax": [
-       0.5,
-       0.2
-      ],
-      "sizeDelta": [
-       240,
-       70
-      ]
-     }
-    },
-    {
-     "type": "Image",
-     "fields": {
-      "color": "#2563EB"
-     }
-    },
-    {
-     "type": "Button"
-    }
-   ],
-   "children": [
-    {
-     "name": "Text",
-     "components": [
-      {
-       "type": "RectTransform",
-       "fields": {
-        "anchorMin": [
-         0,
-         0
-        ],
-        "anchorMax": [
-         1,
-         1
-        ],
-        "sizeDelta": [
-         0,
-         0
-        ]
-       }
-      },
-      {
-       "type": "Text",
-       "fields": {
-        "text": "Tap me",
-        "fontSize": 28,
-        "alignment": 4,
-        "color": "#FFFFFF",
-        "raycastTarget": false
-       }
-      }
-     ]
-    }
-   ]
-  }
+  {"name": "Title", "components": [
+    {"type": "RectTransform", "fields": {"anchorMin": [0, 0.6], "anchorMax": [1, 0.9], "sizeDelta": [0, 0]}},
+    {"type": "Text", "fields": {"text": "Hello, Lumen", "fontSize": 56, "alignment": 4, "color": "#F8FAFC"}}
+   ]},
+  {"name": "Count", "components": [
+    {"type": "RectTransform", "fields": {"anchorMin": [0, 0.4], "anchorMax": [1, 0.6], "sizeDelta": [0, 0]}},
+    {"type": "Text", "fields": {"text": "0", "fontSize": 40, "alignment": 4, "color": "#FBBF24"}}
+   ]},
+  {"name": "Button", "components": [
+    {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.2], "anchorMax": [0.5, 0.2], "sizeDelta": [240, 70]}},
+    {"type": "Image", "fields": {"color": "#2563EB"}},
+    {"type": "Button"}
+   ], "children": [
+    {"name": "Text", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+      {"type": "Text", "fields": {"text": "Tap me", "fontSize": 28, "alignment": 4, "color": "#FFFFFF", "raycastTarget": false}}
+     ]}
+   ]}
  ]
 }
 )starter"},

@@ -12,14 +12,10 @@ import tempfile
 import unittest
 import zlib
 
+from lumenrun import LUMEN, PACK, PLAYER_APP, SOURCE
 from pngfile import read_png
 
-LUMEN = os.environ["LUMEN_BIN"]
-PACK = os.environ.get("LUMEN_PACK_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
-                                                         "lumen-pack", "lumen-pack")
-SOURCE = os.environ["LUMEN_SOURCE_DIR"]
 GAME = os.path.join(SOURCE, "tests", "data", "e2egame")
-PLAYER_APP = os.path.join(SOURCE, "samples", "demo", "app")
 TIMEOUT = 180
 
 

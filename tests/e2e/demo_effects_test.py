@@ -3,17 +3,9 @@ sprite sheet (each crystal on a column of its own, so the field shows several ce
 at once), a harvest sends coins flying to the purse, and opening the treasure plays the chest's
 frame animation to its last frame (lid up, lock gold) with an eased swell."""
 import os
-import shutil
-import subprocess
-import tempfile
 import unittest
 
-from pngfile import read_png
-
-LUMEN = os.environ["LUMEN_BIN"]
-PACK = os.environ.get("LUMEN_PACK_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
-                                                         "lumen-pack", "lumen-pack")
-DEMO = os.path.join(os.environ["LUMEN_SOURCE_DIR"], "samples", "demo")
+from lumenrun import gold, pack_demo, play, quiet_lines
 
 LOGIN = ["3.0 click 640 360", '3.1 text "Aria"', "3.5 click 640 475"]
 HARVEST = "4.5 click 116 274"  # the first crystal
@@ -25,10 +17,6 @@ LOCK = (696, 528, 704, 544)  # the open chest's lock, swelled 1.5 times about th
 
 def bright(p):
     return min(p[0], p[1], p[2]) > 200
-
-
-def gold(p):
-    return p[0] > 220 and 180 < p[1] < 235 and p[2] < 130
 
 
 def arm(rows, x, y):
@@ -45,27 +33,14 @@ def arm(rows, x, y):
 
 class DemoEffects(unittest.TestCase):
     def setUp(self):
-        self.tmp = tempfile.mkdtemp(prefix="lumen-fx-")
+        self.tmp = pack_demo(self, "lumen-fx-")
         self.app = os.path.join(self.tmp, "app")
-        shutil.copytree(os.path.join(DEMO, "app"), self.app)
-        proc = subprocess.run([PACK, os.path.join(DEMO, "src"), "--out", os.path.join(self.tmp, "server"),
-                               "--app", self.app], capture_output=True, text=True, timeout=120)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-
-    def tearDown(self):
-        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def play(self, seconds, lines, name):
-        script = os.path.join(self.tmp, name + ".txt")
-        with open(script, "w") as f:
-            f.write("\n".join(lines) + "\n")
-        shot = os.path.join(self.tmp, name + ".png")
-        proc = subprocess.run([LUMEN, "run", self.app, "--headless", "--seconds", str(seconds),
-                               "--data", os.path.join(self.tmp, "data-" + name), "--screenshot", shot,
-                               "--input", script], capture_output=True, text=True, timeout=240)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-        self.assertNotIn("[Error]", proc.stdout)
-        return proc.stdout, read_png(shot)[2]
+        proc, rows = play(self, self.app, os.path.join(self.tmp, "data-" + name), os.path.join(self.tmp, name + ".png"),
+                          os.path.join(self.tmp, name + ".txt"), lines, seconds=seconds)
+        quiet_lines(self, proc, ("[Error]",))
+        return proc.stdout, rows
 
     def test_crystals_sparkle_and_coins_fly(self):
         log, rows = self.play(4.8, LOGIN + [HARVEST], "harvest")

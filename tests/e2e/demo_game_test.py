@@ -4,19 +4,11 @@ patch placeholder until the patch check has fetched its bundle, and Exit restart
 through the update pipeline back to the login screen. The first run starts from an empty data
 folder, so it unpacks the packaged archive; headless frames wait for that work's progress."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 import zipfile
 
-from pngfile import read_png
-
-LUMEN = os.environ["LUMEN_BIN"]
-PACK = os.environ.get("LUMEN_PACK_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
-                                                         "lumen-pack", "lumen-pack")
-DEMO = os.path.join(os.environ["LUMEN_SOURCE_DIR"], "samples", "demo")
+from lumenrun import after, gold, mean, pack_demo, play, quiet_lines
 
 # Screen points of the 1280 x 720 layout, from the top-left corner.
 START = (640, 475)
@@ -26,59 +18,22 @@ CHEST_BODY = (630, 600, 770, 640)  # the chest's lower half: x0, y0, x1, y1
 TITLE = (200, 80, 1080, 170)
 
 
-def mean(rows, box):
-    x0, y0, x1, y1 = box
-    pixels = [rows[y][x] for y in range(y0, y1) for x in range(x0, x1)]
-    return tuple(sum(p[k] for p in pixels) / len(pixels) for k in range(3))
-
-
 def count(rows, box, pred):
     x0, y0, x1, y1 = box
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if pred(rows[y][x]))
 
 
-def gold(p):
-    return p[0] > 220 and 180 < p[1] < 235 and p[2] < 130
-
-
-def after(lines, texts):
-    """The indices at which `texts` occur in this order, or None for those that do not."""
-    found, at = [], 0
-    for t in texts:
-        i = next((k for k in range(at, len(lines)) if t in lines[k]), None)
-        found.append(i)
-        if i is None:
-            break
-        at = i + 1
-    return found
-
-
 class DemoGame(unittest.TestCase):
     def setUp(self):
-        self.tmp = tempfile.mkdtemp(prefix="lumen-demo-")
+        self.tmp = pack_demo(self, "lumen-demo-")
         self.server = os.path.join(self.tmp, "server")
         self.app = os.path.join(self.tmp, "app")
         self.data = os.path.join(self.tmp, "data")
-        shutil.copytree(os.path.join(DEMO, "app"), self.app)
-        proc = subprocess.run([PACK, os.path.join(DEMO, "src"), "--out", self.server, "--app", self.app],
-                              capture_output=True, text=True, timeout=120)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-
-    def tearDown(self):
-        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def play(self, frames, clicks=(), name="shot.png"):
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.writelines("%df click %d %d\n" % (frame, x, y) for frame, (x, y) in clicks)
-        shot = os.path.join(self.tmp, name)
-        proc = subprocess.run([LUMEN, "run", self.app, "--headless", "--frames", str(frames), "--data", self.data,
-                               "--screenshot", shot, "--input", script],
-                              capture_output=True, text=True, timeout=240)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-        lines = proc.stdout.splitlines()
-        self.assertFalse([l for l in lines if "[Error]" in l or "[Warning]" in l], proc.stdout)
-        return lines, read_png(shot)[2]
+        proc, rows = play(self, self.app, self.data, os.path.join(self.tmp, name), os.path.join(self.tmp, "input.txt"),
+                          ["%df click %d %d" % (frame, x, y) for frame, (x, y) in clicks], frames=frames)
+        return quiet_lines(self, proc), rows
 
     def test_patch_bundle_is_left_out_of_the_first_download(self):
         android = os.path.join(self.server, "android")

@@ -9,15 +9,9 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
-from pngfile import read_png
-
-LUMEN = os.environ["LUMEN_BIN"]
-PACK = os.environ.get("LUMEN_PACK_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
-                                                         "lumen-pack", "lumen-pack")
-DEMO = os.path.join(os.environ["LUMEN_SOURCE_DIR"], "samples", "demo")
+from lumenrun import DEMO, after, pack_demo, play, quiet_lines
 
 # Screen points of the 1280 x 720 layout, from the top-left corner.
 START = (640, 475)
@@ -26,35 +20,18 @@ DIALOG_YES = (512, 464)
 CHARM = (995, 135, 1035, 175)  # x0, y0, x1, y1
 
 
-def after(lines, texts):
-    """The indices at which `texts` occur in this order, or None for those that do not."""
-    found, at = [], 0
-    for t in texts:
-        i = next((k for k in range(at, len(lines)) if t in lines[k]), None)
-        found.append(i)
-        if i is None:
-            break
-        at = i + 1
-    return found
-
-
 class DemoStore(unittest.TestCase):
     def setUp(self):
-        self.tmp = tempfile.mkdtemp(prefix="lumen-demo-store-")
+        self.tmp = pack_demo(self, "lumen-demo-store-")
         self.server = os.path.join(self.tmp, "server")
         self.app = os.path.join(self.tmp, "app")
         self.data = os.path.join(self.tmp, "data")
-        shutil.copytree(os.path.join(DEMO, "app"), self.app)
-        proc = subprocess.run([PACK, os.path.join(DEMO, "src"), "--out", self.server, "--app", self.app],
-                              capture_output=True, text=True, timeout=120)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
         self.pay = None
 
     def tearDown(self):
         if self.pay:
             self.pay.terminate()
             self.pay.wait(timeout=10)
-        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def start_pay_server(self):
         """The sample's payment server, and the served configuration pointed at it."""
@@ -73,17 +50,9 @@ class DemoStore(unittest.TestCase):
         return address
 
     def play(self, frames, steps, name="shot.png"):
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.writelines(line + "\n" for line in steps)
-        shot = os.path.join(self.tmp, name)
-        proc = subprocess.run([LUMEN, "run", self.app, "--headless", "--frames", str(frames), "--data", self.data,
-                               "--screenshot", shot, "--input", script],
-                              capture_output=True, text=True, timeout=240)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-        lines = proc.stdout.splitlines()
-        self.assertFalse([l for l in lines if "[Error]" in l or "[Warning]" in l], proc.stdout)
-        return lines, read_png(shot)[2]
+        proc, rows = play(self, self.app, self.data, os.path.join(self.tmp, name), os.path.join(self.tmp, "input.txt"),
+                          steps, frames=frames)
+        return quiet_lines(self, proc), rows
 
     def buy_steps(self, tilt):
         return ["1f gyro 0 0 %d" % tilt, "20f click %d %d" % START, "60f click %d %d" % STORE,

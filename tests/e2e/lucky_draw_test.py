@@ -5,17 +5,9 @@ one end of the draw, and the last frame shows the balls and the front panel draw
 panels behind it."""
 import os
 import re
-import shutil
-import subprocess
-import tempfile
 import unittest
 
-from pngfile import read_png
-
-LUMEN = os.environ["LUMEN_BIN"]
-PACK = os.environ.get("LUMEN_PACK_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
-                                                         "lumen-pack", "lumen-pack")
-DEMO = os.path.join(os.environ["LUMEN_SOURCE_DIR"], "samples", "demo")
+from lumenrun import mean, pack_demo, play, quiet_lines
 
 # Seconds on the player's clock and points of the 1280 x 720 screen, from the top-left corner.
 INPUT = """3.0 click 640 360
@@ -33,39 +25,20 @@ PUSH_LINE = 30                      # the machines' lc
 FLOOR_REST = -136                   # a ball's height resting on the floor
 
 
-def mean(rows, box):
-    x0, y0, x1, y1 = box
-    pixels = [rows[y][x] for y in range(y0, y1) for x in range(x0, x1)]
-    return tuple(sum(p[k] for p in pixels) / len(pixels) for k in range(3))
-
-
 def distance(a, b):
     return sum((x - y) ** 2 for x, y in zip(a, b)) ** 0.5
 
 
 class LuckyDraw(unittest.TestCase):
     def setUp(self):
-        self.tmp = tempfile.mkdtemp(prefix="lumen-lucky-")
+        self.tmp = pack_demo(self, "lumen-lucky-")
         self.app = os.path.join(self.tmp, "app")
-        shutil.copytree(os.path.join(DEMO, "app"), self.app)
-        proc = subprocess.run([PACK, os.path.join(DEMO, "src"), "--out", os.path.join(self.tmp, "server"),
-                               "--app", self.app], capture_output=True, text=True, timeout=120)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-
-    def tearDown(self):
-        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def test_a_draw_through_the_player(self):
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.write(INPUT)
-        shot = os.path.join(self.tmp, "draw.png")
-        proc = subprocess.run([LUMEN, "run", self.app, "--headless", "--frames", "600",
-                               "--data", os.path.join(self.tmp, "data"), "--screenshot", shot, "--input", script],
-                              capture_output=True, text=True, timeout=240)
-        self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
-        lines = proc.stdout.splitlines()
-        self.assertFalse([l for l in lines if "[Error]" in l or "[Warning]" in l], proc.stdout)
+        proc, rows = play(self, self.app, os.path.join(self.tmp, "data"), os.path.join(self.tmp, "draw.png"),
+                          os.path.join(self.tmp, "input.txt"), INPUT.splitlines(), frames=600,
+                          message=lambda proc: proc.stdout + proc.stderr)
+        lines = quiet_lines(self, proc)
 
         def index(text):
             found = [i for i, l in enumerate(lines) if text in l]
@@ -90,7 +63,6 @@ class LuckyDraw(unittest.TestCase):
         self.assertGreater(max(running), PUSH_LINE)
         self.assertTrue(all(h > FLOOR_REST + 5 for h in running[1:]), running)
 
-        _, _, rows = read_png(shot)
         front, back, overlap = mean(rows, FRONT_ONLY), mean(rows, BACK_ONLY), mean(rows, OVERLAP)
         self.assertGreater(front[0], front[1] + 40, "the front panel is the ruby one")
         self.assertLess(distance(overlap, front), 15, (overlap, front, back))

@@ -13,14 +13,10 @@ import threading
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+from lumenrun import LUMEN, PLAYER_APP, SOURCE, pack
 from pngfile import read_png
 
-LUMEN = os.environ["LUMEN_BIN"]
-PACK = os.environ.get("LUMEN_PACK_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
-                                                         "lumen-pack", "lumen-pack")
-SOURCE = os.environ["LUMEN_SOURCE_DIR"]
 GAME = os.path.join(SOURCE, "tests", "data", "sdkgame")
-PLAYER_APP = os.path.join(SOURCE, "samples", "demo", "app")
 TIMEOUT = 120
 
 RESPONDER = {
@@ -82,9 +78,7 @@ class SdkFlow(unittest.TestCase):
         app = self.path("app")
         shutil.copytree(PLAYER_APP, app, ignore=lambda d, names:
                         names if os.path.basename(d) == "StreamingAssets" else [])
-        proc = subprocess.run([PACK, src, "--out", self.path("server"), "--app", app],
-                              capture_output=True, text=True, timeout=TIMEOUT)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
+        pack(self, src, self.path("server"), app, timeout=TIMEOUT)
         data = self.path("data")
         os.makedirs(data)
         with open(os.path.join(data, "native-responder.json"), "w") as f:

@@ -5,18 +5,10 @@ of a bevelled line, the blue link words whose click reports the link to the scri
 click on plain text reports nothing, and a scratch card whose --input strokes uncover the prize
 along the strokes only and finish once."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
-from pngfile import read_png
-
-LUMEN = os.environ["LUMEN_BIN"]
-PACK = os.environ.get("LUMEN_PACK_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
-                                                         "lumen-pack", "lumen-pack")
-DEMO = os.path.join(os.environ["LUMEN_SOURCE_DIR"], "samples", "demo")
+from lumenrun import pack_demo, play, quiet_lines
 
 # Screen points of the 1280 x 720 layout, from the top-left corner.
 START = (640, 475)
@@ -49,32 +41,18 @@ def white(p):
 
 class UiGraphics(unittest.TestCase):
     def setUp(self):
-        self.tmp = tempfile.mkdtemp(prefix="lumen-graphics-")
+        self.tmp = pack_demo(self, "lumen-graphics-")
         self.server = os.path.join(self.tmp, "server")
         self.app = os.path.join(self.tmp, "app")
-        shutil.copytree(os.path.join(DEMO, "app"), self.app)
-        proc = subprocess.run([PACK, os.path.join(DEMO, "src"), "--out", self.server, "--app", self.app],
-                              capture_output=True, text=True, timeout=120)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-
-    def tearDown(self):
-        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def play(self, name, frames, steps):
         """Runs from a fresh data folder: Start, then the guide, then `steps` (lines of --input)."""
-        script = os.path.join(self.tmp, name + ".txt")
-        with open(script, "w") as f:
-            f.write("20f click %d %d\n80f click %d %d\n" % (START + GUIDE))
-            f.writelines(s + "\n" for s in steps)
-        shot = os.path.join(self.tmp, name + ".png")
-        proc = subprocess.run([LUMEN, "run", self.app, "--headless", "--frames", str(frames),
-                               "--data", os.path.join(self.tmp, name + "-data"), "--screenshot", shot,
-                               "--input", script], capture_output=True, text=True, timeout=240)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
-        lines = proc.stdout.splitlines()
-        self.assertFalse([l for l in lines if "[Error]" in l], proc.stdout)
+        proc, rows = play(self, self.app, os.path.join(self.tmp, name + "-data"), os.path.join(self.tmp, name + ".png"),
+                          os.path.join(self.tmp, name + ".txt"),
+                          ["20f click %d %d" % START, "80f click %d %d" % GUIDE] + list(steps), frames=frames)
+        lines = quiet_lines(self, proc, ("[Error]",))
         self.assertTrue([l for l in lines if l.endswith("Crystal Quest: guide")], proc.stdout)
-        return lines, read_png(shot)[2]
+        return lines, rows
 
     def test_guide_gradient_joins_links_and_scratch_card(self):
         lines, rows = self.play("guide", 110, [])

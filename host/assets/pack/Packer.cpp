@@ -18,6 +18,7 @@
 #include "host/assets/AssetConfig.h"
 #include "host/assets/pack/PackError.h"
 #include "host/assets/pack/detail/PackProject.h"
+#include "host/assets/pack/detail/SourceFiles.h"
 #include "host/assets/pack/ProgressBar.h"
 #include "host/assets/pack/SourceCheck.h"
 #include "host/util/UtilFile.h"
@@ -89,25 +90,6 @@ std::vector<const char*> TypesOf(Kind k) {
         case Kind::Text: return {"TextAsset"};
     }
     return {};
-}
-
-// Every regular file under `root`, as sorted "/"-separated relative paths; hidden files are left
-// out (editor and system droppings).
-std::vector<std::string> FilesUnder(const fs::path& root) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    if (!fs::is_directory(root, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink);
-         it != fs::recursive_directory_iterator(); ++it) {
-        std::string leaf = it->path().filename().string();
-        if (!leaf.empty() && leaf[0] == '.') {
-            if (it->is_directory()) it.disable_recursion_pending();
-            continue;
-        }
-        if (it->is_regular_file()) out.push_back(fs::relative(it->path(), root).generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 std::vector<float> Floats(const nlohmann::json& j, size_t n, const std::string& file, const char* what) {
@@ -218,7 +200,7 @@ private:
     }
 
     void ReadAssets(const fs::path& root, const std::string& prefix, std::vector<SourceAsset>& out, bool named) {
-        std::vector<std::string> files = FilesUnder(root);
+        std::vector<std::string> files = SourceFiles(root);
         std::set<std::string> fileSet(files.begin(), files.end());
         std::map<std::string, std::string> sidecars;  // image path -> sidecar path
         for (const auto& f : files) {
@@ -347,7 +329,7 @@ private:
     void ReadScripts() {
         fs::path root = mSrc / "Lua";
         std::map<std::string, std::string> seen;  // key/lower asset name -> file
-        for (const auto& f : FilesUnder(root)) {
+        for (const auto& f : SourceFiles(root)) {
             if (ExtensionOf(f) != ".lua") continue;
             std::string display = "Lua/" + f;
             auto slash = f.find('/');

@@ -14,6 +14,7 @@
 #include <stb/stb_vorbis.h>
 
 #include "engine/core/TypeRegistry.h"
+#include "host/assets/pack/detail/SourceFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -33,24 +34,6 @@ std::string Lower(std::string s) {
 }
 
 std::string Extension(const fs::path& p) { return Lower(p.extension().string()); }
-
-// Files under `root`, "/"-separated and sorted, hidden ones left out (as the packer reads them).
-std::vector<std::string> Files(const fs::path& root) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    if (!fs::is_directory(root, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink);
-         it != fs::recursive_directory_iterator(); ++it) {
-        std::string leaf = it->path().filename().string();
-        if (!leaf.empty() && leaf[0] == '.') {
-            if (it->is_directory()) it.disable_recursion_pending();
-            continue;
-        }
-        if (it->is_regular_file()) out.push_back(fs::relative(it->path(), root).generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 std::optional<std::string> Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -198,7 +181,7 @@ std::vector<std::string> SourceCheck::Run(const std::string& source, bool checkT
     std::vector<std::string> out;
     fs::path src(source);
     lua_State* L = luaL_newstate();
-    std::vector<std::string> scripts = Files(src / "Lua");
+    std::vector<std::string> scripts = SourceFiles(src / "Lua");
     if (std::find(scripts.begin(), scripts.end(), "main.lua") == scripts.end())
         out.push_back("Lua/main.lua: is missing: the host runs it first and then calls its global main()");
     for (const auto& f : scripts) {
@@ -209,7 +192,7 @@ std::vector<std::string> SourceCheck::Run(const std::string& source, bool checkT
     }
     if (L) lua_close(L);
     for (const char* folder : {"Assets", "Patch"}) {
-        for (const auto& f : Files(src / folder)) {
+        for (const auto& f : SourceFiles(src / folder)) {
             std::string display = std::string(folder) + "/" + f;
             std::string ext = Extension(f);
             bool image = ext == ".png" || ext == ".jpg" || ext == ".jpeg";

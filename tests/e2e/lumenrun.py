@@ -1,0 +1,78 @@
+"""What the player's end-to-end tests share: the built player and packer, a game packed into a
+temporary folder, a headless run with an input file, its log and its last screenshot."""
+import os
+import shutil
+import subprocess
+import tempfile
+
+from pngfile import read_png
+
+LUMEN = os.environ["LUMEN_BIN"]
+PACK = os.environ.get("LUMEN_PACK_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
+                                                         "lumen-pack", "lumen-pack")
+SOURCE = os.environ["LUMEN_SOURCE_DIR"]
+DEMO = os.path.join(SOURCE, "samples", "demo")
+PLAYER_APP = os.path.join(DEMO, "app")
+
+
+def pack(test, src, server, app, timeout=120):
+    """Packs the source tree `src` into `server` and the package `app`; the packer must succeed."""
+    proc = subprocess.run([PACK, src, "--out", server, "--app", app], capture_output=True, text=True, timeout=timeout)
+    test.assertEqual(proc.returncode, 0, proc.stderr)
+    return proc
+
+
+def pack_demo(test, prefix):
+    """A fresh temporary folder holding the sample game packed: its "server" and "app" folders.
+    The folder is removed when the test ends."""
+    tmp = tempfile.mkdtemp(prefix=prefix)
+    test.addCleanup(shutil.rmtree, tmp, ignore_errors=True)
+    app = os.path.join(tmp, "app")
+    shutil.copytree(PLAYER_APP, app)
+    pack(test, os.path.join(DEMO, "src"), os.path.join(tmp, "server"), app)
+    return tmp
+
+
+def play(test, app, data, shot, script, steps, frames=None, seconds=None, timeout=240, message=None):
+    """Plays `app` headless for `frames` frames or `seconds` seconds with the data folder `data`,
+    `steps` (lines of --input) written to the file `script`, and the last frame saved to `shot`.
+    The player must exit cleanly; returns the finished process and the screenshot's pixel rows.
+    `message(proc)` gives the failure text for an unclean exit (the error output by default)."""
+    with open(script, "w") as f:
+        f.writelines(s + "\n" for s in steps)
+    length = ["--frames", str(frames)] if frames is not None else ["--seconds", str(seconds)]
+    proc = subprocess.run([LUMEN, "run", app, "--headless"] + length + ["--data", data, "--screenshot", shot,
+                           "--input", script], capture_output=True, text=True, timeout=timeout)
+    test.assertEqual(proc.returncode, 0, message(proc) if message else proc.stderr)
+    return proc, read_png(shot)[2]
+
+
+def quiet_lines(test, proc, marks=("[Error]", "[Warning]")):
+    """The run's log lines, none of which may hold any of `marks`."""
+    lines = proc.stdout.splitlines()
+    test.assertFalse([l for l in lines if any(m in l for m in marks)], proc.stdout)
+    return lines
+
+
+def after(lines, texts):
+    """The indices at which `texts` occur in this order, or None for those that do not."""
+    found, at = [], 0
+    for t in texts:
+        i = next((k for k in range(at, len(lines)) if t in lines[k]), None)
+        found.append(i)
+        if i is None:
+            break
+        at = i + 1
+    return found
+
+
+def mean(rows, box):
+    """The mean colour of the pixels in box (x0, y0, x1, y1)."""
+    x0, y0, x1, y1 = box
+    pixels = [rows[y][x] for y in range(y0, y1) for x in range(x0, x1)]
+    return tuple(sum(p[k] for p in pixels) / len(pixels) for k in range(3))
+
+
+def gold(p):
+    """The sample's gold: its title, coins and the treasure's lock."""
+    return p[0] > 220 and 180 < p[1] < 235 and p[2] < 130
