@@ -1,10 +1,10 @@
 // ui: a grid that scrolls horizontally and fills each column with rowLimit cells, top to bottom, columns going right.
 #pragma once
-#include "host/ui/UILayout.h"
+#include "host/ui/UILayoutTiled.h"
 
 namespace lumen {
 
-class UILayoutHorizontalTiled : public UILayout {
+class UILayoutHorizontalTiled : public UILayoutTiled {
 public:
     static void Describe(engine::TypeBuilder<UILayoutHorizontalTiled>& t);
 
@@ -13,25 +13,11 @@ public:
     float cellHeight = 100;
     int32_t rowLimit = 2;
 
-    int32_t CalculateChindrenCount() override;
-    int32_t CalculateIndex(engine::Vector2 pos) override;
-    float CalculateExtents() override;
-    void CalculateBounds() override;
-    void UpdateContent() override;
-    void ResetContent() override;
-    void RefreshContent() override;
-
 protected:
-    void ConfigureScroll() override;
-    std::string SettingsFault() const override;
-
-private:
-    double PitchX() const { return static_cast<double>(cellWidth) + spacing.x; }
-    double PitchY() const { return static_cast<double>(cellHeight) + spacing.y; }
-    // Items of one ring step: the limit times the rows (or columns) of the ring.
-    int64_t RingEntries() const;
-    // One recycling step of the item (filled when `fill`); answers whether it moved.
-    bool Recycle(engine::ui::RectTransform* item, double b, double c, bool fill);
+    Axis LayoutAxis() const override { return {false, 1, "rowLimit"}; }
+    int32_t Limit() const override { return rowLimit; }
+    engine::Vector2 Spacing() const override { return spacing; }
+    engine::Vector2 Cell() const override { return {cellWidth, cellHeight}; }
 };
 
 }  // namespace lumen
