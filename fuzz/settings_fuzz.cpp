@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::RegisterCoreTypes();
     std::string dir = fuzz::ScratchDir().string();
     engine::Application::Configure(dir + "/app", dir + "/app/StreamingAssets", dir + "/data", "Fuzz");
-    static engine::Runtime runtime;
+    // Never destroyed: at exit the registries it would tear down against may be gone already.
+    static engine::Runtime& runtime = *new engine::Runtime();
+    (void)runtime;
     return 0;
 }
 

@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gApp = (fuzz::ScratchDir() / "app").string();
     std::filesystem::create_directories(gApp + "/StreamingAssets");
     engine::Application::Configure(gApp, gApp + "/StreamingAssets", (fuzz::ScratchDir() / "data").string(), "Fuzz");
-    static engine::Runtime runtime;
+    // Never destroyed: at exit the registries it would tear down against may be gone already.
+    static engine::Runtime& runtime = *new engine::Runtime();
+    (void)runtime;
     engine::SceneManager::SetScenes({"fuzz-scene.json"});
     return 0;
 }
