@@ -8,14 +8,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "FuzzDir.h"
+#include "FuzzEngine.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::RegisterCoreTypes();
-    std::string dir = fuzz::ScratchDir().string();
-    engine::Application::Configure(dir + "/app", dir + "/app/StreamingAssets", dir + "/data", "Fuzz");
-    // Never destroyed: at exit the registries it would tear down against may be gone already.
-    static engine::Runtime& runtime = *new engine::Runtime();
-    (void)runtime;
+    fuzz::StartEngine();
     return 0;
 }
 

@@ -10,14 +10,11 @@
 #include "host/core/AppConst.h"
 #include "host/shell/Main.h"
 #include "FuzzDir.h"
+#include "FuzzEngine.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::RegisterCoreTypes();
-    std::string dir = fuzz::ScratchDir().string();
-    engine::Application::Configure(dir + "/app", dir + "/app/StreamingAssets", dir + "/data", "Fuzz");
-    // Never destroyed: at exit the registries it would tear down against may be gone already.
-    static engine::Runtime& runtime = *new engine::Runtime();
-    (void)runtime;
+    fuzz::StartEngine();
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "host/shell/Modules.h"
 #include "FuzzDir.h"
+#include "FuzzEngine.h"
 
 namespace {
 std::string gApp;
@@ -24,12 +25,7 @@ std::string gApp;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::RegisterCoreTypes();
     lumen::RegisterAllModules();
-    gApp = (fuzz::ScratchDir() / "app").string();
-    std::filesystem::create_directories(gApp + "/StreamingAssets");
-    engine::Application::Configure(gApp, gApp + "/StreamingAssets", (fuzz::ScratchDir() / "data").string(), "Fuzz");
-    // Never destroyed: at exit the registries it would tear down against may be gone already.
-    static engine::Runtime& runtime = *new engine::Runtime();
-    (void)runtime;
+    gApp = fuzz::StartEngine();
     engine::SceneManager::SetScenes({"fuzz-scene.json"});
     return 0;
 }

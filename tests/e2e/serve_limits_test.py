@@ -188,10 +188,10 @@ class ServeLimits(unittest.TestCase):
             ("0-99,1000-1099,-100", 206),
             ("100-199", 206),
         ]
-        for spec, expected in cases:
-            status, body = self.get("file.bin", {"Range": "bytes=" + spec})
-            self.assertEqual(status, expected, spec[:40])
-            self.assertLess(len(body), size + 4096, spec[:40])
+        for ranges, expected in cases:
+            status, body = self.get("file.bin", {"Range": "bytes=" + ranges})
+            self.assertEqual(status, expected, ranges[:40])
+            self.assertLess(len(body), size + 4096, ranges[:40])
         status, body = self.get("file.bin", {"Range": "bytes=100-199"})
         self.assertEqual(body, self.body[100:200])
 
