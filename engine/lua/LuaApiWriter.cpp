@@ -98,12 +98,13 @@ std::string LuaApiWriter::Markdown() const {
             continue;
         }
         if (c->kind == LuaClassInfo::Kind::Value) out << "Value type: a table with fields, converted at the boundary.\n\n";
+        if (!c->doc.empty()) out << c->doc << "\n\n";
         if (c->base) out << "Base: `" << c->base->fullName << "`\n\n";
         if (c->members.empty()) {
             out << "No members of its own.\n";
             continue;
         }
-        out << "| Member | Kind | Signature |\n|---|---|---|\n";
+        out << "| Member | Kind | Signature | Description |\n|---|---|---|---|\n";
         for (const auto& m : c->members) {
             std::string kind, sig;
             switch (m.kind) {
@@ -120,7 +121,7 @@ std::string LuaApiWriter::Markdown() const {
                     sig = "`" + TypeText(m.getter->result) + "`" + (m.setter ? "" : " (read-only)");
                     break;
             }
-            out << "| `" << m.name << "` | " << kind << " | " << sig << " |\n";
+            out << "| `" << m.name << "` | " << kind << " | " << sig << " | " << m.doc << " |\n";
         }
     }
     return out.str();
@@ -173,18 +174,22 @@ std::string LuaApiWriter::Stubs() const {
             out << "}\n";
             continue;
         }
+        if (!c->doc.empty()) out << "--- " << c->doc << "\n";
         out << "---@class " << c->fullName;
         if (c->base) out << " : " << c->base->fullName;
         out << "\n";
         for (const auto& m : c->members)
             if (m.kind == Kind::Property || m.kind == Kind::StaticProperty)
-                out << "---@field " << m.name << " " << TypeText(m.getter->result) << (m.setter ? "" : " (read-only)") << "\n";
+                out << "---@field " << m.name << " " << TypeText(m.getter->result) << (m.setter ? "" : " (read-only)")
+                    << (m.doc.empty() ? "" : " " + m.doc) << "\n";
         out << c->fullName << " = {}\n";
         for (const auto& m : c->members) {
             if (m.kind != Kind::Method && m.kind != Kind::Static) continue;
             const LuaCallable& main = m.overloads.front();
             std::string list;
-            out << "\n" << params(main, list);
+            out << "\n";
+            if (!m.doc.empty()) out << "--- " << m.doc << "\n";
+            out << params(main, list);
             for (size_t i = 1; i < m.overloads.size(); ++i)
                 out << "---@overload " << funType(m.overloads[i], m.kind == Kind::Method ? c->fullName : "") << "\n";
             out << "function " << c->fullName << (m.kind == Kind::Method ? ":" : ".") << m.name << "(" << list << ") end\n";

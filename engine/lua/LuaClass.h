@@ -43,10 +43,15 @@ protected:
     void SetAccessors(const std::string& name, LuaMember::Kind kind, size_t self, const LuaFunctorType& getterType,
                       const void* getter, const LuaFunctorType* setterType, const void* setter);
 
+    // Describes the member bound last, or the class when no member is bound yet.
+    void SetDoc(std::string text);
+
     // Whether a method's object is a host object (checked before it runs), not a value table.
     bool HostReceiver() const;
 
     LuaClassInfo& mInfo;
+    std::string mLast;  // the member bound last, for Doc
+    LuaMember::Kind mLastKind = LuaMember::Kind::Method;
 };
 
 template <class T>
@@ -58,6 +63,13 @@ public:
     LuaClass& Base() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
         SetBase(typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
+        return *this;
+    }
+
+    // A one-line description of the member bound just before (of the class, when first):
+    //   .Method("Play", &A::Play).Doc("Starts the animation from its first frame.")
+    LuaClass& Doc(std::string text) {
+        SetDoc(std::move(text));
         return *this;
     }
 

@@ -75,6 +75,7 @@ struct LuaMember {
     std::vector<LuaCallable> overloads;  // Method, Static, Meta
     std::optional<LuaCallable> getter;   // Property, StaticProperty
     std::optional<LuaCallable> setter;
+    std::string doc;  // one line for the listing and the editor stubs
 };
 
 struct LuaClassInfo {
@@ -91,6 +92,7 @@ struct LuaClassInfo {
     void* (*toBase)(void*) = nullptr;    // this type's pointer to the base's pointer
     bool isObject = false;               // an engine::Object: held by Ref, null once destroyed
     std::vector<LuaMember> members;      // in the order they were bound
+    std::string doc;                     // one line for the listing and the editor stubs
     std::vector<std::pair<std::string, double>> enumValues;
     int metatableRef = -2;               // LUA_NOREF until finished
     int classTableRef = -2;

@@ -15,13 +15,13 @@ void BindAnimation(engine::lua::LuaBinder& b) {
     using engine::Sprite;
     using engine::Texture2D;
 
-    b.Class<UIImageAnimation>("UIImageAnimation")
+    b.Class<UIImageAnimation>("UIImageAnimation").Doc("Plays the cells of a sprite sheet on an image.")
         .Base<engine::Behaviour>()
         .Method("RebuildData", &UIImageAnimation::RebuildData)
         .Method("RebuildRect", &UIImageAnimation::RebuildRect)
         .Method("RebuildTexture", &UIImageAnimation::RebuildTexture)
         .Method("RebuildAll", &UIImageAnimation::RebuildAll)
-        .Method("Play", &UIImageAnimation::Play)
+        .Method("Play", &UIImageAnimation::Play).Doc("Starts the animation from its first frame.")
         .Method("Stop", &UIImageAnimation::Stop)
         .Property("dir", &UIImageAnimation::dir, &UIImageAnimation::SetDir)
         .Property("fps", &UIImageAnimation::fps, &UIImageAnimation::SetFps)
