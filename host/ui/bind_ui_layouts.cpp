@@ -21,74 +21,114 @@ void BindUILayouts(engine::lua::LuaBinder& b) {
     using V = std::vector<std::string>;
     using engine::ui::PointerEventData;
     b.Class<UILayout>("UILayout")
+        .Doc("Base of the virtualised lists and grids that fill a few recycled items from script data.")
         .Base<engine::Behaviour>()
         .Method("InvalidateBounds", &UILayout::InvalidateBounds)
+        .Doc("Resizes the content to fit DataCount entries, cells, spacing and padding.")
         .Method("InvalidateRender", &UILayout::InvalidateRender)
+        .Doc("Destroys the items and makes them anew from ItemRenderer, at once when started.")
         .Method("InvalidateData", &UILayout::InvalidateData)
+        .Doc("Places every item from the first entry again and refills it, at once when started.")
         .Method("Refresh", &UILayout::Refresh)
+        .Doc("Resizes the content and refills every item, keeping the scroll position.")
         .Method("Rebuild", &UILayout::Rebuild)
-        .Method("Clear", &UILayout::Clear)
+        .Doc("Resizes the content and places every item from the first entry, scrolled back to start.")
+        .Method("Clear", &UILayout::Clear).Doc("Sets DataCount to 0 and hides every item; the content keeps its size.")
         .Property("DataCount", &UILayout::DataCount, &UILayout::SetDataCount)
+        .Doc("How many data entries the list shows; follow a change with Refresh or Rebuild.")
         .Property("ItemRenderer", &UILayout::ItemRenderer, &UILayout::SetItemRenderer)
+        .Doc("The template every item is made from; a different one rebuilds the items.")
         .Property("onCreate", &UILayout::onCreate)
+        .Doc("Called with each new item's GameObject once, when the item is made.")
         .Property("onUpdate", &UILayout::onUpdate)
-        .Property("padding", &UILayout::padding);
-    b.Class<UILayoutVertical>("UILayoutVertical")
+        .Doc("Called with the item's GameObject and its 1-based data index when the item fills.")
+        .Property("padding", &UILayout::padding)
+        .Doc("Margins (left, right, top, bottom) between the content's edges and the cells.");
+    b.Class<UILayoutVertical>("UILayoutVertical").Doc("A vertically scrolling list with one item per row.")
         .Base<UILayout>()
-        .Property("spacing", &UILayoutVertical::spacing)
-        .Property("cellHeight", &UILayoutVertical::cellHeight)
-        .Property("istop", &UILayoutVertical::istop);
-    b.Class<UILayoutHorizontal>("UILayoutHorizontal")
+        .Property("spacing", &UILayoutVertical::spacing).Doc("Gap between rows, in UI units.")
+        .Property("cellHeight", &UILayoutVertical::cellHeight).Doc("Height of one row, in UI units; 100 by default.")
+        .Property("istop", &UILayoutVertical::istop)
+        .Doc("True puts entry 1 at the top growing down; false at the bottom growing up.");
+    b.Class<UILayoutHorizontal>("UILayoutHorizontal").Doc("A horizontally scrolling list with one item per column.")
         .Base<UILayout>()
-        .Property("spacing", &UILayoutHorizontal::spacing)
-        .Property("cellWidth", &UILayoutHorizontal::cellWidth);
+        .Property("spacing", &UILayoutHorizontal::spacing).Doc("Gap between columns, in UI units.")
+        .Property("cellWidth", &UILayoutHorizontal::cellWidth).Doc("Width of one column, in UI units; 100 by default.");
     b.Class<UILayoutVerticalTiled>("UILayoutVerticalTiled")
+        .Doc("A vertically scrolling grid that fills each row with columnLimit cells.")
         .Base<UILayout>()
         .Property("spacing", &UILayoutVerticalTiled::spacing)
-        .Property("cellWidth", &UILayoutVerticalTiled::cellWidth)
+        .Doc("Gaps between cells (x between columns, y between rows), in UI units.")
+        .Property("cellWidth", &UILayoutVerticalTiled::cellWidth).Doc("Width of one cell, in UI units; 100 by default.")
         .Property("cellHeight", &UILayoutVerticalTiled::cellHeight)
-        .Property("columnLimit", &UILayoutVerticalTiled::columnLimit);
+        .Doc("Height of one cell, in UI units; 100 by default.")
+        .Property("columnLimit", &UILayoutVerticalTiled::columnLimit).Doc("Cells per row, at least 1; 2 by default.");
     b.Class<UILayoutHorizontalTiled>("UILayoutHorizontalTiled")
+        .Doc("A horizontally scrolling grid that fills each column with rowLimit cells.")
         .Base<UILayout>()
         .Property("spacing", &UILayoutHorizontalTiled::spacing)
+        .Doc("Gaps between cells (x between columns, y between rows), in UI units.")
         .Property("cellWidth", &UILayoutHorizontalTiled::cellWidth)
+        .Doc("Width of one cell, in UI units; 100 by default.")
         .Property("cellHeight", &UILayoutHorizontalTiled::cellHeight)
-        .Property("rowLimit", &UILayoutHorizontalTiled::rowLimit);
+        .Doc("Height of one cell, in UI units; 100 by default.")
+        .Property("rowLimit", &UILayoutHorizontalTiled::rowLimit).Doc("Cells per column, at least 1; 2 by default.");
 
-    b.Class<UIScrollPage>("UIScrollPage")
+    b.Class<UIScrollPage>("UIScrollPage").Doc("Turns a horizontal scroll view into pages that snap after a swipe.")
         .Base<engine::Behaviour>()
         .Method("MoveToPage", &UIScrollPage::MoveToPage, V{"page"})
+        .Doc("Glides to the 1-based page, clamped to the pages there are, and calls onFinish.")
         .Method("OnBeginDrag", &UIScrollPage::OnBeginDrag, V{"eventData"})
+        .Doc("Remembers where the content is as the drag begins; the UI calls it on drags.")
         .Method("OnEndDrag", &UIScrollPage::OnEndDrag, V{"eventData"})
-        .Property("currentPage", &UIScrollPage::currentPage)
+        .Doc("Turns a page when the swipe passes nextPageThreshold, else glides back.")
+        .Property("currentPage", &UIScrollPage::currentPage).Doc("The current page, 1-based.")
         .Property("isAbsolute", &UIScrollPage::isAbsolute)
+        .Doc("True moves to each page's own position; false one page width from the drag start.")
         .Property("nextPageThreshold", &UIScrollPage::nextPageThreshold)
-        .Property("offset", &UIScrollPage::offset)
+        .Doc("Horizontal swipe distance in pixels above which the page turns; 100 by default.")
+        .Property("offset", &UIScrollPage::offset).Doc("Extra distance between pages, in UI units.")
         .Property("onFinish", &UIScrollPage::onFinish)
-        .Property("springStrength", &UIScrollPage::springStrength);
-    b.Class<UIScrollbar>("UIScrollbar")
+        .Doc("Called with the new 1-based page number after the page changes.")
+        .Property("springStrength", &UIScrollPage::springStrength)
+        .Doc("Seconds the glide to a page takes; 0.3 by default.");
+    b.Class<UIScrollbar>("UIScrollbar").Doc("Tells the script when a drag ends with the scroll bar at its far end.")
         .Base<engine::Behaviour>()
         .Method("OnEndDrag", &UIScrollbar::OnEndDrag, V{"eventData"})
+        .Doc("Calls the setCall function when the bar's value is 1 or more; the UI calls it.")
         .Method("setCall", &UIScrollbar::setCall, V{"func"})
+        .Doc("Sets the function called with no arguments when a drag ends at the bar's end.")
         .Property("bar", [](const UIScrollbar& s) { return s.bar.Get(); },
-                  [](UIScrollbar& s, engine::ui::Scrollbar* bar) { s.bar = bar; });
+                  [](UIScrollbar& s, engine::ui::Scrollbar* bar) { s.bar = bar; })
+        .Doc("The scroll bar whose value is checked; nil checks nothing.");
     b.Class<ScrollRectAutoCenter>("ScrollRectAutoCenter")
+        .Doc("After a drag, glides the child nearest the centre into the centre.")
         .Base<engine::Behaviour>()
         .Method("OnEndDrag", &ScrollRectAutoCenter::OnEndDrag, V{"eventData"})
+        .Doc("Centres the nearest child and calls the listener; the UI calls it when a drag ends.")
         .Method("SetListener", &ScrollRectAutoCenter::SetListener, V{"ls"})
+        .Doc("Sets the function called with the 0-based sibling index of the centred child.")
         .Method("MoveContent", &ScrollRectAutoCenter::MoveContent, V{"child"})
+        .Doc("Glides the content in 0.3 s so the child with this 0-based index is centred.")
         .Property("ishorizontal", &ScrollRectAutoCenter::ishorizontal)
+        .Doc("True when the scroll view scrolls horizontally; true by default.")
         .Property("target", [](const ScrollRectAutoCenter& s) { return s.target.Get(); },
-                  [](ScrollRectAutoCenter& s, engine::ui::ScrollRect* r) { s.target = r; });
+                  [](ScrollRectAutoCenter& s, engine::ui::ScrollRect* r) { s.target = r; })
+        .Doc("The scroll view whose content is centred.");
     b.Class<ScrollRectStageCreate>("ScrollRectStageCreate")
+        .Doc("Adds children to a scroll view one at a time as the player drags to its end.")
         .Base<engine::Behaviour>()
         .Method("SetListener", &ScrollRectStageCreate::SetListener, V{"ls"})
+        .Doc("Sets the function called with each new child's GameObject.")
         .Method("OnDrag", &ScrollRectStageCreate::OnDrag, V{"eventData"})
-        .Property("maxCount", &ScrollRectStageCreate::maxCount)
+        .Doc("Adds one child from model when the drag nears the content's end; the UI calls it.")
+        .Property("maxCount", &ScrollRectStageCreate::maxCount).Doc("The most children the content gets; 0 adds none.")
         .Property("model", [](const ScrollRectStageCreate& s) { return s.model.Get(); },
                   [](ScrollRectStageCreate& s, engine::Template* m) { s.model = m; })
+        .Doc("The template each new child is made from.")
         .Property("target", [](const ScrollRectStageCreate& s) { return s.target.Get(); },
-                  [](ScrollRectStageCreate& s, engine::ui::ScrollRect* r) { s.target = r; });
+                  [](ScrollRectStageCreate& s, engine::ui::ScrollRect* r) { s.target = r; })
+        .Doc("The scroll view whose content grows.");
 }
 
 }  // namespace
