@@ -34,23 +34,38 @@ void BindAssetManager(engine::lua::LuaBinder& b) {
     using V = std::vector<std::string>;
     const LuaTypeDesc str = LuaTypeDesc::Of(LuaTypeDesc::Kind::String);
     b.Class<AssetManager>("AssetManager")
+        .Doc("Opens and counts asset bundles in the cache folder and loads assets out of them.")
         .Base<Manager>()
         .Method("LoadAssetBundle", &AssetManager::LoadAssetBundle, V{"abname"})
+        .Doc("Opens the bundle by file name (\"ui_login.ab\") with its dependencies, or counts it again.")
         .Method("UnloadAssetBundle", &AssetManager::UnloadAssetBundle, V{"abname"})
+        .Doc("Releases one count of the bundle; at 0 it closes and releases its dependencies once.")
         .Method("UnloadAllAssetBundle", &AssetManager::UnloadAllAssetBundle, V{"dispose"})
+        .Doc("Closes every open bundle at once; true also destroys the assets loaded from them.")
         .Method("GetAssetBundle", &AssetManager::GetAssetBundle, V{"abname"})
+        .Doc("The open bundle without counting it, or LoadAssetBundle's answer when it is closed.")
         .Method("GetAssetBundleName", &AssetManager::GetAssetBundleName, V{"path"})
+        .Doc("The bundle file name that holds the asset path; nil when no setting covers it.")
         .Raw("LoadAsset", &LoadAsset, false,
              {str, LuaTypeDesc::Wrap(LuaTypeDesc::Kind::Optional, LuaStack<engine::lua::LuaTypeArg>::Desc())},
              LuaTypeDesc::ClassOf(typeid(engine::Object)), V{"path", "type"})
+        .Doc("The asset at the path (or bundle and name), of the class or type name; the bundle stays open.")
         .Method("LoadSprite", &AssetManager::LoadSprite, V{"path"})
+        .Doc("The sprite at the asset path; nil when there is none.")
         .Method("LoadTexture", &AssetManager::LoadTexture, V{"path"})
+        .Doc("The texture at the asset path; nil when there is none.")
         .Method("LoadText", &AssetManager::LoadText, V{"path"})
+        .Doc("The text asset at the asset path; nil when there is none.")
         .Method("LoadMaterial", &AssetManager::LoadMaterial, V{"path"})
+        .Doc("The material at the asset path; nil when there is none.")
         .Method("LoadAudioClip", &AssetManager::LoadAudioClip, V{"path"})
+        .Doc("The audio clip at the asset path; nil when there is none.")
         .Method("LoadUncachedAsset", &AssetManager::LoadUncachedAsset, V{"path"})
+        .Doc("The asset at the path, leaving the open bundles as they were; nil when none.")
         .Method("UnloadAsset", &AssetManager::UnloadAsset, V{"asset"})
-        .Method("UnloadUnusedAssets", &AssetManager::UnloadUnusedAssets);
+        .Doc("Frees the one asset's data from memory; its bundle stays as it is.")
+        .Method("UnloadUnusedAssets", &AssetManager::UnloadUnusedAssets)
+        .Doc("Starts freeing every loaded asset that nothing references; returns at once.");
 }
 
 }  // namespace
