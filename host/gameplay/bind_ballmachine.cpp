@@ -35,32 +35,48 @@ void BindBallMachine(engine::lua::LuaBinder& b) {
     using R = RigidBodyBallRoot;
 
     b.Class<R>("RigidBodyBallRoot")
+        .Doc("A ball-drawing machine: pushes low balls about until an end ball reaches its trigger.")
         .Base<engine::Behaviour>()
         .Method("ReSet", &R::ReSet)
-        .Method("OnStart", &R::OnStart)
+        .Doc("Stops the machine, hides the end ball back at its start and recentres balls far outside.")
+        .Method("OnStart", &R::OnStart).Doc("Resets the machine and starts pushing the balls.")
         .Method("OnEnd", &R::OnEnd, V{"_a"})
+        .Doc("Shows the end ball and pushes it right; calls the function with it when it arrives.")
         .Method("OnTriggerEnter2D", &R::OnTriggerEnter2D, V{"collision"})
+        .Doc("Stops the machine, freezes the end ball and calls the OnEnd function once.")
         .Property("balls", [](const R& r) { return Objects(r.balls); },
                   [](R& r, std::vector<Rigidbody2D*> v) { r.balls = Refs(v); })
+        .Doc("The tumbling balls; a destroyed entry reads as nil.")
         .Property("endBall", [](const R& r) { return r.endBall.Get(); }, [](R& r, Rigidbody2D* v) { r.endBall = v; })
+        .Doc("The ball shown and pushed to the trigger at the end of a draw.")
         .Property("bottom", [](const R& r) { return r.bottom.Get(); }, [](R& r, Transform* v) { r.bottom = v; })
+        .Doc("The transform the push directions start from.")
         .Property("tops", [](const R& r) { return Objects(r.tops); },
                   [](R& r, std::vector<Transform*> v) { r.tops = Refs(v); })
+        .Doc("The transforms a low ball is pushed towards, one picked at random each frame.")
         .Property("boxs", [](const R& r) { return r.boxs.Get(); }, [](R& r, engine::GameObject* v) { r.boxs = v; })
-        .Property("open", &R::open)
-        .Property("forces", &R::forces)
-        .Property("lc", &R::lc);
+        .Doc("The object shown only while this machine is the front panel of a Disk.")
+        .Property("open", &R::open).Doc("True while the machine runs and pushes its balls.")
+        .Property("forces", &R::forces).Doc("Strength of the push on a low ball; 10000 by default.")
+        .Property("lc", &R::lc).Doc("Local height below which a ball is pushed; 30 by default.");
 
     b.Class<Disk>("Disk")
+        .Doc("A carousel of panels round a tilted disk; turns by a third and gives physics to the front one.")
         .Base<engine::Behaviour>()
         .Method("Left", &Disk::Left)
+        .Doc("Turns the disk 120 degrees one way over 0.5 s; answers the new target angle in degrees.")
         .Method("Right", &Disk::Right)
+        .Doc("Turns the disk 120 degrees the other way over 0.5 s; answers the new target angle.")
         .Property("b", [](const Disk& d) { return d.b.Get(); }, [](Disk& d, Transform* v) { d.b = v; })
+        .Doc("The marker at the back of the disk; panels shrink towards it.")
         .Property("f", [](const Disk& d) { return d.f.Get(); }, [](Disk& d, Transform* v) { d.f = v; })
+        .Doc("The marker at the front of the disk.")
         .Property("childs", [](const Disk& d) { return Objects(d.childs); },
                   [](Disk& d, std::vector<Transform*> v) { d.childs = Refs(v); })
+        .Doc("The panels, each with a canvas and a child \"Text\"; a destroyed entry reads as nil.")
         .Property("childController", [](const Disk& d) { return Objects(d.childController); },
-                  [](Disk& d, std::vector<R*> v) { d.childController = Refs(v); });
+                  [](Disk& d, std::vector<R*> v) { d.childController = Refs(v); })
+        .Doc("The ball machine of each panel, at the same index as childs.");
 }
 
 }  // namespace
