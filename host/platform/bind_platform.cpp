@@ -92,8 +92,7 @@ void BindPlatform(engine::lua::LuaBinder& b) {
         .Doc("Reads a text written by WriteString; errors when too few bytes are left.")
         .Method("ReadBytes", &ByteBuffer::ReadBytes).Doc("Reads every byte still unread, as an array of bytes.")
         .Method("ReadBuffer", &ByteBuffer::ReadBuffer).Doc("Reads every byte still unread, as a byte string.")
-        .Method("ToBytes", &ByteBuffer::ToBytes)
-        .Doc("Every byte written or received so far, as an array, read or not.")
+        .Method("ToBytes", &ByteBuffer::ToBytes).Doc("Every byte written or received so far, as an array, read or not.")
         .Method("Length", &ByteBuffer::Length).Doc("How many bytes the buffer holds, read or not.")
         .Method("Remaining", &ByteBuffer::Remaining).Doc("How many bytes are still unread.")
         .Method("Close", &ByteBuffer::Close).Doc("Releases the bytes; any later use of the buffer errors.");
