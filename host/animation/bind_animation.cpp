@@ -89,7 +89,7 @@ void BindAnimation(engine::lua::LuaBinder& b) {
         .Property("VCount", &LMSpriteAnimation::VCount).Doc("Rows of the sheet, one per direction; 4 by default.")
         .Property("aniTriget", [](const LMSpriteAnimation& a) { return static_cast<int32_t>(a.aniTriget); },
                   [](LMSpriteAnimation& a, int32_t v) { a.aniTriget = static_cast<LMSpriteAnimation::Action>(v); })
-        .Doc("The direction shown: 0 up, 1 right, 2 left, 3 down (default); a row the sheet lacks plays the first.")
+        .Doc("Direction shown: 0 up, 1 right, 2 left, 3 down (default); a missing row plays row 0.")
         .Property("frame", &LMSpriteAnimation::frame).Doc("Base frame rate in frames per second; 10 by default.")
         .Property("hCount", &LMSpriteAnimation::hCount)
         .Doc("Columns of the sheet, the frames of one direction; 4 by default.")

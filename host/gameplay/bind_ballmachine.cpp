@@ -60,8 +60,7 @@ void BindBallMachine(engine::lua::LuaBinder& b) {
         .Property("forces", &R::forces).Doc("Strength of the push on a low ball; 10000 by default.")
         .Property("lc", &R::lc).Doc("Local height below which a ball is pushed; 30 by default.");
 
-    b.Class<Disk>("Disk")
-        .Doc("A carousel of panels round a tilted disk; turns by a third and gives physics to the front one.")
+    b.Class<Disk>("Disk").Doc("A carousel of panels round a tilted disk; only the front panel's balls move.")
         .Base<engine::Behaviour>()
         .Method("Left", &Disk::Left)
         .Doc("Turns the disk 120 degrees one way over 0.5 s; answers the new target angle in degrees.")

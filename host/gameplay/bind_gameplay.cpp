@@ -19,7 +19,7 @@ void BindGameplay(engine::lua::LuaBinder& b) {
     // Map texts cross as std::string: a string_view has no reading conversion.
     b.Class<AStar>("AStar").Doc("A grid of cells parsed from a map text, with a greedy route walk between cells.")
         .Static("New", [](const std::string& mapdata) { return std::make_shared<AStar>(mapdata); }, V{"mapdata"})
-        .Doc("Parses the map text (\"W,H\" then one line of \"1\"/\"0\" entries per column); errors on bad text.")
+        .Doc("Parses the map text: \"W,H\", then per column a line of 1 (free) or 0 entries; errors if bad.")
         .Method("SetMapWidthAndHeigth", &AStar::SetMapWidthAndHeigth, V{"_w", "_h"})
         .Doc("Sets the size of the rectangle, centred on the origin, that the grid fills.")
         .Method("GetPosition", &AStar::GetPosition, V{"_point"})
@@ -53,7 +53,7 @@ void BindGameplay(engine::lua::LuaBinder& b) {
 
     b.Class<NewAStar>("NewAStar").Doc("An A* path finder on a tile map text, with event cells the scripts set.")
         .Static("New", [](const std::string& mapdata) { return std::make_shared<NewAStar>(mapdata); }, V{"mapdata"})
-        .Doc("Parses the map text (\"W,H\" then one line of \"1\"/\"0\" entries per column); errors on bad text.")
+        .Doc("Parses the map text: \"W,H\", then per column a line of 1 (free) or 0 entries; errors if bad.")
         .Method("SetMapWidthAndHeigth", &NewAStar::SetMapWidthAndHeigth, V{"_w", "_h"})
         .Doc("Sets the size of the rectangle, centred on the origin, that the map fills.")
         .Method("GetPosition", &NewAStar::GetPosition, V{"point"})

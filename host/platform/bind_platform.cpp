@@ -32,7 +32,7 @@ void BindPlatform(engine::lua::LuaBinder& b) {
         .Doc("Sets the account's gender: 0 unknown, 1 male, 2 female; nothing before SetAccount.")
         .Static("SetLevel", &TDClient::SetLevel, V{"level"}).Doc("Sets the account's level; nothing before SetAccount.")
         .Static("ChargeRequest", &TDClient::ChargeRequest, V{"param"})
-        .Doc("Records a charge: order, product, amount, currency, virtual amount, payment type, joined by bars.")
+        .Doc("Records a charge: bar-separated order, product, amount, currency, virtual amount, pay type.")
         .Static("ChargeSuccess", &TDClient::ChargeSuccess, V{"orderid"})
         .Doc("Records that the charge with this order id succeeded.")
         .Static("GetReward", &TDClient::GetReward, V{"num", "reason"})
@@ -103,7 +103,7 @@ void BindPlatform(engine::lua::LuaBinder& b) {
         .Method("Connect", &NetworkManager::Connect, V{"host", "port"})
         .Doc("Connects in the background to the host and port; ends any earlier connection first.")
         .Method("SendMessage", &NetworkManager::SendMessage, V{"buffer"})
-        .Doc("Sends the buffer's bytes as one frame; dropped with an error line when closed or over 65535 bytes.")
+        .Doc("Sends the buffer as one frame; dropped with an error line if closed or over 65535 bytes.")
         .Method("Close", &NetworkManager::Close).Doc("Ends the connection without an event.")
         .Method("IsConnected", &NetworkManager::IsConnected).Doc("True while the connection is open.");
 }

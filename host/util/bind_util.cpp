@@ -220,7 +220,7 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Doc("An active object of the whole scene by name or path; nil when none.")
         .Static("AddChangeEvent", static_cast<void (*)(GameObject*, int, Util::ChangeHandler)>(&Util::AddChangeEvent),
                 V{"go", "id", "func"})
-        .Doc("Calls func(control, id, value) when the object's slider, toggle, input or scroll view changes.")
+        .Doc("Calls func(control, id, value) when the object's slider, toggle, input or scroll changes.")
         .Static("AddChangeEvent", static_cast<void (*)(engine::Component*, int, Util::ChangeHandler)>(&Util::AddChangeEvent),
                 V{"go", "id", "func"})
         .Static("AddEditEndEvent", &Util::AddEditEndEvent, V{"go", "func"})
