@@ -185,7 +185,7 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Doc("Counts a whole number to the end value over the seconds, through the getter and setter.")
         .Static("MoveTo", [](GameObject* go, float x, float y, float z, float t) { return Util::MoveTo(go, x, y, z, t); },
                 V{"_go", "_x", "_y", "_z", "_time"})
-        .Doc("Moves the object's local position over the seconds, linear; answers the tween.")
+        .Doc("Moves the local position linearly over the seconds, then calls the callback; answers the tween.")
         .Static("MoveTo",
                 [](GameObject* go, float x, float y, float z, float t, Callback end) {
                     return Util::MoveTo(go, x, y, z, t, std::move(end));
