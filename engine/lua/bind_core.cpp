@@ -207,7 +207,7 @@ void BindCore(LuaBinder& b) {
         .Doc("The topmost transform above this one; itself when it has no parent.")
         .ReadOnly("childCount", &Transform::childCount).Doc("The number of direct children.")
         .Method("SetParent", [](Transform& t, Transform* p) { t.SetParent(p, true); }, V{"parent"})
-        .Doc("Moves the object under parent (nil: scene root) as last child; keeps world placement.")
+        .Doc("Moves the object under parent (nil: root) as last child; keeps world placement by default.")
         .Method("SetParent", &Transform::SetParent, V{"parent", "worldPositionStays"})
         .Method("GetChild", &Transform::GetChild, V{"index"})
         .Doc("The direct child at a zero-based index; an index out of range raises an error.")

@@ -73,7 +73,7 @@ void BindUIGraphics(LuaBinder& b) {
         .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
         .Doc("The letter size in canvas units, clamped to 1..300.")
         .Property("alignment", &Text::alignment, &Text::SetAlignment)
-        .Doc("Where the text sits in the rectangle, a TextAnchor value.")
+        .Doc("Where the text sits in the rectangle: 0 to 8, from UpperLeft row by row to LowerRight.")
         .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
         .Doc("The distance between lines as a multiple of the normal spacing.")
         .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
