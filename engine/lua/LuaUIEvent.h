@@ -25,16 +25,23 @@ struct LuaUIEvent {
     }
 };
 
-// Binds the event type E (a LuaUIEvent with LuaStack<E> : LuaCopyStack<E>) under `name`.
+// Binds the event type E (a LuaUIEvent with LuaStack<E> : LuaCopyStack<E>) under `name`, with
+// `doc` as the class's one-line description.
 template <class E, class Owner, class... Args>
-void BindUIEvent(LuaBinder& b, const std::string& name) {
+void BindUIEvent(LuaBinder& b, const std::string& name, const std::string& doc) {
     using Listener = typename ui::UIEvent<Args...>::Listener;
     b.Class<E>(name)
+        .Doc(doc)
         .Method("AddListener", [](const E& e, Listener l) { return e.Get().AddListener(std::move(l)); }, {"call"})
+        .Doc("Adds a function called on each event; answers a token for RemoveListener.")
         .Method("RemoveListener", [](const E& e, int token) { e.Get().RemoveListener(token); }, {"token"})
+        .Doc("Removes the listener that AddListener answered token for; other tokens do nothing.")
         .Method("RemoveAllListeners", [](const E& e) { e.Get().RemoveAllListeners(); })
+        .Doc("Removes every listener.")
         .ReadOnly("listenerCount", [](const E& e) { return e.Get().listenerCount(); })
-        .Method("Invoke", [](const E& e, std::decay_t<Args>... args) { e.Get().Invoke(args...); });
+        .Doc("The number of listeners added and not removed.")
+        .Method("Invoke", [](const E& e, std::decay_t<Args>... args) { e.Get().Invoke(args...); })
+        .Doc("Calls every listener now, in the order added, with the given values.");
 }
 
 // A getter of the event `member` of a control, for ReadOnly.
