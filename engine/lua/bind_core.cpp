@@ -101,8 +101,8 @@ int AddComponent(lua_State* L) {
 template <class T>
 LuaClass<T>& BindComponentLookups(LuaClass<T>& c) {
     using V = std::vector<std::string>;
-    const LuaTypeDesc typeArg = LuaStack<LuaTypeArg>::Desc();
-    const LuaTypeDesc component = LuaTypeDesc::ClassOf(typeid(Component));
+    const LuaTypeDesc typeArg = LuaTypeArg::Arg(typeid(Component));
+    const LuaTypeDesc component = LuaTypeArg::Chosen(typeid(Component));
     const LuaTypeDesc components = LuaTypeDesc::Wrap(LuaTypeDesc::Kind::Array, component);
     return c.Raw("GetComponent", &GetComponent, false, {typeArg}, component, V{"type"})
         .Raw("GetComponentInParent", &GetComponentInParent, false, {typeArg}, component, V{"type"})
@@ -148,7 +148,7 @@ void BindCore(LuaBinder& b) {
         .ReadOnly("activeInHierarchy", &GameObject::activeInHierarchy)
         .Method("SetActive", &GameObject::SetActive, V{"value"});
     BindComponentLookups(gameObject)
-        .Raw("AddComponent", &AddComponent, false, {LuaStack<LuaTypeArg>::Desc()}, LuaTypeDesc::ClassOf(typeid(Component)),
+        .Raw("AddComponent", &AddComponent, false, {LuaTypeArg::Arg(typeid(Component), true)}, LuaTypeArg::Chosen(typeid(Component)),
              V{"type"});
 
     auto component = b.Class<Component>("Engine.Component");
