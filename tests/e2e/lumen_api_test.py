@@ -134,6 +134,58 @@ class LumenApi(unittest.TestCase):
             self.assertEqual(len(overloads), 1, (method, name))
             self.assertNotEqual(overloads[0], "Engine.Component", (method, name))
 
+    def test_the_sample_games_uses_of_typed_results_name_members_the_stubs_declare(self):
+        """A small check of what a language server would flag: a member read on what a manager
+        getter or a lookup by type name answers must be declared on that class or a base."""
+        classes = {}
+        for match in re.finditer(r"^---@class (\S+)(?: : (\S+))?\n((?:---@.*\n)*)(\S+) = \{\}", self.stubs, re.M):
+            cls, base, annotations = match.group(1), match.group(2), match.group(3)
+            members = set(re.findall(r"^---@field (\w+)", annotations, re.M))
+            members |= set(re.findall(r"^function " + re.escape(cls) + r"[.:](\w+)\(", self.stubs, re.M))
+            classes[cls] = (base, members)
+
+        def declares(cls, member):
+            while cls:
+                base, members = classes[cls]
+                if member in members:
+                    return True
+                cls = base
+            return False
+
+        def answer(function):
+            return re.search(r"---@return (\S+)\nfunction " + re.escape(function) + r"\(", self.stubs).group(1)
+
+        def lookup(name):
+            block = self.function_block("Engine.GameObject:GetComponent")
+            found = re.search(r'type: "' + re.escape(name) + r'"\): (\S+)', block)
+            return found.group(1) if found else None
+
+        sources = {}
+        for path in glob.glob(os.path.join(SAMPLE_SCRIPTS, "**", "*.lua"), recursive=True):
+            with open(path, encoding="utf-8") as f:
+                sources[os.path.relpath(path, SAMPLE_SCRIPTS)] = f.read()
+        # The game's own one-line wrappers of the getters ("function Managers.Assets() return ...").
+        wrappers = {}
+        for text in sources.values():
+            wrappers.update(re.findall(r"function (\w+\.\w+)\(\) return LuaHelper\.(Get\w+)\(\) end", text))
+        uses = []
+        for path, text in sources.items():
+            for getter, member in re.findall(r"LuaHelper\.(Get\w+)\(\)[.:](\w+)", text):
+                uses.append((path, answer("LuaHelper." + getter), member))
+            for wrapper, member in re.findall(r"\b(\w+\.\w+)\(\)[.:](\w+)", text):
+                if wrapper in wrappers:
+                    uses.append((path, answer("LuaHelper." + wrappers[wrapper]), member))
+            for name, member in re.findall(r"GetComponent\(\"([\w.]+)\"\)[.:](\w+)", text):
+                uses.append((path, lookup(name), member))
+            for var, name in re.findall(r"local (\w+) = [\w.:]+GetComponent\(\"([\w.]+)\"\)", text):
+                for member in re.findall(r"\b" + var + r"[.:](\w+)", text):
+                    uses.append((path, lookup(name), member))
+        self.assertGreater(len(uses), 10)
+        for path, cls, member in uses:
+            self.assertIsNotNone(cls, (path, member))
+            self.assertNotIn(cls, ("Manager", "Engine.Component"), (path, member))
+            self.assertTrue(declares(cls, member), "%s: %s has no member %s" % (path, cls, member))
+
     def test_value_types_list_their_fields_and_operators(self):
         vector = self.class_block("Engine.Vector3")
         for line in ["---@field x number", "---@field z number", "---@operator add(Engine.Vector3): Engine.Vector3",
