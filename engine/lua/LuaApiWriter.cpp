@@ -242,7 +242,8 @@ std::string LuaApiWriter::Stubs() const {
     // A form whose type argument picks its result: one overload per type name scripts may pass.
     auto choiceOverloads = [&](const LuaCallable& c, const std::string& self) {
         std::string s;
-        auto arg = std::find_if(c.params.begin(), c.params.end(), [](const LuaTypeDesc& p) { return p.kind == TK::TypeArg; });
+        auto isArg = [](const LuaTypeDesc& p) { return p.kind == TK::TypeArg; };
+        auto arg = std::find_if(c.params.begin(), c.params.end(), isArg);
         if (arg == c.params.end() || !HasKind(c.result, TK::Chosen)) return s;
         for (const Choice& choice : Choices(*arg)) s += "---@overload " + funType(c, self, &choice) + "\n";
         return s;

@@ -148,8 +148,8 @@ void BindCore(LuaBinder& b) {
         .ReadOnly("activeInHierarchy", &GameObject::activeInHierarchy)
         .Method("SetActive", &GameObject::SetActive, V{"value"});
     BindComponentLookups(gameObject)
-        .Raw("AddComponent", &AddComponent, false, {LuaTypeArg::Arg(typeid(Component), true)}, LuaTypeArg::Chosen(typeid(Component)),
-             V{"type"});
+        .Raw("AddComponent", &AddComponent, false, {LuaTypeArg::Arg(typeid(Component), true)},
+             LuaTypeArg::Chosen(typeid(Component)), V{"type"});
 
     auto component = b.Class<Component>("Engine.Component");
     component.Base<Object>()

@@ -66,7 +66,7 @@ void BindScriptHost(engine::lua::LuaBinder& b) {
         .Doc("The script manager: owns the one Lua state, its loader and the per-frame looper.")
         .Base<Manager>()
         .Raw("CallFunction", &LuaManagerCallFunction, false, {str, any}, results, V{"name", "..."})
-        .Doc("Calls the global function of a dotted name with the rest of the arguments; its results, or nothing when absent.")
+        .Doc("Calls the global function of a dotted name with the other arguments; its results, or nothing when absent.")
         .Method("LuaGC", &LuaManager::LuaGC)
         .Doc("Runs a full garbage collection of the script state.")
         .Method("Restart", &LuaManager::Restart)

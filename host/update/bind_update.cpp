@@ -71,7 +71,8 @@ void BindUpdate(engine::lua::LuaBinder& b) {
 
     b.Class<NotiData>("NotiData")
         .Doc("A report of the worker thread: its name and one value.")
-        .Static("New", [](const std::string& name, std::any param) { return std::make_shared<NotiData>(name, std::move(param)); },
+        .Static("New",
+                [](const std::string& name, std::any param) { return std::make_shared<NotiData>(name, std::move(param)); },
                 V{"name", "param"})
         .Doc("A report with this name and value.")
         .Property("evName", &NotiData::evName)
