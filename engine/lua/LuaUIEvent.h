@@ -31,6 +31,7 @@ void BindUIEvent(LuaBinder& b, const std::string& name) {
     using Listener = typename ui::UIEvent<Args...>::Listener;
     b.Class<E>(name)
         .Method("AddListener", [](const E& e, Listener l) { return e.Get().AddListener(std::move(l)); }, {"call"})
+        .template Callback<void(Args...)>(sizeof...(Args) == 1 ? std::vector<std::string>{"value"} : std::vector<std::string>{})
         .Method("RemoveListener", [](const E& e, int token) { e.Get().RemoveListener(token); }, {"token"})
         .Method("RemoveAllListeners", [](const E& e) { e.Get().RemoveAllListeners(); })
         .ReadOnly("listenerCount", [](const E& e) { return e.Get().listenerCount(); })
