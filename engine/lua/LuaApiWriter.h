@@ -3,10 +3,12 @@
 // "---@param", ...) that Lua language servers read for completion.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace engine::lua {
 
 class LuaBinder;
+struct LuaClassInfo;
 struct LuaTypeDesc;
 
 class LuaApiWriter {
@@ -17,6 +19,15 @@ public:
     std::string Stubs() const;
     // How a type reads in the listing ("Engine.Vector3", "integer", "string[]", "fun(v: number)").
     std::string TypeText(const LuaTypeDesc& type) const;
+
+    // A type name a script may pass for a type argument, and the class it answers.
+    struct Choice {
+        std::string name;  // "Text", "Engine.UI.Text"
+        const LuaClassInfo* cls;
+    };
+    // Every name the type argument `arg` accepts (the bound classes' short and full names, and
+    // the registered component type names), in name order.
+    std::vector<Choice> Choices(const LuaTypeDesc& arg) const;
 
 private:
     const LuaBinder& mBinder;

@@ -89,6 +89,12 @@ template <class T>
 engine::lua::LuaClass<T> engine::lua::LuaBinder::Value(const std::string& fullName) {
     LuaClassInfo& info = Describe(typeid(T), fullName, LuaClassInfo::Kind::Value, false);
     SetValueKey(info, LuaTypeKey<T>());
+    // The table's fields, as the conversion reads and writes them.
+    if constexpr (requires { LuaStack<T>::names; LuaStack<T>::members; }) {
+        using F = std::remove_cvref_t<decltype(std::declval<T&>().*(LuaStack<T>::members[0]))>;
+        if (info.fields.empty())
+            for (const char* n : LuaStack<T>::names) info.fields.emplace_back(n, LuaStack<F>::Desc());
+    }
     return LuaClass<T>(*this, info);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/lua/LuaClass.h"
 
+#include <stdexcept>
+
 namespace engine::lua {
 
 bool LuaClassBase::HostReceiver() const { return mInfo.kind == LuaClassInfo::Kind::Class; }
@@ -39,6 +41,35 @@ void LuaClassBase::SetDoc(std::string text) {
         mInfo.doc = std::move(text);
     else
         mInfo.Member(mLast, mLastKind).doc = std::move(text);
+}
+
+namespace {
+
+// Puts `typed` in place of a function (or an optional function) described by `d`.
+bool Retype(LuaTypeDesc& d, const LuaTypeDesc& typed) {
+    if (d.kind == LuaTypeDesc::Kind::Function) {
+        d = typed;
+        return true;
+    }
+    if (d.kind == LuaTypeDesc::Kind::Optional && !d.inner.empty()) return Retype(d.inner.front(), typed);
+    return false;
+}
+
+}  // namespace
+
+void LuaClassBase::SetCallback(LuaTypeDesc (*desc)(), Names names) {
+    LuaTypeDesc typed = desc();
+    typed.names = std::move(names);
+    bool done = false;
+    if (!mLast.empty()) {
+        LuaMember& m = mInfo.Member(mLast, mLastKind);
+        if (m.getter) done = Retype(m.getter->result, typed);
+        if (m.setter && !m.setter->params.empty()) done = Retype(m.setter->params.front(), typed) || done;
+        if (!m.overloads.empty())
+            for (auto& p : m.overloads.back().params) done = Retype(p, typed) || done;
+    }
+    if (!done)
+        throw std::logic_error("'" + mInfo.fullName + "." + mLast + "' takes no function for Callback to describe");
 }
 
 }  // namespace engine::lua

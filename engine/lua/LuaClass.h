@@ -10,6 +10,7 @@
 #pragma once
 #include <lua.hpp>
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -45,6 +46,10 @@ protected:
 
     // Describes the member bound last, or the class when no member is bound yet.
     void SetDoc(std::string text);
+    // Gives the callbacks of the member bound last (its value, or the function parameters of its
+    // last form) the type `desc` makes, with these parameter names. Throws std::logic_error
+    // when that member takes or holds no function.
+    void SetCallback(LuaTypeDesc (*desc)(), Names names);
 
     // Whether a method's object is a host object (checked before it runs), not a value table.
     bool HostReceiver() const;
@@ -70,6 +75,15 @@ public:
     //   .Method("Play", &A::Play).Doc("Starts the animation from its first frame.")
     LuaClass& Doc(std::string text) {
         SetDoc(std::move(text));
+        return *this;
+    }
+
+    // The parameters a callback is called with, for the listing and the editor stubs: the
+    // member bound just before holds or takes a script function that the host calls so.
+    //   .Property("onClick", &L::onClick).Callback<void(GameObject*, LuaRef)>({"go", "data"})
+    template <class Sig>
+    LuaClass& Callback(Names names = {}) {
+        SetCallback(&LuaStack<std::function<Sig>>::Desc, std::move(names));
         return *this;
     }
 

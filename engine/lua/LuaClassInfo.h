@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/lua/LuaTypeDesc.h"
@@ -92,6 +93,7 @@ struct LuaClassInfo {
     void* (*toBase)(void*) = nullptr;    // this type's pointer to the base's pointer
     bool isObject = false;               // an engine::Object: held by Ref, null once destroyed
     std::vector<LuaMember> members;      // in the order they were bound
+    std::vector<std::pair<std::string, LuaTypeDesc>> fields;  // Value: the fields of its tables
     std::string doc;                     // one line for the listing and the editor stubs
     std::vector<std::pair<std::string, double>> enumValues;
     int metatableRef = -2;               // LUA_NOREF until finished

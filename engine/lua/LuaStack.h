@@ -210,6 +210,8 @@ struct LuaValueFields;
 template <class T>
 struct LuaValueStack {
     using F = LuaValueFields<T>;
+    static constexpr const auto& names = F::names;
+    static constexpr const auto& members = F::members;
     static void Push(lua_State* L, const T& v) {
         lua_createtable(L, 0, static_cast<int>(F::names.size()));
         for (size_t k = 0; k < F::names.size(); ++k) {

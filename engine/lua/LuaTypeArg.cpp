@@ -23,6 +23,26 @@ Component* LuaTypeArg::FindOn(lua_State* L, const GameObject* go) const {
     return nullptr;
 }
 
+const LuaClassInfo* LuaTypeArg::Resolve(const LuaBinder& binder, const std::string& name) {
+    if (const LuaClassInfo* cls = binder.FindByName(name)) return cls;
+    for (const auto& c : binder.classes())
+        if (c->name == name && c->kind == LuaClassInfo::Kind::Class) return c.get();
+    return nullptr;
+}
+
+LuaTypeDesc LuaTypeArg::Arg(std::type_index base, bool addable) {
+    LuaTypeDesc d = LuaTypeDesc::Of(LuaTypeDesc::Kind::TypeArg);
+    d.type = base;
+    d.addable = addable;
+    return d;
+}
+
+LuaTypeDesc LuaTypeArg::Chosen(std::type_index base) {
+    LuaTypeDesc d = LuaTypeDesc::Of(LuaTypeDesc::Kind::Chosen);
+    d.type = base;
+    return d;
+}
+
 LuaTypeArg LuaStack<LuaTypeArg>::Check(lua_State* L, int i) {
     LuaTypeArg arg;
     LuaState* state = LuaState::From(L);
@@ -35,15 +55,7 @@ LuaTypeArg LuaStack<LuaTypeArg>::Check(lua_State* L, int i) {
         lua_pop(L, 2);
     }
     if (full.empty()) detail::TypeError(L, i, "a class or a type name");
-    if (state) {
-        arg.cls = state->binder().FindByName(full);
-        if (!arg.cls)
-            for (const auto& c : state->binder().classes())
-                if (c->name == full && c->kind == LuaClassInfo::Kind::Class) {
-                    arg.cls = c.get();
-                    break;
-                }
-    }
+    if (state) arg.cls = LuaTypeArg::Resolve(state->binder(), full);
     arg.name = arg.cls ? arg.cls->name : full.substr(full.rfind('.') == std::string::npos ? 0 : full.rfind('.') + 1);
     return arg;
 }

@@ -12,6 +12,8 @@ class GameObject;
 
 namespace engine::lua {
 
+class LuaBinder;
+
 struct LuaTypeArg {
     const LuaClassInfo* cls = nullptr;  // the bound class, when the name is one
     std::string name;                   // the short name ("Text")
@@ -20,6 +22,14 @@ struct LuaTypeArg {
     bool Matches(lua_State* L, const Component* c) const;
     // The first matching component of the object, or null.
     Component* FindOn(lua_State* L, const GameObject* go) const;
+
+    // The bound class a name stands for: the class of that full name, else the first class bound
+    // with that short name; null when none. The lookups and the editor stubs both ask here.
+    static const LuaClassInfo* Resolve(const LuaBinder& binder, const std::string& name);
+    // For the listing: a parameter naming a class derived from `base` (`addable`: one that
+    // AddComponent can make), and a result that is the class it names.
+    static LuaTypeDesc Arg(std::type_index base, bool addable = false);
+    static LuaTypeDesc Chosen(std::type_index base);
 };
 
 template <>

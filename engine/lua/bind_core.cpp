@@ -101,8 +101,8 @@ int AddComponent(lua_State* L) {
 template <class T>
 LuaClass<T>& BindComponentLookups(LuaClass<T>& c) {
     using V = std::vector<std::string>;
-    const LuaTypeDesc typeArg = LuaStack<LuaTypeArg>::Desc();
-    const LuaTypeDesc component = LuaTypeDesc::ClassOf(typeid(Component));
+    const LuaTypeDesc typeArg = LuaTypeArg::Arg(typeid(Component));
+    const LuaTypeDesc component = LuaTypeArg::Chosen(typeid(Component));
     const LuaTypeDesc components = LuaTypeDesc::Wrap(LuaTypeDesc::Kind::Array, component);
     return c.Raw("GetComponent", &GetComponent, false, {typeArg}, component, V{"type"})
         .Doc("The first live component of the type (a class or a type name) on this object, or nil.")
@@ -165,8 +165,8 @@ void BindCore(LuaBinder& b) {
         .Method("SetActive", &GameObject::SetActive, V{"value"})
         .Doc("Activates or deactivates the object; its children follow in the hierarchy.");
     BindComponentLookups(gameObject)
-        .Raw("AddComponent", &AddComponent, false, {LuaStack<LuaTypeArg>::Desc()}, LuaTypeDesc::ClassOf(typeid(Component)),
-             V{"type"})
+        .Raw("AddComponent", &AddComponent, false, {LuaTypeArg::Arg(typeid(Component), true)},
+             LuaTypeArg::Chosen(typeid(Component)), V{"type"})
         .Doc("Adds a component of a registered type and answers it; unknown types and Transform raise.");
 
     auto component = b.Class<Component>("Engine.Component");

@@ -41,6 +41,7 @@ void BindBallMachine(engine::lua::LuaBinder& b) {
         .Doc("Stops the machine, hides the end ball back at its start and recentres balls far outside.")
         .Method("OnStart", &R::OnStart).Doc("Resets the machine and starts pushing the balls.")
         .Method("OnEnd", &R::OnEnd, V{"_a"})
+        .Callback<void(engine::GameObject*)>({"ball"})
         .Doc("Shows the end ball and pushes it right; calls the function with it when it arrives.")
         .Method("OnTriggerEnter2D", &R::OnTriggerEnter2D, V{"collision"})
         .Doc("Stops the machine, freezes the end ball and calls the OnEnd function once.")

@@ -1,5 +1,6 @@
 // script: how scripts reach the host's managers: each getter answers the manager registered on
-// the facade under that name (typed as its own class), or nil when there is none.
+// the facade under that name, typed as its own class, or nil when there is none. The bindings
+// name one getter per manager (GetAssetManager, ...), each in the floor that owns the manager.
 #pragma once
 #include <string>
 
@@ -12,15 +13,11 @@ public:
     LuaHelper() = delete;
 
     static Manager* GetManager(const std::string& name);
-    static Manager* GetLuaManager() { return GetManager("LuaManager"); }
-    static Manager* GetTimerManager() { return GetManager("TimerManager"); }
-    static Manager* GetNetManager() { return GetManager("NetworkManager"); }
-    static Manager* GetThreadManager() { return GetManager("ThreadManager"); }
-    static Manager* GetGameManager() { return GetManager("GameManager"); }
-    static Manager* GetAssetManager() { return GetManager("AssetManager"); }
-    static Manager* GetSoundManager() { return GetManager("SoundManager"); }
-    static Manager* GetPoolManager() { return GetManager("PoolManager"); }
-    static Manager* GetLayerManager() { return GetManager("LayerManager"); }
+    // The manager registered under `name` when it is a T.
+    template <class T>
+    static T* Get(const std::string& name) {
+        return dynamic_cast<T*>(GetManager(name));
+    }
 };
 
 }  // namespace lumen

@@ -9,6 +9,11 @@
 #include "host/script/LuaManager.h"
 #include "host/script/ScriptTypes.h"
 #include "host/script/TimerManager.h"
+#include "host/assets/AssetManager.h"
+#include "host/platform/NetworkManager.h"
+#include "host/ui/LayerManager.h"
+#include "host/util/PoolManager.h"
+#include "host/util/SoundManager.h"
 #include "host/core/AppFacade.h"
 #include "host/util/UtilScript.h"
 #include "host/util/UtilBindings.h"
@@ -58,51 +63,84 @@ void BindScriptHost(engine::lua::LuaBinder& b) {
     b.Module("GameFramework");
 
     b.Class<LuaManager>("LuaManager")
+        .Doc("The script manager: owns the one Lua state, its loader and the per-frame looper.")
         .Base<Manager>()
         .Raw("CallFunction", &LuaManagerCallFunction, false, {str, any}, results, V{"name", "..."})
+        .Doc("Calls the global function of a dotted name with the other arguments; its results, or nothing when absent.")
         .Method("LuaGC", &LuaManager::LuaGC)
+        .Doc("Runs a full garbage collection of the script state.")
         .Method("Restart", &LuaManager::Restart)
+        .Doc("Closes the script state once the running call returns and makes a new one on the next frame.")
         .Method("Close", &LuaManager::Close)
-        .Method("DoFile", &LuaManager::DoFile, V{"filename"});
+        .Doc("Disposes the script state.")
+        .Method("DoFile", &LuaManager::DoFile, V{"filename"})
+        .Doc("Runs one script file through the loader; false when it is missing or fails.");
 
     b.Class<TimerInfo>("TimerInfo")
+        .Doc("One event of the timer service: counts its ticks and calls `onTick` at each until stopped or deleted.")
         .Static("New", [](const std::string& className) { return std::make_shared<TimerInfo>(className); }, V{"className"})
         .Static("New",
                 [](const std::string& className, TimerInfo::Callback onTick) {
                     return std::make_shared<TimerInfo>(className, std::move(onTick));
                 },
                 V{"className", "onTick"})
+        .Callback<void(TimerInfo&)>({"info"})
+        .Doc("A timer event under a name, optionally with the function called at each tick.")
         .Property("className", &TimerInfo::className)
+        .Doc("The name the event was made with.")
         .Property("onTick", &TimerInfo::onTick)
+        .Callback<void(TimerInfo&)>({"info"})
+        .Doc("Called with the event at each tick it is not stopped.")
         .Property("tick", &TimerInfo::tick)
+        .Doc("The ticks counted so far.")
         .Property("stop", &TimerInfo::stop)
-        .Property("delete", &TimerInfo::delete_);
+        .Doc("While true the event is held: no ticks, no calls.")
+        .Property("delete", &TimerInfo::delete_)
+        .Doc("Once true the event leaves the timer at its next tick.");
 
     b.Class<TimerManager>("TimerManager")
+        .Doc("The timer service: every Interval seconds of game time it ticks each running timer event.")
         .Base<Manager>()
         .Property("Interval", &TimerManager::Interval, &TimerManager::SetInterval)
+        .Doc("Seconds between ticks; values of zero or less are ignored.")
         .Method("StartTimer", &TimerManager::StartTimer, V{"value"})
+        .Doc("Starts (or restarts) ticking every `value` seconds.")
         .Method("StopTimer", &TimerManager::StopTimer)
+        .Doc("Stops ticking; the events stay.")
         .Method("AddTimerEvent", &TimerManager::AddTimerEvent, V{"info"})
+        .Doc("Adds an event to tick; an event added twice is ticked once.")
         .Method("RemoveTimerEvent", &TimerManager::RemoveTimerEvent, V{"info"})
+        .Doc("Marks the event deleted; it leaves the list at the next tick.")
         .Method("StopTimerEvent", &TimerManager::StopTimerEvent, V{"info"})
-        .Method("ResumeTimerEvent", &TimerManager::ResumeTimerEvent, V{"info"});
+        .Doc("Holds the event: it is not ticked until resumed.")
+        .Method("ResumeTimerEvent", &TimerManager::ResumeTimerEvent, V{"info"})
+        .Doc("Lets a held event tick again.");
 
+    // Each getter answers its manager as its own class; the update pipeline's floor adds the
+    // getters of the managers it owns (GameManager, ThreadManager).
     b.Class<LuaHelper>("LuaHelper")
-        .Static("GetLuaManager", &LuaHelper::GetLuaManager)
-        .Static("GetTimerManager", &LuaHelper::GetTimerManager)
-        .Static("GetNetManager", &LuaHelper::GetNetManager)
-        .Static("GetThreadManager", &LuaHelper::GetThreadManager)
-        .Static("GetGameManager", &LuaHelper::GetGameManager)
-        .Static("GetAssetManager", &LuaHelper::GetAssetManager)
-        .Static("GetSoundManager", &LuaHelper::GetSoundManager)
-        .Static("GetPoolManager", &LuaHelper::GetPoolManager)
-        .Static("GetLayerManager", &LuaHelper::GetLayerManager);
+        .Doc("Hands the host's managers to scripts, each as its own class, or nil when it does not exist.")
+        .Static("GetLuaManager", [] { return LuaHelper::Get<LuaManager>("LuaManager"); })
+        .Doc("The script manager.")
+        .Static("GetTimerManager", [] { return LuaHelper::Get<TimerManager>("TimerManager"); })
+        .Doc("The timer service.")
+        .Static("GetNetManager", [] { return LuaHelper::Get<NetworkManager>("NetworkManager"); })
+        .Doc("The network manager with the game-server socket.")
+        .Static("GetAssetManager", [] { return LuaHelper::Get<AssetManager>("AssetManager"); })
+        .Doc("The asset manager: bundles and the assets in them.")
+        .Static("GetSoundManager", [] { return LuaHelper::Get<SoundManager>("SoundManager"); })
+        .Doc("The sound manager: background music and effects.")
+        .Static("GetPoolManager", [] { return LuaHelper::Get<PoolManager>("PoolManager"); })
+        .Doc("The object pool manager.")
+        .Static("GetLayerManager", [] { return LuaHelper::Get<LayerManager>("LayerManager"); })
+        .Doc("The UI layer manager: the UI root and its five layers.");
 
     using engine::Component;
     using engine::GameObject;
     using engine::Transform;
+    using engine::ui::PointerEventData;
     b.Class<LuaListener>("LuaListener")
+        .Doc("The click bridge of a UI element: script functions for its start, clicks and destruction, with its data.")
         .Base<engine::Behaviour>()
         .Static("Get", static_cast<LuaListener* (*)(GameObject*)>(&LuaListener::Get), V{"go"})
         .Static("Get", static_cast<LuaListener* (*)(Transform*)>(&LuaListener::Get), V{"trans"})
@@ -110,38 +148,71 @@ void BindScriptHost(engine::lua::LuaBinder& b) {
         .Static("Get", static_cast<LuaListener* (*)(GameObject*, LuaRef)>(&LuaListener::Get), V{"go", "data"})
         .Static("Get", static_cast<LuaListener* (*)(Transform*, LuaRef)>(&LuaListener::Get), V{"trans", "data"})
         .Static("Get", static_cast<LuaListener* (*)(Component*, LuaRef)>(&LuaListener::Get), V{"com", "data"})
+        .Doc("The element's listener, added when it has none; with `data`, that replaces the listener's data.")
         .Static("GetSceneObject", &LuaListener::GetSceneObject, V{"go"})
+        .Doc("The scene object's listener, added when it has none.")
         .Method("OnPointerClick", &LuaListener::OnPointerClick, V{"eventData"})
+        .Doc("Runs a click as the UI does: calls onClick with the element and the data.")
         .Property("data", &LuaListener::data)
+        .Doc("The script value handed back to every callback.")
         .Property("onClick", &LuaListener::onClick)
+        .Callback<void(GameObject*, LuaRef)>({"go", "data"})
+        .Doc("Called on every click with the element and the data.")
         .Property("onStart", &LuaListener::onStart)
-        .Property("onDestroy", &LuaListener::onDestroy);
+        .Callback<void(LuaRef)>({"data"})
+        .Doc("Called once at the listener's start with the data.")
+        .Property("onDestroy", &LuaListener::onDestroy)
+        .Callback<void(LuaRef)>({"data"})
+        .Doc("Called when the element is destroyed, with the data.");
 
     b.Class<DragListener>("DragListener")
+        .Doc("The drag bridge of a UI element: script functions for pointer down, drag begin, moves, end and drop.")
         .Base<engine::Behaviour>()
         .Static("Get", static_cast<DragListener* (*)(GameObject*)>(&DragListener::Get), V{"go"})
         .Static("Get", static_cast<DragListener* (*)(Transform*)>(&DragListener::Get), V{"trans"})
         .Static("Get", static_cast<DragListener* (*)(Component*)>(&DragListener::Get), V{"com"})
+        .Doc("The element's drag listener, added when it has none.")
         .Method("SetCanvas", &DragListener::SetCanvas, V{"go"})
+        .Doc("Reports drag positions in `go`'s rectangle from now on (none when it has no rectangle).")
         .Method("OnBeginDrag", &DragListener::OnBeginDrag, V{"eventData"})
+        .Doc("Runs a drag start as the UI does: calls onBeginDrag.")
         .Method("OnDrag", &DragListener::OnDrag, V{"eventData"})
+        .Doc("Runs a drag move as the UI does: calls onDrag with the position in the canvas rectangle.")
         .Method("OnEndDrag", &DragListener::OnEndDrag, V{"eventData"})
+        .Doc("Runs a drag end as the UI does: calls onEndDrag.")
         .Method("OnPointerDown", &DragListener::OnPointerDown, V{"eventData"})
+        .Doc("Runs a press as the UI does: calls onPointerDown.")
         .Method("OnDrop", &DragListener::OnDrop, V{"eventData"})
+        .Doc("Runs a drop as the UI does: calls onDrop.")
         .Property("onBeginDrag", &DragListener::onBeginDrag)
+        .Callback<void(GameObject*, PointerEventData&)>({"go", "eventData"})
+        .Doc("Called when a drag starts, with the element and the pointer event.")
         .Property("onDrag", &DragListener::onDrag)
+        .Callback<void(GameObject*, PointerEventData&, engine::Vector2)>({"go", "eventData", "position"})
+        .Doc("Called at each drag move, with the position in the canvas rectangle's local coordinates.")
         .Property("onEndDrag", &DragListener::onEndDrag)
+        .Callback<void(GameObject*, PointerEventData&)>({"go", "eventData"})
+        .Doc("Called when a drag ends.")
         .Property("onPointerDown", &DragListener::onPointerDown)
-        .Property("onDrop", &DragListener::onDrop);
+        .Callback<void(GameObject*, PointerEventData&)>({"go", "eventData"})
+        .Doc("Called when a pointer presses the element.")
+        .Property("onDrop", &DragListener::onDrop)
+        .Callback<void(GameObject*, PointerEventData&)>({"go", "eventData"})
+        .Doc("Called when a drag is dropped on the element.");
 
     b.Class<LuaBaseView>("LuaBaseView")
+        .Doc("A data-bound view that scripts drive: setting Data redraws it once it has started.")
         .Base<engine::Behaviour>()
         .Property("Data", [](const LuaBaseView& v) { return v.Data(); }, [](LuaBaseView& v, std::any d) { v.SetData(std::move(d)); })
-        .Method("Invalidate", &LuaBaseView::Invalidate);
+        .Doc("The view's data; setting it invalidates the view.")
+        .Method("Invalidate", &LuaBaseView::Invalidate)
+        .Doc("Marks the view for a redraw with its current data.");
 
     b.Class<UtilClass>("Util")
         .Raw("CallMethod", &UtilCallMethod, true, {str, str, any}, results, V{"module", "func", "..."})
-        .Static("ClearMemory", &Util::ClearMemory);
+        .Doc("Calls the script function `module.func` with the rest of the arguments; its results, or nothing.")
+        .Static("ClearMemory", &Util::ClearMemory)
+        .Doc("Frees memory: host collection, unused assets, then a full script collection.");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ void BindUIGraphics(engine::lua::LuaBinder& b) {
         .Method("OnPointerClick", &HyperlinkText::OnPointerClick, V{"eventData"})
         .Doc("Calls onHrefClick with the href of the link under the click, if any.")
         .Property("onHrefClick", &HyperlinkText::onHrefClick)
+        .Callback<void(const std::string&)>({"href"})
         .Doc("Called with the clicked link's href text; nil calls nothing.");
 
     b.Enum<JoinType>("JoinType", {{"Bevel", JoinType::Bevel}, {"Miter", JoinType::Miter}});

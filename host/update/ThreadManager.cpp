@@ -72,6 +72,36 @@ void ThreadManager::AddEvent(ThreadEvent ev, Callback func) {
     mWake.notify_one();
 }
 
+void ThreadManager::AddMainThreadEvent(ThreadEvent ev, Callback func) {
+    mMainCallback = std::move(func);
+    AddEvent(std::move(ev), [this](const NotiData& data) {
+        std::lock_guard<std::mutex> lock(mPostLock);
+        // A slow frame must not let progress reports pile up: the latest one says it all.
+        if (data.evName == NotiConst::EXTRACT_UPDATE && !mPosted.empty() &&
+            mPosted.back().evName == NotiConst::EXTRACT_UPDATE)
+            mPosted.back() = data;
+        else
+            mPosted.push_back(data);
+    });
+}
+
+size_t ThreadManager::PostedCount() const {
+    std::lock_guard<std::mutex> lock(mPostLock);
+    return mPosted.size();
+}
+
+void ThreadManager::Update() {
+    std::deque<NotiData> posted;
+    {
+        std::lock_guard<std::mutex> lock(mPostLock);
+        posted.swap(mPosted);
+    }
+    // A copy: the callback may give the manager a new one.
+    Callback callback = mMainCallback;
+    if (callback)
+        for (const NotiData& data : posted) callback(data);
+}
+
 size_t ThreadManager::PendingCount() const {
     std::lock_guard<std::mutex> lock(mLock);
     return mEvents.size();

@@ -29,6 +29,12 @@ public:
 
     // Keeps `func` as the manager's one callback (the latest given) and queues the event.
     void AddEvent(ThreadEvent ev, Callback func);
+    // The same, but `func` runs on the main thread, at the manager's next frame, with the
+    // reports in their order (progress reports that pile up between two frames are merged into
+    // the latest): for script functions, which must not run on the worker.
+    void AddMainThreadEvent(ThreadEvent ev, Callback func);
+    // Reports waiting for the main thread.
+    size_t PostedCount() const;
     // Events waiting for the worker (tests, diagnostics).
     size_t PendingCount() const;
     // The manager is going away: the worker ends its event at the next progress report.
@@ -37,6 +43,7 @@ public:
 protected:
     // The worker starts when the manager first runs.
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -50,6 +57,11 @@ private:
     std::condition_variable mWake;
     std::deque<ThreadEvent> mEvents;
     Callback mCallback;
+    // The main thread's side of AddMainThreadEvent: its callback (touched on the main thread
+    // only, so a script function is never released on the worker) and the reports posted to it.
+    Callback mMainCallback;
+    mutable std::mutex mPostLock;
+    std::deque<NotiData> mPosted;
     std::thread mWorker;
     std::atomic<bool> mStopping{false};
 };

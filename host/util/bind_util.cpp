@@ -220,10 +220,13 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Doc("An active object of the whole scene by name or path; nil when none.")
         .Static("AddChangeEvent", static_cast<void (*)(GameObject*, int, Util::ChangeHandler)>(&Util::AddChangeEvent),
                 V{"go", "id", "func"})
+        .Callback<void(engine::Component*, int, engine::lua::LuaRef)>({"control", "id", "value"})
         .Doc("Calls func(control, id, value) when the object's slider, toggle, input or scroll changes.")
         .Static("AddChangeEvent", static_cast<void (*)(engine::Component*, int, Util::ChangeHandler)>(&Util::AddChangeEvent),
                 V{"go", "id", "func"})
+        .Callback<void(engine::Component*, int, engine::lua::LuaRef)>({"control", "id", "value"})
         .Static("AddEditEndEvent", &Util::AddEditEndEvent, V{"go", "func"})
+        .Callback<void(engine::ui::InputField*, const std::string&)>({"field", "text"})
         .Doc("Calls func(field, text) when editing the object's input field ends.")
         .StaticReadOnly("NetAvailable", &Util::NetAvailable).Doc("True when the network is reachable by any route.")
         .StaticReadOnly("IsWifi", &Util::IsWifi)
