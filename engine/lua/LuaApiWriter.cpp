@@ -28,6 +28,11 @@ std::string ParamName(const LuaCallable& c, size_t i) {
     return "arg" + std::to_string(i + 1);
 }
 
+const std::string& FieldDoc(const LuaClassInfo& c, size_t i) {
+    static const std::string none;
+    return i < c.fieldDocs.size() ? c.fieldDocs[i] : none;
+}
+
 bool IsVariadicName(const std::string& n) { return n == "..."; }
 
 // A pipe inside a Markdown table cell ends the cell, even inside backticks.
@@ -175,7 +180,9 @@ std::string LuaApiWriter::Markdown() const {
             continue;
         }
         out << "| Member | Kind | Signature | Description |\n|---|---|---|---|\n";
-        for (const auto& [n, t] : c->fields) out << "| `" << n << "` | field | `" << CellText(TypeText(t)) << "` |  |\n";
+        for (size_t i = 0; i < c->fields.size(); ++i)
+            out << "| `" << c->fields[i].first << "` | field | `" << CellText(TypeText(c->fields[i].second)) << "` | "
+                << CellText(FieldDoc(*c, i)) << " |\n";
         for (const auto& m : c->members) {
             std::string kind, sig;
             switch (m.kind) {
@@ -286,7 +293,11 @@ std::string LuaApiWriter::Stubs() const {
         out << "---@class " << c->fullName;
         if (c->base) out << " : " << c->base->fullName;
         out << "\n";
-        for (const auto& [n, t] : c->fields) out << "---@field " << n << " " << TypeText(t) << "\n";
+        for (size_t i = 0; i < c->fields.size(); ++i) {
+            const std::string& doc = FieldDoc(*c, i);
+            out << "---@field " << c->fields[i].first << " " << TypeText(c->fields[i].second) << (doc.empty() ? "" : " " + doc)
+                << "\n";
+        }
         for (const auto& m : c->members)
             if (m.kind == Kind::Property || m.kind == Kind::StaticProperty)
                 out << "---@field " << m.name << " " << TypeText(m.getter->result) << (m.setter ? "" : " (read-only)")

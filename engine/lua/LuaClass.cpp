@@ -36,6 +36,16 @@ void LuaClassBase::SetAccessors(const std::string& name, LuaMember::Kind kind, s
     mLastKind = kind;
 }
 
+void LuaClassBase::SetFieldDoc(const std::string& field, std::string text) {
+    mInfo.fieldDocs.resize(mInfo.fields.size());
+    for (size_t i = 0; i < mInfo.fields.size(); ++i)
+        if (mInfo.fields[i].first == field) {
+            mInfo.fieldDocs[i] = std::move(text);
+            return;
+        }
+    throw std::logic_error("'" + mInfo.fullName + "' has no field '" + field + "' to describe");
+}
+
 void LuaClassBase::SetDoc(std::string text) {
     if (mLast.empty())
         mInfo.doc = std::move(text);

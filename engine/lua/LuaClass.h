@@ -46,6 +46,8 @@ protected:
 
     // Describes the member bound last, or the class when no member is bound yet.
     void SetDoc(std::string text);
+    // Describes a value type's field; throws std::logic_error for a field it does not have.
+    void SetFieldDoc(const std::string& field, std::string text);
     // Gives the callbacks of the member bound last (its value, or the function parameters of its
     // last form) the type `desc` makes, with these parameter names. Throws std::logic_error
     // when that member takes or holds no function.
@@ -84,6 +86,12 @@ public:
     template <class Sig>
     LuaClass& Callback(Names names = {}) {
         SetCallback(&LuaStack<std::function<Sig>>::Desc, std::move(names));
+        return *this;
+    }
+
+    // A one-line description of a value type's table field ("x", "width", ...).
+    LuaClass& FieldDoc(const std::string& field, std::string text) {
+        SetFieldDoc(field, std::move(text));
         return *this;
     }
 

@@ -94,6 +94,7 @@ struct LuaClassInfo {
     bool isObject = false;               // an engine::Object: held by Ref, null once destroyed
     std::vector<LuaMember> members;      // in the order they were bound
     std::vector<std::pair<std::string, LuaTypeDesc>> fields;  // Value: the fields of its tables
+    std::vector<std::string> fieldDocs;  // Value: one line per field, in the order of `fields`
     std::string doc;                     // one line for the listing and the editor stubs
     std::vector<std::pair<std::string, double>> enumValues;
     int metatableRef = -2;               // LUA_NOREF until finished

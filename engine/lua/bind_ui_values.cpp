@@ -10,6 +10,10 @@ void BindUIValues(LuaBinder& b) {
     using ui::RectOffset;
     b.Value<RectOffset>("Engine.RectOffset")
         .Doc("Four whole-number insets (left, right, top, bottom), such as padding.")
+        .FieldDoc("left", "The inset from the left edge, in pixels.")
+        .FieldDoc("right", "The inset from the right edge, in pixels.")
+        .FieldDoc("top", "The inset from the top edge, in pixels.")
+        .FieldDoc("bottom", "The inset from the bottom edge, in pixels.")
         .Static("New", [] { return RectOffset{}; })
         .Doc("Makes insets from left, right, top and bottom; all 0 when left out.")
         .Static("New", [](int32_t l, int32_t r, int32_t t, int32_t bo) { return RectOffset{l, r, t, bo}; },

@@ -14,6 +14,8 @@ std::string Num(float v) { return fmt::format("{:.2f}", v); }
 
 void BindValueTypes(LuaBinder& b) {
     b.Value<Vector2>("Engine.Vector2").Doc("A 2D vector value (x, y), copied on assignment.")
+        .FieldDoc("x", "The horizontal component.")
+        .FieldDoc("y", "The vertical component.")
         .Static("New", [](float x, float y) { return Vector2{x, y}; }, {"x", "y"})
         .Doc("Makes a vector from its x and y components.")
         .StaticReadOnly("zero", [] { return Vector2::zero(); }).Doc("The vector (0, 0).")
@@ -48,6 +50,9 @@ void BindValueTypes(LuaBinder& b) {
         .Doc("The vector as text with two decimals, such as (1.00, 2.00).");
 
     b.Value<Vector3>("Engine.Vector3").Doc("A 3D vector value (x, y, z), copied on assignment.")
+        .FieldDoc("x", "The x component.")
+        .FieldDoc("y", "The y component.")
+        .FieldDoc("z", "The z component (depth; 0 for UI positions).")
         .Static("New", [](float x, float y, float z) { return Vector3{x, y, z}; }, {"x", "y", "z"})
         .Doc("Makes a vector from x, y and z; z is 0 when left out.")
         .Static("New", [](float x, float y) { return Vector3{x, y, 0}; }, {"x", "y"})
@@ -88,6 +93,10 @@ void BindValueTypes(LuaBinder& b) {
         .Doc("The vector as text with two decimals, such as (1.00, 2.00, 0.00).");
 
     b.Value<Vector4>("Engine.Vector4").Doc("A four-component vector value (x, y, z, w), such as a sprite border.")
+        .FieldDoc("x", "The first component (a border's left).")
+        .FieldDoc("y", "The second component (a border's bottom).")
+        .FieldDoc("z", "The third component (a border's right).")
+        .FieldDoc("w", "The fourth component (a border's top).")
         .Static("New", [](float x, float y, float z, float w) { return Vector4{x, y, z, w}; }, {"x", "y", "z", "w"})
         .Doc("Makes a vector from x, y, z and w.")
         .StaticReadOnly("zero", [] { return Vector4{}; }).Doc("The vector (0, 0, 0, 0).")
@@ -99,6 +108,10 @@ void BindValueTypes(LuaBinder& b) {
         .Doc("The vector as text with two decimals, such as (1.00, 2.00, 3.00, 4.00).");
 
     b.Value<Quaternion>("Engine.Quaternion").Doc("A rotation value (x, y, z, w); its Euler angles are in degrees.")
+        .FieldDoc("x", "The x part of the rotation axis scaled by the sine of half the angle.")
+        .FieldDoc("y", "The y part of the rotation axis scaled by the sine of half the angle.")
+        .FieldDoc("z", "The z part of the rotation axis scaled by the sine of half the angle.")
+        .FieldDoc("w", "The cosine of half the rotation angle; 1 for no rotation.")
         .Static("New", [](float x, float y, float z, float w) { return Quaternion{x, y, z, w}; }, {"x", "y", "z", "w"})
         .Doc("Makes a quaternion from its raw x, y, z and w components, not from angles.")
         .StaticReadOnly("identity", [] { return Quaternion::identity(); }).Doc("The rotation that does not rotate.")
@@ -124,6 +137,10 @@ void BindValueTypes(LuaBinder& b) {
         .Doc("The components as text with two decimals, such as (0.00, 0.00, 0.00, 1.00).");
 
     b.Value<Color>("Engine.Color").Doc("An RGBA colour value with channels from 0 to 1.")
+        .FieldDoc("r", "Red, from 0 to 1.")
+        .FieldDoc("g", "Green, from 0 to 1.")
+        .FieldDoc("b", "Blue, from 0 to 1.")
+        .FieldDoc("a", "Opacity, from 0 (transparent) to 1 (opaque).")
         .Static("New", [](float r, float g, float bl, float a) { return Color{r, g, bl, a}; }, {"r", "g", "b", "a"})
         .Doc("Makes a colour from r, g, b and a, each 0 to 1; a is 1 when left out.")
         .Static("New", [](float r, float g, float bl) { return Color{r, g, bl, 1}; }, {"r", "g", "b"})
@@ -142,6 +159,10 @@ void BindValueTypes(LuaBinder& b) {
         .Doc("The colour as text with three decimals, such as RGBA(1.000, 0.000, 0.000, 1.000).");
 
     b.Value<Rect>("Engine.Rect").Doc("An axis-aligned rectangle value: the minimum corner x, y, then width and height.")
+        .FieldDoc("x", "The left edge (the minimum x).")
+        .FieldDoc("y", "The bottom edge (the minimum y).")
+        .FieldDoc("width", "The width; the right edge is x + width.")
+        .FieldDoc("height", "The height; the top edge is y + height.")
         .Static("New", [](float x, float y, float w, float h) { return Rect{x, y, w, h}; }, {"x", "y", "width", "height"})
         .Doc("Makes a rectangle from its minimum corner x, y and its width and height.")
         .ReadOnly("xMin", &Rect::xMin).Doc("The left edge, x.")

@@ -1,4 +1,4 @@
-// Every class and member that scripts see carries a one-line description for the listing and
+// Every class, member and value field that scripts see carries a one-line description for the listing and
 // the editor stubs, so that a new binding without one fails here rather than in an editor.
 #include <gtest/gtest.h>
 
@@ -30,6 +30,11 @@ TEST_F(ApiDescriptionTest, EveryBoundClassAndMemberIsDescribedInOneLine) {
     for (const auto& cls : state.binder().classes()) {
         if (cls->kind == engine::lua::LuaClassInfo::Kind::Enum) continue;
         if (auto f = Fault(cls->doc); !f.empty()) faults.push_back(cls->fullName + ": " + f);
+        for (size_t i = 0; i < cls->fields.size(); ++i) {
+            ++members;
+            std::string doc = i < cls->fieldDocs.size() ? cls->fieldDocs[i] : "";
+            if (auto f = Fault(doc); !f.empty()) faults.push_back(cls->fullName + "." + cls->fields[i].first + ": " + f);
+        }
         for (const auto& m : cls->members) {
             ++members;
             if (auto f = Fault(m.doc); !f.empty()) faults.push_back(cls->fullName + "." + m.name + ": " + f);
