@@ -188,10 +188,12 @@ class LumenApi(unittest.TestCase):
 
     def test_value_types_list_their_fields_and_operators(self):
         vector = self.class_block("Engine.Vector3")
-        for line in ["---@field x number", "---@field z number", "---@operator add(Engine.Vector3): Engine.Vector3",
-                     "---@operator mul(number): Engine.Vector3", "---@operator unm: Engine.Vector3"]:
-            self.assertIn(line + "\n", vector)
-        self.assertIn("---@field left integer\n", self.class_block("Engine.RectOffset"))
+        # A field's line ends with its description.
+        for line in ["---@field x number The x component.\n", "---@field z number ",
+                     "---@operator add(Engine.Vector3): Engine.Vector3\n", "---@operator mul(number): Engine.Vector3\n",
+                     "---@operator unm: Engine.Vector3\n"]:
+            self.assertIn(line, vector)
+        self.assertIn("---@field left integer ", self.class_block("Engine.RectOffset"))
 
     def test_the_thread_manager_is_bound_with_a_typed_callback(self):
         self.assertEqual(section(self.markdown, "ThreadManager"), ["AddEvent", "PendingCount"])

@@ -111,7 +111,7 @@ TEST_F(ApiWriterTest, ComponentLookupsAnswerTheClassEachTypeNameSelects) {
 
 TEST_F(ApiWriterTest, ValueTypesListTheirFieldsAndOperators) {
     std::string v3 = ClassBlock(stubs, "Engine.Vector3");
-    for (const char* line : {"---@field x number\n", "---@field y number\n", "---@field z number\n",
+    for (const char* line : {"---@field x number ", "---@field y number ", "---@field z number ",
                              "---@operator add(Engine.Vector3): Engine.Vector3\n",
                              "---@operator sub(Engine.Vector3): Engine.Vector3\n",
                              "---@operator mul(number): Engine.Vector3\n", "---@operator div(number): Engine.Vector3\n",
@@ -124,8 +124,8 @@ TEST_F(ApiWriterTest, ValueTypesListTheirFieldsAndOperators) {
     std::string q = ClassBlock(stubs, "Engine.Quaternion");
     EXPECT_NE(q.find("---@operator mul(Engine.Quaternion): Engine.Quaternion\n"), std::string::npos) << q;
     EXPECT_NE(q.find("---@operator mul(Engine.Vector3): Engine.Vector3\n"), std::string::npos) << q;
-    EXPECT_NE(ClassBlock(stubs, "Engine.Color").find("---@field a number\n"), std::string::npos);
-    EXPECT_NE(ClassBlock(stubs, "Engine.Rect").find("---@field height number\n"), std::string::npos);
+    EXPECT_NE(ClassBlock(stubs, "Engine.Color").find("---@field a number "), std::string::npos);
+    EXPECT_NE(ClassBlock(stubs, "Engine.Rect").find("---@field height number "), std::string::npos);
 }
 
 TEST_F(ApiWriterTest, CallbacksCarryTheirParameters) {
