@@ -245,13 +245,6 @@ int Player::Run() {
     loopStart = clock.Now();
     loopFrames = runtime.frameCount();
     int frames = loop.Run({mOptions.frames, mOptions.seconds});
-    // A last frame not foreseen at its end (a quit from a destroy, an end step just after a wait)
-    // left a draw list whose textures may be gone: the frame is made anew from the scene as it
-    // stands.
-    if (window->headless() && renderer && renderer->rasterizer().pending()) {
-        renderer->Render();
-        renderer->frame();
-    }
     // A replay that could not reach its screen fails the run, and writes no screenshot.
     std::string replayFailure;
     if (replay && !replay->failure().empty())
@@ -259,6 +252,13 @@ int Player::Run() {
     else if (replay && !replay->Waiting().empty())
         replayFailure = mOptions.input.value_or("input") + ": the run ended after " + std::to_string(frames) +
                         " frames while waiting for " + replay->Waiting();
+    // A last frame not foreseen at its end (a quit from a destroy, an end step just after a wait)
+    // left a draw list whose textures may be gone: the frame is made anew from the scene as it
+    // stands.
+    if (window->headless() && renderer && replayFailure.empty() && renderer->rasterizer().pending()) {
+        renderer->Render();
+        renderer->frame();
+    }
     // The scripts hear the quit (window closed, Application.Quit or the run's end) while
     // everything still stands.
     engine::Application::NotifyLifecycle(engine::AppLifecycle::Quit);
