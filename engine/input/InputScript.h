@@ -8,7 +8,7 @@
 // X and Y are pixels from the top-left corner of the frame, as in a screenshot.
 // A wait line holds every later step until a log line containing TEXT has been written since the
 // previous wait ended (since the start, for the first), or until the object at PATH (a name, or
-// a path from a root as "UI Root/Normal/LoginView") is active. TEXT and PATH are quoted or the
+// a path from a root as "Canvas/Panel") is active. TEXT and PATH are quoted or the
 // rest of the line. TIMEs after a wait count from the frame in which it ended ("20f" is the 20th
 // frame after it). A wait that lasts S seconds of real time (30 unless given) fails the run.
 #pragma once
