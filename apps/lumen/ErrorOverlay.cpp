@@ -73,7 +73,10 @@ void ErrorOverlay::Draw() {
     engine::render::FrameRenderer* fr = engine::render::FrameRenderer::Current();
     if (!fr) return;
     auto& raster = fr->rasterizer();
-    float w = static_cast<float>(fr->frame().width()), h = static_cast<float>(fr->frame().height());
+    // The target's size, not frame(): asking for the frame would draw it, and a headless run
+    // draws only the frame it captures.
+    const engine::Texture2D& target = raster.target();
+    float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
     if (w <= 2 * MARGIN || h <= 2 * MARGIN) return;
     std::vector<engine::render::RenderVertex> v;
     std::vector<uint32_t> idx;

@@ -133,6 +133,15 @@ int Player::Run() {
         }
     }
 
+    // Waits of the replay hear the log from the first line on.
+    int replayLog = replay ? engine::Debug::AddSink([&](engine::LogLevel, const std::string& line) { replay->OnLog(line); }) : 0;
+    struct SinkReset {
+        int token;
+        ~SinkReset() {
+            if (token) engine::Debug::RemoveSink(token);
+        }
+    } replayLogReset{replayLog};
+
     // Every console line gets the time stamp that the host's own lines carry.
     engine::Debug::SetConsoleStamp(&Util::LogTimeStamp);
     struct StampReset {
@@ -197,6 +206,23 @@ int Player::Run() {
     WindowClock real(*window);
     engine::Clock& clock = mOptions.headless && !mOptions.realClock ? static_cast<engine::Clock&>(manual) : real;
     engine::FrameLoop loop(runtime, clock);
+    // Headless, only the captured frame is drawn: the run's last, at its end, while all it shows
+    // still stands (objects destroyed with a frame take their textures along). The other frames
+    // keep their draw lists alone.
+    double loopStart = 0;
+    int loopFrames = 0;
+    auto lastFrame = [&] {
+        int ran = runtime.frameCount() - loopFrames;
+        return engine::Application::isQuitting() || (mOptions.frames && ran >= *mOptions.frames) ||
+               (mOptions.seconds && clock.Now() - loopStart >= *mOptions.seconds - 1e-9) ||
+               (replay && replay->EndsAt(runtime.frameCount() + 1, runtime.unscaledTime()));
+    };
+    if (window->headless() && renderer) {
+        renderer->SetDrawEachFrame(false);
+        runtime.AddHook(engine::Runtime::Phase::EndOfFrame, [&] {
+            if (lastFrame()) renderer->frame();
+        });
+    }
     loop.SetBeforeFrame([&] {
         if (!window->PumpEvents()) return false;
         if (mFrameHook) mFrameHook();
@@ -210,16 +236,39 @@ int Player::Run() {
             else
                 engine::BackgroundWork::WaitForProgress(std::chrono::milliseconds(HEADLESS_WAIT_MS));
         }
-        if (replay) replay->QueueDue(runtime.frameCount() + 1, runtime.unscaledTime(), engine::Screen::height());
+        if (replay) {
+            replay->QueueDue(runtime.frameCount() + 1, runtime.unscaledTime(), engine::Screen::height());
+            if (replay->ended() || !replay->failure().empty()) return false;
+        }
         return true;
     });
+    loopStart = clock.Now();
+    loopFrames = runtime.frameCount();
     int frames = loop.Run({mOptions.frames, mOptions.seconds});
+    // A replay that could not reach its screen fails the run, and writes no screenshot.
+    std::string replayFailure;
+    if (replay && !replay->failure().empty())
+        replayFailure = replay->failure();
+    else if (replay && !replay->Waiting().empty())
+        replayFailure = mOptions.input.value_or("input") + ": the run ended after " + std::to_string(frames) +
+                        " frames while waiting for " + replay->Waiting();
+    // A last frame not foreseen at its end (a quit from a destroy, an end step just after a wait)
+    // left a draw list whose textures may be gone: the frame is made anew from the scene as it
+    // stands.
+    if (window->headless() && renderer && replayFailure.empty() && renderer->rasterizer().pending()) {
+        renderer->Render();
+        renderer->frame();
+    }
     // The scripts hear the quit (window closed, Application.Quit or the run's end) while
     // everything still stands.
     engine::Application::NotifyLifecycle(engine::AppLifecycle::Quit);
     if (!window->headless())
         std::fprintf(stderr, "lumen: %d frames, %d presented\n", frames, window->presentedFrames());
 
+    if (!replayFailure.empty()) {
+        std::fprintf(stderr, "lumen: %s\n", replayFailure.c_str());
+        return 1;
+    }
     if (mOptions.screenshot) {
         try {
             renderer->SavePNG(*mOptions.screenshot);

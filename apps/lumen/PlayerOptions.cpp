@@ -15,7 +15,12 @@ const char* PlayerOptions::Usage() {
            "       lumen templates [--check FILE]  the template reference (Markdown) from the type registry\n"
            "       lumen api [--stubs]             the script API as Markdown or LuaLS stubs\n"
            "       lumen --help\n"
-           "  --strict  any script error ends the run with exit status 3\n";
+           "  --strict  any script error ends the run with exit status 3\n"
+           "  --input FILE  replays a file of lines 'TIME EVENT ...' (TIME: seconds, or frames as '20f';\n"
+           "                EVENT: down|move|up|click X Y, scroll DX DY, text \"...\", key backspace|return,\n"
+           "                gyro X Y Z, end), and 'wait [S] log TEXT' / 'wait [S] active PATH', which hold\n"
+           "                the later lines (their TIMEs then count from the wait) until the log shows TEXT\n"
+           "                or the object at PATH is active; a wait longer than S seconds (30) fails the run\n";
 }
 
 namespace {

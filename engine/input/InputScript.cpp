@@ -1,12 +1,30 @@
 #include "engine/input/InputScript.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/GameObject.h"
+
 namespace engine::input {
+
+struct InputScript::LogWatch {
+    std::mutex lock;
+    std::string text;  // empty: no log wait is next
+    bool seen = false;
+};
+
 namespace {
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The longest text or path a wait may name: log lines and paths are short.
+constexpr size_t MAX_WAIT_TEXT = 1000;
 
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -37,6 +55,8 @@ std::string ReadText(const std::string& rest, const std::string& where) {
 
 InputScript InputScript::Parse(const std::string& text, const std::string& source) {
     InputScript script;
+    script.mSource = source;
+    script.mWatch = std::make_shared<LogWatch>();
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -47,10 +67,34 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         if (body.empty() || body[0] == '#') continue;
         std::istringstream words(body);
         std::string when, kind;
-        words >> when >> kind;
-        if (kind.empty()) throw std::runtime_error(where + ": expected TIME EVENT ...");
+        words >> when;
         Step step;
         step.line = number;
+        if (when == "wait") {
+            // wait [S] log TEXT | wait [S] active PATH
+            step.timeout = WAIT_SECONDS;
+            words >> kind;
+            char* end = nullptr;
+            double s = std::strtod(kind.c_str(), &end);
+            if (!kind.empty() && !*end) {
+                if (!(s > 0) || s > 1e6) throw std::runtime_error(where + ": bad wait time '" + kind + "'");
+                step.timeout = s;
+                kind.clear();
+                words >> kind;
+            }
+            if (kind != "log" && kind != "active")
+                throw std::runtime_error(where + ": expected wait [SECONDS] log TEXT or wait [SECONDS] active PATH");
+            std::string rest;
+            std::getline(words, rest);
+            step.kind = kind == "log" ? Step::Kind::WaitLog : Step::Kind::WaitActive;
+            step.text = ReadText(rest, where);
+            if (step.text.empty()) throw std::runtime_error(where + ": wait " + kind + " needs " + (kind == "log" ? "a text" : "a path"));
+            if (step.text.size() > MAX_WAIT_TEXT) throw std::runtime_error(where + ": the wait's text is too long");
+            script.mSteps.push_back(step);
+            continue;
+        }
+        words >> kind;
+        if (kind.empty()) throw std::runtime_error(where + ": expected TIME EVENT ... or wait ...");
         char* end = nullptr;
         if (when.back() == 'f') {
             long f = std::strtol(when.c_str(), &end, 10);
@@ -102,10 +146,14 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             else if (name == "return" || name == "enter") step.text = "\n";
             else throw std::runtime_error(where + ": unknown key '" + name + "' (backspace, return)");
             script.mSteps.push_back(step);
+        } else if (kind == "end") {
+            step.kind = Step::Kind::End;
+            script.mSteps.push_back(step);
         } else {
-            throw std::runtime_error(where + ": unknown event '" + kind + "' (down, move, up, click, scroll, text, key, gyro)");
+            throw std::runtime_error(where + ": unknown event '" + kind + "' (down, move, up, click, scroll, text, key, gyro, end)");
         }
     }
+    script.WatchNextWait();
     return script;
 }
 
@@ -117,13 +165,79 @@ InputScript InputScript::Load(const std::string& path) {
     return Parse(ss.str(), path);
 }
 
-int InputScript::QueueDue(int frame, double time, int screenHeight) {
+void InputScript::WatchNextWait() {
+    // The log a wait hears starts where the wait before it ended, so a line written while the
+    // steps between them are still queued counts.
+    size_t i = mNext;
+    while (i < mSteps.size() && mSteps[i].kind != Step::Kind::WaitLog && mSteps[i].kind != Step::Kind::WaitActive) ++i;
+    std::lock_guard<std::mutex> guard(mWatch->lock);
+    mWatch->text = i < mSteps.size() && mSteps[i].kind == Step::Kind::WaitLog ? mSteps[i].text : std::string();
+    mWatch->seen = false;
+}
+
+void InputScript::OnLog(const std::string& line) {
+    if (!mWatch) return;
+    std::lock_guard<std::mutex> guard(mWatch->lock);
+    if (!mWatch->seen && !mWatch->text.empty() && line.find(mWatch->text) != std::string::npos) mWatch->seen = true;
+}
+
+bool InputScript::WaitMet(const Step& s) {
+    if (s.kind == Step::Kind::WaitActive) return GameObject::Find(s.text) != nullptr;
+    std::lock_guard<std::mutex> guard(mWatch->lock);
+    return mWatch->seen;
+}
+
+bool InputScript::EndsAt(int frame, double time) const {
+    if (mEnded) return true;
+    if (!mFailure.empty() || mNext >= mSteps.size() || mSteps[mNext].kind != Step::Kind::End) return false;
+    const Step& s = mSteps[mNext];
+    return s.byFrame ? frame > mAnchorFrame + s.frame : time + 1e-9 >= mAnchorTime + s.time;
+}
+
+std::string InputScript::Waiting() const {
+    if (mNext >= mSteps.size()) return "";
+    const Step& s = mSteps[mNext];
+    if (s.kind == Step::Kind::WaitLog) return "the log text \"" + s.text + "\"";
+    if (s.kind == Step::Kind::WaitActive) return "the object \"" + s.text + "\" to be active";
+    return "";
+}
+
+int InputScript::QueueDue(int frame, double time, int screenHeight, double realNow) {
     int queued = 0;
+    if (mEnded || !mFailure.empty()) return 0;
     // Steps are taken in file order: a step waits for every step written before it.
     while (mNext < mSteps.size()) {
         const Step& s = mSteps[mNext];
-        bool due = s.byFrame ? frame >= s.frame : time + 1e-9 >= s.time;
+        if (s.kind == Step::Kind::WaitLog || s.kind == Step::Kind::WaitActive) {
+            if (realNow < 0) realNow = SteadySeconds();
+            if (mWaitSince < 0) mWaitSince = realNow;
+            if (!WaitMet(s)) {
+                if (realNow - mWaitSince >= s.timeout) {
+                    std::ostringstream what;
+                    what << mSource << ":" << s.line << ": waited " << s.timeout << " s for " << Waiting()
+                         << " in vain (frame " << frame - 1 << ")";
+                    mFailure = what.str();
+                }
+                break;
+            }
+            // Met by what the frames before this one did.
+            mAnchorFrame = frame - 1;
+            mAnchorTime = time;
+            mWaitSince = -1;
+            ++mNext;
+            WatchNextWait();
+            continue;
+        }
+        // An end is due once the frames before its TIME have run; every other step at its TIME.
+        bool due = s.kind == Step::Kind::End
+                       ? (s.byFrame ? frame > mAnchorFrame + s.frame : time + 1e-9 >= mAnchorTime + s.time)
+                       : (s.byFrame ? frame >= mAnchorFrame + s.frame : time + 1e-9 >= mAnchorTime + s.time);
         if (!due) break;
+        if (s.kind == Step::Kind::End) {
+            mEnded = true;
+            ++mNext;
+            break;
+        }
         if (s.kind == Step::Kind::Text) {
             Input::QueueText(s.text);
         } else if (s.kind == Step::Kind::Scroll) {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <stb/stb_image_write.h>
+
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/GameObject.h"
@@ -112,6 +114,14 @@ void FrameRenderer::Render() {
 }
 
 void FrameRenderer::SavePNG(const std::string& path) const {
+    // Every row of a screenshot carries the Up filter: about as small as the encoder's own choice
+    // for UI frames, and a checker undoes it a whole row at a time instead of byte by byte (the
+    // e2e tests decode with Python alone).
+    struct UpFilter {
+        int saved = stbi_write_force_png_filter;
+        UpFilter() { stbi_write_force_png_filter = 2; }
+        ~UpFilter() { stbi_write_force_png_filter = saved; }
+    } upFilter;
     std::string png = frame().EncodePNG();
     AtomicFile::Write(path, png);
 }

@@ -5,9 +5,10 @@ frame animation to its last frame (lid up, lock gold) with an eased swell."""
 import os
 import unittest
 
-from lumenrun import gold, pack_demo, play, quiet_lines
+from lumenrun import LOGIN as LOGIN_SCREEN, gold, pack_demo, play, quiet_lines
 
-LOGIN = ["3.0 click 640 360", '3.1 text "Aria"', "3.5 click 640 475"]
+# Seconds from the login screen on.
+LOGIN = [LOGIN_SCREEN, "3.0 click 640 360", '3.1 text "Aria"', "3.5 click 640 475"]
 HARVEST = "4.5 click 116 274"  # the first crystal
 OPEN = "6.0 click 895 646"
 TILES = [(116 + 116 * c, 274 + 116 * r) for r in range(4) for c in range(4)]
@@ -38,7 +39,7 @@ class DemoEffects(unittest.TestCase):
 
     def play(self, seconds, lines, name):
         proc, rows = play(self, self.app, os.path.join(self.tmp, "data-" + name), os.path.join(self.tmp, name + ".png"),
-                          os.path.join(self.tmp, name + ".txt"), lines, seconds=seconds)
+                          os.path.join(self.tmp, name + ".txt"), lines + ["%g end" % seconds])
         quiet_lines(self, proc, ("[Error]",))
         return proc.stdout, rows
 

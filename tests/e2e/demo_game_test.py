@@ -2,13 +2,14 @@
 screen comes up from the packed bundles, Start leads to the main screen, the treasure shows the
 patch placeholder until the patch check has fetched its bundle, and Exit restarts the game
 through the update pipeline back to the login screen. The first run starts from an empty data
-folder, so it unpacks the packaged archive; headless frames wait for that work's progress."""
+folder, so it unpacks the packaged archive; headless frames wait for that work's progress, and
+the input waits for the login screen rather than for a frame number."""
 import os
 import sys
 import unittest
 import zipfile
 
-from lumenrun import after, gold, mean, pack_demo, play, quiet_lines
+from lumenrun import LOGIN, after, gold, mean, pack_demo_once, play, quiet_lines
 
 # Screen points of the 1280 x 720 layout, from the top-left corner.
 START = (640, 475)
@@ -24,15 +25,23 @@ def count(rows, box, pred):
 
 
 class DemoGame(unittest.TestCase):
-    def setUp(self):
-        self.tmp = pack_demo(self, "lumen-demo-")
-        self.server = os.path.join(self.tmp, "server")
-        self.app = os.path.join(self.tmp, "app")
-        self.data = os.path.join(self.tmp, "data")
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = pack_demo_once(cls, "lumen-demo-")
+        cls.server = os.path.join(cls.tmp, "server")
+        cls.app = os.path.join(cls.tmp, "app")
 
-    def play(self, frames, clicks=(), name="shot.png"):
+    def setUp(self):
+        self.data = os.path.join(self.tmp, "data-" + self._testMethodName)
+
+    def play(self, frames, clicks=(), name="shot.png", until=()):
+        """From the login screen on: `clicks` at frames counted from it, then the run ends at frame
+        `frames`; or, with `until` (log texts), waits for each in turn after the clicks and ends
+        `frames` frames after the last."""
+        steps = [LOGIN] + ["%df click %d %d" % (frame, x, y) for frame, (x, y) in clicks]
+        steps += ['wait log "%s"' % text for text in until] + ["%df end" % frames]
         proc, rows = play(self, self.app, self.data, os.path.join(self.tmp, name), os.path.join(self.tmp, "input.txt"),
-                          ["%df click %d %d" % (frame, x, y) for frame, (x, y) in clicks], frames=frames)
+                          steps)
         return quiet_lines(self, proc), rows
 
     def test_patch_bundle_is_left_out_of_the_first_download(self):
@@ -67,7 +76,7 @@ class DemoGame(unittest.TestCase):
 
         # The patch check fetches the treasure's bundle and the loader swaps in the real picture;
         # then Exit and "Leave" restart the game back to its login screen.
-        lines, rows = self.play(150, [(20, START)], "treasure.png")
+        lines, rows = self.play(10, [(20, START)], "treasure.png", until=["Check patch version finish..."])
         self.assertNotIn(None, after(lines, ["Crystal Quest: main screen", "Update patch file: ",
                                              "Crystal Quest: today's treasure has arrived",
                                              "Check patch version finish..."]), lines)
@@ -75,7 +84,7 @@ class DemoGame(unittest.TestCase):
         self.assertGreater(r, b + 40, "the wooden chest (%d, %d, %d)" % (r, g, b))
         self.assertTrue(os.path.exists(os.path.join(self.data, "cache", "1.0.0", "bonus.ab")))
 
-        lines, rows = self.play(200, [(20, START), (90, EXIT), (120, DIALOG_YES)], "restart.png")
+        lines, rows = self.play(20, [(20, START), (90, EXIT), (120, DIALOG_YES)], "restart.png", until=["App Restart..."])
         self.assertNotIn(None, after(lines, ["Crystal Quest: main screen", "Crystal Quest: leaving the valley",
                                              "Exit Game...", "Check version finish...", "App Startup...",
                                              "Crystal Quest: login screen", "App Restart..."]), lines)

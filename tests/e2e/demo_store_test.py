@@ -11,7 +11,7 @@ import subprocess
 import sys
 import unittest
 
-from lumenrun import DEMO, after, pack_demo, play, quiet_lines
+from lumenrun import DEMO, LOGIN, after, pack_demo, play, quiet_lines
 
 # Screen points of the 1280 x 720 layout, from the top-left corner.
 START = (640, 475)
@@ -50,12 +50,13 @@ class DemoStore(unittest.TestCase):
         return address
 
     def play(self, frames, steps, name="shot.png"):
+        """Plays `steps` and ends at frame `frames` from the login screen."""
         proc, rows = play(self, self.app, self.data, os.path.join(self.tmp, name), os.path.join(self.tmp, "input.txt"),
-                          steps, frames=frames)
+                          steps + ["%df end" % frames])
         return quiet_lines(self, proc), rows
 
     def buy_steps(self, tilt):
-        return ["1f gyro 0 0 %d" % tilt, "20f click %d %d" % START, "60f click %d %d" % STORE,
+        return ["1f gyro 0 0 %d" % tilt, LOGIN, "20f click %d %d" % START, "60f click %d %d" % STORE,
                 "80f click %d %d" % DIALOG_YES]
 
     def test_the_responder_answers_the_purchase_without_verification(self):

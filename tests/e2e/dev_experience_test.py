@@ -13,6 +13,8 @@ LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN")
 SOURCE = os.environ["LUMEN_SOURCE_DIR"]
 # A header-only WAV: it claims a data chunk it does not have.
+# Two taps on the new game's button once its first screen is up, then ten frames more.
+TAPS = 'wait log "My game: started"\n5f click 640 576\n9f click 640 576\n20f end\n'
 BAD_WAV = b"RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xac\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00"
 
 
@@ -45,16 +47,18 @@ class DevExperience(unittest.TestCase):
                               capture_output=True, text=True, timeout=120)
 
     def play(self, *extra, frames=40):
+        """frames=None: the run lasts until the input file's end step."""
         shot = os.path.join(self.tmp, "shot.png")
-        proc = run("run", self.path("app"), "--headless", "--frames", str(frames), "--data", self.path("data"),
+        length = ["--frames", str(frames)] if frames else []
+        proc = run("run", self.path("app"), "--headless", *length, "--data", self.path("data"),
                    "--screenshot", shot, *extra)
         return proc, read_png(shot)
 
     def test_new_game_packs_and_plays_and_its_button_counts(self):
         self.assertEqual(self.pack().returncode, 0)
         with open(os.path.join(self.tmp, "taps.txt"), "w") as f:
-            f.write("30f click 640 576\n34f click 640 576\n")
-        proc, (w, h, pixels) = self.play("--strict", "--input", os.path.join(self.tmp, "taps.txt"))
+            f.write(TAPS)
+        proc, (w, h, pixels) = self.play("--strict", "--input", os.path.join(self.tmp, "taps.txt"), frames=None)
         self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
         self.assertIn("My game: started", proc.stdout)
         # The quit callback runs once the frames end.
@@ -108,8 +112,8 @@ class DevExperience(unittest.TestCase):
             json.dump(scene, f)
         self.assertEqual(self.pack().returncode, 0)
         with open(os.path.join(self.tmp, "taps.txt"), "w") as f:
-            f.write("30f click 640 576\n34f click 640 576\n")
-        proc, _ = self.play("--input", os.path.join(self.tmp, "taps.txt"))
+            f.write(TAPS)
+        proc, _ = self.play("--input", os.path.join(self.tmp, "taps.txt"), frames=None)
         warnings = [l for l in proc.stdout.splitlines() if "[Warning]" in l]
         self.assertEqual(len(warnings), 1, proc.stdout)
         self.assertIn("without an EventSystem", warnings[0])

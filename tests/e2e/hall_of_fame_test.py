@@ -27,7 +27,8 @@ GRID = (970, 500)
 RANK_COLUMN = (62, 180, 175, 668)  # x0, y0, x1, y1 of the list window's rank labels
 ROW_PITCH = 68
 
-OPEN_HALL = "20f click %d %d\n80f click %d %d\n" % (START + RANKS)
+# Frames count from the login screen: the first start's unpacking takes what frames it takes.
+OPEN_HALL = 'wait log "Crystal Quest: login screen"\n20f click %d %d\n80f click %d %d\n' % (START + RANKS)
 
 
 def gold(p):
@@ -69,9 +70,9 @@ class HallOfFame(unittest.TestCase):
     def play(self, name, frames, inputs):
         script = os.path.join(self.tmp, name + ".txt")
         with open(script, "w") as f:
-            f.write(OPEN_HALL + inputs)
+            f.write(OPEN_HALL + inputs + "%df end\n" % frames)
         shot = os.path.join(self.tmp, name + ".png")
-        proc = subprocess.run([LUMEN, "run", self.app, "--headless", "--frames", str(frames),
+        proc = subprocess.run([LUMEN, "run", self.app, "--headless",
                                "--data", os.path.join(self.tmp, "data-" + name), "--screenshot", shot,
                                "--input", script], capture_output=True, text=True, timeout=240)
         self.assertEqual(proc.returncode, 0, proc.stderr)

@@ -7,15 +7,18 @@ import os
 import re
 import unittest
 
-from lumenrun import mean, pack_demo, play, quiet_lines
+from lumenrun import LOGIN, mean, pack_demo, play, quiet_lines
 
-# Seconds on the player's clock and points of the 1280 x 720 screen, from the top-left corner.
-INPUT = """3.0 click 640 360
+# Seconds on the player's clock from the login screen on, and points of the 1280 x 720 screen
+# from the top-left corner; the run ends 600 frames after the login screen.
+INPUT = LOGIN + """
+3.0 click 640 360
 3.1 text "Aria"
 3.5 click 640 475
 4.6 click 1015 44
 6.0 click 1110 610
 8.0 click 640 684
+600f end
 """
 FRONT_ONLY = (560, 320, 600, 360)   # inside the front panel, clear of its balls
 OVERLAP = (750, 290, 756, 350)      # where the front panel covers the back-right one
@@ -36,7 +39,7 @@ class LuckyDraw(unittest.TestCase):
 
     def test_a_draw_through_the_player(self):
         proc, rows = play(self, self.app, os.path.join(self.tmp, "data"), os.path.join(self.tmp, "draw.png"),
-                          os.path.join(self.tmp, "input.txt"), INPUT.splitlines(), frames=600,
+                          os.path.join(self.tmp, "input.txt"), INPUT.splitlines(),
                           message=lambda proc: proc.stdout + proc.stderr)
         lines = quiet_lines(self, proc)
 

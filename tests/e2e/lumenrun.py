@@ -22,6 +22,11 @@ def pack(test, src, server, app, timeout=120):
     return proc
 
 
+# The replay line that holds the later steps until the sample's login screen is up: how many
+# frames the first start takes depends on the machine, as the unpacking runs beside the frames.
+LOGIN = 'wait log "Crystal Quest: login screen"'
+
+
 def pack_demo(test, prefix):
     """A fresh temporary folder holding the sample game packed: its "server" and "app" folders.
     The folder is removed when the test ends."""
@@ -33,14 +38,30 @@ def pack_demo(test, prefix):
     return tmp
 
 
+def pack_demo_once(cls, prefix):
+    """pack_demo for a whole test class (call it from setUpClass): the tests of the class share
+    the packed "server" and "app" folders and must not change them."""
+    tmp = tempfile.mkdtemp(prefix=prefix)
+    cls.addClassCleanup(shutil.rmtree, tmp, ignore_errors=True)
+    app = os.path.join(tmp, "app")
+    shutil.copytree(PLAYER_APP, app)
+    proc = subprocess.run([PACK, os.path.join(DEMO, "src"), "--out", os.path.join(tmp, "server"), "--app", app],
+                          capture_output=True, text=True, timeout=120)
+    if proc.returncode != 0:
+        raise RuntimeError("lumen-pack failed: " + proc.stderr)
+    return tmp
+
+
 def play(test, app, data, shot, script, steps, frames=None, seconds=None, timeout=240, message=None):
-    """Plays `app` headless for `frames` frames or `seconds` seconds with the data folder `data`,
-    `steps` (lines of --input) written to the file `script`, and the last frame saved to `shot`.
-    The player must exit cleanly; returns the finished process and the screenshot's pixel rows.
-    `message(proc)` gives the failure text for an unclean exit (the error output by default)."""
+    """Plays `app` headless for `frames` frames or `seconds` seconds (neither: until the replay's
+    end step) with the data folder `data`, `steps` (lines of --input) written to the file
+    `script`, and the last frame saved to `shot`. The player must exit cleanly; returns the
+    finished process and the screenshot's pixel rows. `message(proc)` gives the failure text for
+    an unclean exit (the error output by default)."""
     with open(script, "w") as f:
         f.writelines(s + "\n" for s in steps)
-    length = ["--frames", str(frames)] if frames is not None else ["--seconds", str(seconds)]
+    length = (["--frames", str(frames)] if frames is not None else
+              ["--seconds", str(seconds)] if seconds is not None else [])
     proc = subprocess.run([LUMEN, "run", app, "--headless"] + length + ["--data", data, "--screenshot", shot,
                            "--input", script], capture_output=True, text=True, timeout=timeout)
     test.assertEqual(proc.returncode, 0, message(proc) if message else proc.stderr)

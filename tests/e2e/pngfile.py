@@ -1,6 +1,35 @@
 """The screenshots the player writes, decoded with the standard library alone."""
 import struct
 import zlib
+from itertools import accumulate, repeat
+
+
+def _unfilter(kind, line, prev, bpp, masks):
+    """Undoes one row's filter. The player's screenshots filter every row with Up, which is undone
+    a whole row at once (a byte-wise sum without carries on big integers); the other filters of
+    other writers byte by byte."""
+    stride = len(line)
+    if kind == 0:
+        return line
+    if kind == 2:
+        low, high = masks
+        a, b = int.from_bytes(line, "big"), int.from_bytes(prev, "big")
+        return bytearray((((a & low) + (b & low)) ^ ((a ^ b) & high)).to_bytes(stride, "big"))
+    if kind == 1:
+        for k in range(bpp):
+            line[k::bpp] = bytes(v & 255 for v in accumulate(line[k::bpp]))
+        return line
+    for x in range(stride):
+        a = line[x - bpp] if x >= bpp else 0
+        b = prev[x]
+        if kind == 3:
+            line[x] = (line[x] + (a + b) // 2) & 255
+        else:
+            c = prev[x - bpp] if x >= bpp else 0
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    return line
 
 
 def read_png(path):
@@ -20,24 +49,13 @@ def read_png(path):
             idat += body
     bpp = 4 if colour == 6 else 3
     raw, stride = zlib.decompress(idat), width * bpp
+    masks = (int.from_bytes(b"\x7f" * stride, "big"), int.from_bytes(b"\x80" * stride, "big"))
     rows, prev, i = [], bytearray(stride), 0
     for _ in range(height):
         kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
         i += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x:x + bpp]) + ((255,) if bpp == 3 else ()) for x in range(0, stride, bpp)])
+        line = _unfilter(kind, line, prev, bpp, masks)
+        alpha = line[3::4] if bpp == 4 else repeat(255)
+        rows.append(list(zip(line[0::bpp], line[1::bpp], line[2::bpp], alpha)))
         prev = line
     return width, height, rows

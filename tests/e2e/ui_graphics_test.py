@@ -8,7 +8,7 @@ import os
 import sys
 import unittest
 
-from lumenrun import pack_demo, play, quiet_lines
+from lumenrun import LOGIN, pack_demo, play, quiet_lines
 
 # Screen points of the 1280 x 720 layout, from the top-left corner.
 START = (640, 475)
@@ -46,10 +46,12 @@ class UiGraphics(unittest.TestCase):
         self.app = os.path.join(self.tmp, "app")
 
     def play(self, name, frames, steps):
-        """Runs from a fresh data folder: Start, then the guide, then `steps` (lines of --input)."""
+        """Runs from a fresh data folder: Start, then the guide, then `steps` (lines of --input);
+        frames count from the login screen."""
         proc, rows = play(self, self.app, os.path.join(self.tmp, name + "-data"), os.path.join(self.tmp, name + ".png"),
                           os.path.join(self.tmp, name + ".txt"),
-                          ["20f click %d %d" % START, "80f click %d %d" % GUIDE] + list(steps), frames=frames)
+                          [LOGIN, "20f click %d %d" % START, "80f click %d %d" % GUIDE] + list(steps) +
+                          ["%df end" % frames])
         lines = quiet_lines(self, proc, ("[Error]",))
         self.assertTrue([l for l in lines if l.endswith("Crystal Quest: guide")], proc.stdout)
         return lines, rows

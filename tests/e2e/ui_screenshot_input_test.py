@@ -57,7 +57,8 @@ class UiScreenshotAndInput(unittest.TestCase):
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def play(self, *extra, frames=20):
-        proc = subprocess.run([LUMEN, "run", self.app, "--headless", "--frames", str(frames),
+        length = ["--frames", str(frames)] if frames else []
+        proc = subprocess.run([LUMEN, "run", self.app, "--headless", *length,
                                "--data", os.path.join(self.tmp, "data"), "--size", "320x240", *extra],
                               capture_output=True, text=True, timeout=120)
         return proc
@@ -106,6 +107,31 @@ class UiScreenshotAndInput(unittest.TestCase):
         proc = self.play("--input", os.path.join(self.tmp, "none.txt"))
         self.assertEqual(proc.returncode, 1)
         self.assertIn("none.txt", proc.stderr)
+
+    def test_waits_hold_the_input_until_their_screen_and_fail_the_run_when_it_never_comes(self):
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("wait active UIRoot/Toggle/Checkmark\n2f click 50 60\n20f end\n")
+        width, height, rows = self.shot("--input", script, frames=None)
+        r, g, b = rows[60][50][:3]
+        # The toggle's grey (tinted while it is the selected control) where the mark was.
+        self.assertTrue(r == g == b and 100 < r <= 128, "the click after the wait hid the check mark: %s" % ((r, g, b),))
+
+        shot = os.path.join(self.tmp, "shot.png")
+        os.remove(shot)
+        for text, frames, says in [
+                ('wait 0.3 log "never said"\n0f click 50 60\n', None,
+                 'lumen: %s:1: waited 0.3 s for the log text "never said" in vain' % script),
+                ("0f click 50 60\nwait active Nowhere\n", 5,
+                 'lumen: %s: the run ended after 5 frames while waiting for the object "Nowhere" to be active' % script)]:
+            with self.subTest(text):
+                with open(script, "w") as f:
+                    f.write(text)
+                proc = self.play("--input", script, "--screenshot", shot, frames=frames)
+                self.assertEqual(proc.returncode, 1)
+                self.assertEqual([l for l in proc.stderr.splitlines() if l.startswith("lumen:")], [proc.stderr.strip()])
+                self.assertTrue(proc.stderr.startswith(says), proc.stderr)
+                self.assertFalse(os.path.exists(shot), "no screenshot of a failed run")
 
     def test_window_run_shows_frames_and_still_screenshots(self):
         # SDL's dummy video driver stands in for a display: the player opens its window, paces

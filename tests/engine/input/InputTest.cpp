@@ -132,4 +132,71 @@ TEST_F(InputTest, GyroLinesSetTheAttitudeWhenDue) {
     for (const char* bad : {"1 gyro 1 2", "1 gyro a b c"}) EXPECT_THROW(InputScript::Parse(bad), std::runtime_error) << bad;
 }
 
+TEST_F(InputTest, WaitsHoldLaterStepsWhoseTimesCountFromTheWaitsEnd) {
+    auto script = InputScript::Parse(
+        "1f move 5 5\n"
+        "wait log \"login screen\"\n"
+        "2f click 10 10\n"
+        "0.5 text \"a\"\n"
+        "wait 5 active Root/Panel\n"
+        "3f end\n", "in.txt");
+    // A line written before the wait is reached still counts: it came after the start.
+    script.OnLog("12:00: Crystal Quest: login screen");
+    EXPECT_EQ(script.QueueDue(1, 0.0, 100, 0), 1) << "the move; the wait ends at once, the click is two frames on";
+    EXPECT_EQ(script.QueueDue(2, 0.02, 100, 0), 2);
+    script = InputScript::Parse("1f move 5 5\nwait log \"login screen\"\n2f click 10 10\n0.5 text \"a\"\n"
+                                "wait 5 active Root/Panel\n3f end\n", "in.txt");
+    EXPECT_EQ(script.QueueDue(1, 0.0, 100, 0), 1);
+    EXPECT_EQ(script.Waiting(), "the log text \"login screen\"");
+    EXPECT_EQ(script.QueueDue(5, 0.08, 100, 1), 0);
+    script.OnLog("the login");
+    EXPECT_EQ(script.QueueDue(6, 0.1, 100, 2), 0) << "a part of the text is not enough";
+    script.OnLog("12:00: Crystal Quest: login screen");
+    EXPECT_EQ(script.QueueDue(7, 0.12, 100, 3), 0) << "met after frame 6: the click is due in frame 8";
+    EXPECT_EQ(script.QueueDue(8, 0.14, 100, 3), 2);
+    EXPECT_EQ(script.QueueDue(9, 0.5, 100, 3), 0) << "0.5 s after 0.12";
+    EXPECT_EQ(script.QueueDue(30, 0.62, 100, 3), 1);
+    EXPECT_EQ(script.Waiting(), "the object \"Root/Panel\" to be active");
+
+    // The object wait: an inactive object does not count.
+    GameObject* root = GameObject::Create("Root");
+    GameObject* panel = GameObject::Create("Panel", root->transform());
+    panel->SetActive(false);
+    EXPECT_EQ(script.QueueDue(31, 0.64, 100, 4), 0);
+    panel->SetActive(true);
+    EXPECT_EQ(script.QueueDue(32, 0.66, 100, 5), 0);
+    EXPECT_FALSE(script.ended());
+    EXPECT_EQ(script.QueueDue(34, 0.7, 100, 5), 0);
+    EXPECT_FALSE(script.ended()) << "three frames after frame 31 still run";
+    EXPECT_FALSE(script.EndsAt(34, 0.7));
+    EXPECT_TRUE(script.EndsAt(35, 0.72)) << "frame 34 is the last: the one to capture";
+    script.QueueDue(35, 0.72, 100, 5);
+    EXPECT_TRUE(script.ended());
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(script.failure().empty());
+}
+
+TEST_F(InputTest, AWaitHearsOnlyTheLogAfterThePreviousWaitAndRunsOutOfTime) {
+    auto script = InputScript::Parse("wait log main\n0f click 1 1\nwait 2 log main\n1f up 1 1\n", "in.txt");
+    script.OnLog("main screen");
+    EXPECT_EQ(script.QueueDue(1, 0, 100, 10), 2) << "the first wait ends at once, then the click";
+    EXPECT_EQ(script.QueueDue(2, 0.02, 100, 10), 0) << "the same line does not end the second wait";
+    EXPECT_EQ(script.QueueDue(3, 0.04, 100, 11.9), 0);
+    EXPECT_TRUE(script.failure().empty());
+    EXPECT_EQ(script.QueueDue(4, 0.06, 100, 12), 0);
+    EXPECT_EQ(script.failure(), "in.txt:3: waited 2 s for the log text \"main\" in vain (frame 3)");
+    script.OnLog("main screen");
+    EXPECT_EQ(script.QueueDue(5, 0.08, 100, 12), 0) << "a failed replay queues nothing more";
+
+    // Bad wait lines name their line.
+    for (const char* bad : {"wait", "wait log", "wait 0 log x", "wait 3", "wait 3 seen x", "wait active \"open"}) {
+        try {
+            InputScript::Parse(std::string("# first\n") + bad, "in.txt");
+            ADD_FAILURE() << bad;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("in.txt:2"), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
