@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <mutex>
 #include <stdexcept>
 
@@ -42,7 +41,7 @@ constexpr int ATLAS_WIDTH = 512;
 }  // namespace
 
 struct GlyphAtlas::Impl {
-    std::string bytes;  // FreeType reads the face from this memory while it lives
+    std::string bytes;  // a game font: FreeType reads the face from this memory while it lives
     FT_Face face = nullptr;
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -57,14 +56,7 @@ GlyphAtlas& GlyphAtlas::Get(const Font* font, int pixelSize) {
     auto& all = Atlases();
     auto it = all.find(key);
     if (it != all.end()) return *it->second;
-    static const std::string defaultBytes = [] {
-        std::ifstream in(Font::DEFAULT_FONT_PATH, std::ios::binary);
-        if (!in) throw std::runtime_error(std::string("cannot open the default font ") + Font::DEFAULT_FONT_PATH);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }();
-    std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas(font ? font->bytes() : defaultBytes, pixelSize));
+    std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas(font ? &font->bytes() : nullptr, pixelSize));
     auto& ref = *atlas;
     all.emplace(key, std::move(atlas));
     return ref;
@@ -84,11 +76,20 @@ void GlyphAtlas::ClearAll() {
 
 uint64_t GlyphAtlas::epoch() { return Epoch(); }
 
-GlyphAtlas::GlyphAtlas(const std::string& fontBytes, int pixelSize) : mImpl(std::make_unique<Impl>()), mPixelSize(pixelSize) {
-    mImpl->bytes = fontBytes;
-    if (FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(mImpl->bytes.data()),
-                           static_cast<FT_Long>(mImpl->bytes.size()), 0, &mImpl->face))
-        throw std::runtime_error("FreeType cannot read the font");
+GlyphAtlas::GlyphAtlas(const std::string* fontBytes, int pixelSize) : mImpl(std::make_unique<Impl>()), mPixelSize(pixelSize) {
+    if (fontBytes) {
+        mImpl->bytes = *fontBytes;
+        if (FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(mImpl->bytes.data()),
+                               static_cast<FT_Long>(mImpl->bytes.size()), 0, &mImpl->face))
+            throw std::runtime_error("FreeType cannot read the font");
+    } else {
+        // FreeType maps the default font's file and reads only the tables and glyphs it needs;
+        // a copy in memory would cost the whole file, per atlas, at every start.
+        if (!std::ifstream(Font::DEFAULT_FONT_PATH, std::ios::binary))
+            throw std::runtime_error(std::string("cannot open the default font ") + Font::DEFAULT_FONT_PATH);
+        if (FT_New_Face(Library(), Font::DEFAULT_FONT_PATH, 0, &mImpl->face))
+            throw std::runtime_error("FreeType cannot read the font");
+    }
     FT_Set_Pixel_Sizes(mImpl->face, 0, static_cast<FT_UInt>(pixelSize));
     const auto& m = mImpl->face->size->metrics;
     mAscender = m.ascender / 64.0f;

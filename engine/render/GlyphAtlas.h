@@ -54,7 +54,8 @@ public:
     uint64_t version() const { return mVersion; }
 
 private:
-    GlyphAtlas(const std::string& fontBytes, int pixelSize);
+    // A copy of `fontBytes` (a game font), or the default font from its file when null.
+    GlyphAtlas(const std::string* fontBytes, int pixelSize);
     void Grow();
     struct Impl;
     std::unique_ptr<Impl> mImpl;
