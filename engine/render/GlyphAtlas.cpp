@@ -1,6 +1,8 @@
 #include "engine/render/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -97,9 +99,31 @@ GlyphAtlas::GlyphAtlas(const std::string* fontBytes, int pixelSize) : mImpl(std:
     mLineHeight = m.height / 64.0f;
     mWidth = pixelSize > 48 ? 1024 : ATLAS_WIDTH;
     mHeight = pixelSize > 48 ? 1024 : 256;
+    Resize(mHeight);
+}
+
+void GlyphAtlas::FreeBytes::operator()(uint8_t* p) const { std::free(p); }
+
+void GlyphAtlas::Resize(int height) {
+    // calloc hands large blocks over as fresh zero pages, which cost nothing until written.
+    size_t bytes = static_cast<size_t>(mWidth) * height * 4;
+    std::unique_ptr<uint8_t[], FreeBytes> grown(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+    if (!grown) throw std::bad_alloc();
+    if (mPixels) std::memcpy(grown.get(), mPixels.get(), mBytes);
+    mPixels = std::move(grown);
+    mBytes = bytes;
+    mHeight = height;
+}
+
+TextureView GlyphAtlas::texture() const {
     // White everywhere: the glyph coverage lives in alpha only.
-    mPixels.assign(static_cast<size_t>(mWidth) * mHeight * 4, 255);
-    for (size_t i = 3; i < mPixels.size(); i += 4) mPixels[i] = 0;
+    if (mWhiteRows < mHeight) {
+        uint8_t* p = mPixels.get() + static_cast<size_t>(mWhiteRows) * mWidth * 4;
+        uint8_t* end = mPixels.get() + mBytes;
+        for (; p < end; p += 4) p[0] = p[1] = p[2] = 255;
+        mWhiteRows = mHeight;
+    }
+    return {mPixels.get(), mWidth, mHeight, (epoch() << 40) ^ (mGeneration << 20) ^ mVersion};
 }
 
 GlyphAtlas::~GlyphAtlas() = default;
@@ -107,10 +131,7 @@ GlyphAtlas::~GlyphAtlas() = default;
 void GlyphAtlas::Grow() {
     // Rows are bottom-up and glyphs are packed from the bottom, so a taller atlas keeps every
     // glyph's pixel rectangle; only the texture coordinates change.
-    size_t old = mPixels.size();
-    mHeight *= 2;
-    mPixels.resize(static_cast<size_t>(mWidth) * mHeight * 4, 255);
-    for (size_t i = old + 3; i < mPixels.size(); i += 4) mPixels[i] = 0;
+    Resize(mHeight * 2);
     ++mGeneration;
 }
 
@@ -140,7 +161,7 @@ const Glyph& GlyphAtlas::GetGlyph(uint32_t codepoint) {
             }
             while (mPenY + g.height + 1 > mHeight) Grow();
             int x0 = mPenX, y0 = mPenY;
-            auto& px = mPixels;
+            uint8_t* px = mPixels.get();
             for (int r = 0; r < g.height; ++r) {
                 // FreeType gives the top row first; the atlas keeps rows bottom-up.
                 int ty = y0 + g.height - 1 - r;
