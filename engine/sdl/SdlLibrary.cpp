@@ -50,8 +50,8 @@ struct LoadedMixer {
 }  // namespace
 
 bool LoadFunctions(const char* file, const char* const* names, void** slots, size_t count, std::string* why) {
-    // RTLD_LOCAL keeps the library's symbols out of the global scope, as a link-time dependency
-    // of a static program would not put them there either; its own dependencies still resolve.
+    // RTLD_LOCAL keeps the library's symbols out of the global scope, where they could stand in
+    // for another library's; the library's own dependencies still resolve as usual.
     void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* e = dlerror();
