@@ -91,6 +91,8 @@ public:
         Wait();
     }
     const std::string& output() const { return mOutput; }
+    // The process id while it runs (-1 once waited for).
+    pid_t pid() const { return mPid; }
 
 private:
     [[noreturn]] void Fail(const std::string& why) {

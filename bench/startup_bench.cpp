@@ -5,11 +5,16 @@
 //  - a first start over loopback HTTP: a fresh data folder each time (extraction of the
 //    packaged archive, the configuration and the version list from lumen-serve on 127.0.0.1);
 //  - for scale, one frame of the first scene (the whole process with --frames 1) and the bare
-//    LuaJIT interpreter on an empty script. The last lines give the ratios to LuaJIT.
+//    LuaJIT interpreter on an empty script;
+//  - the anchor: lumen_anchor_framework (framework_anchor.cpp beside this file), which does
+//    what a minimal Lua game framework does from start to quit without a window, linked
+//    against what such a framework links.
+// The warm start and the anchor also count the shared libraries their process has mapped. The
+// last lines give the ratios to the anchor and to LuaJIT.
 // The game is samples/demo/src when it exists, else tests/data/packsrc; its main.lua gets a few
 // lines that wrap `main` so it logs a marker first. The programs are found beside this one in
 // the build tree (build/bench/.. -> build/apps/...) or through LUMEN_BIN, LUMEN_PACK_BIN,
-// LUMEN_SERVE_BIN, LUMEN_SOURCE_DIR and LUAJIT_BIN.
+// LUMEN_SERVE_BIN, LUMEN_SOURCE_DIR, LUAJIT_BIN and LUMEN_ANCHOR_BIN.
 #include <benchmark/benchmark.h>
 
 #include "ChildProcess.h"
@@ -23,6 +28,7 @@
 #include <memory>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -50,7 +56,7 @@ std::string ReadFile(const fs::path& p) {
 
 // The programs under test and the source tree, found once.
 struct Programs {
-    std::string lumen, pack, serve, source, luajit;
+    std::string lumen, pack, serve, source, luajit, anchor;
 
     static const Programs& Get() {
         static const Programs p = Find();
@@ -70,6 +76,7 @@ private:
         p.lumen = pick("LUMEN_BIN", "apps/lumen/lumen");
         p.pack = pick("LUMEN_PACK_BIN", "apps/lumen-pack/lumen-pack");
         p.serve = pick("LUMEN_SERVE_BIN", "apps/lumen-serve/lumen-serve");
+        p.anchor = pick("LUMEN_ANCHOR_BIN", "bench/lumen_anchor_framework");
         p.source = Env("LUMEN_SOURCE_DIR");
         if (p.source.empty()) {
             std::smatch m;
@@ -167,13 +174,26 @@ private:
     std::unique_ptr<ChildProcess> mProcess;
 };
 
+// The shared libraries (distinct mapped files named *.so*) of a running process.
+int MappedLibraries(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    for (std::string line; std::getline(maps, line);) {
+        size_t slash = line.find('/');
+        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos) files.insert(line.substr(slash));
+    }
+    return static_cast<int>(files.size());
+}
+
 // Runs the player on `app` with `data` until the game's main has logged; answers the seconds
-// from the process start and leaves the output in `output`.
-double TimeToMain(const fs::path& app, const fs::path& data, std::string* output) {
+// from the process start and leaves the output in `output` and, with `libraries`, the count of
+// libraries mapped at that moment.
+double TimeToMain(const fs::path& app, const fs::path& data, std::string* output, int* libraries = nullptr) {
     auto start = Clock::now();
     ChildProcess player({Programs::Get().lumen, "run", app.string(), "--data", data.string(), "--headless"});
     player.WaitForLine(MARKER, PLAYER_TIMEOUT);
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (libraries) *libraries = MappedLibraries(player.pid());
     player.Kill();
     if (output) *output = player.output();
     return seconds;
@@ -194,13 +214,15 @@ void BM_WarmStartToMain(benchmark::State& state) {
     try {
         WarmGame& warm = WarmGame::Get();
         std::string output;
+        int libraries = 0;
         for (auto _ : state) {
-            state.SetIterationTime(TimeToMain(warm.game.app(), warm.data, &output));
+            state.SetIterationTime(TimeToMain(warm.game.app(), warm.data, &output, &libraries));
             if (output.find("Extract zip file") != std::string::npos || output.find("Update file: ") != std::string::npos) {
                 state.SkipWithError("the cache was not warm: the player extracted or downloaded");
                 return;
             }
         }
+        state.counters["libraries"] = libraries;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -248,6 +270,32 @@ void BM_LuajitEmptyScript(benchmark::State& state) {
     }
 }
 
+// The framework anchor from its start to its quit, on a main.lua whose `main` is empty.
+void BM_FrameworkAnchorStartToQuit(benchmark::State& state) {
+    try {
+        const std::string& anchor = Programs::Get().anchor;
+        fs::path script = Scratch() / "anchor-main.lua";
+        std::ofstream(script) << "function main()\nend\n";
+        for (auto _ : state) {
+            auto start = Clock::now();
+            ChildProcess run({anchor, script.string()}, "/dev/null");
+            int code = run.Wait();
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            if (code != 0) {
+                state.SkipWithError("the framework anchor failed");
+                return;
+            }
+        }
+        // Counted in a run of its own: the count is taken at the end, after the timed work.
+        ChildProcess count({anchor, script.string(), "--libraries"});
+        count.WaitForLine("libraries ", std::chrono::seconds(10));
+        std::smatch m;
+        if (std::regex_search(count.output(), m, std::regex("libraries ([0-9]+)"))) state.counters["libraries"] = std::stoi(m[1]);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 void BM_FirstStartOverHttp(benchmark::State& state) {
     try {
         static Server server(Scratch() / "http/server");
@@ -275,11 +323,14 @@ BENCHMARK(BM_WarmStartToMain)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 BENCHMARK(BM_PlayerOneFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_FirstStartOverHttp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_LuajitEmptyScript)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
+BENCHMARK(BM_FrameworkAnchorStartToQuit)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("warm start to main / framework anchor start to quit", "BM_WarmStartToMain",
+                        "BM_FrameworkAnchorStartToQuit", 2);
     reporter.PrintRatio("warm start to main / luajit empty script", "BM_WarmStartToMain", "BM_LuajitEmptyScript", 1);
     reporter.PrintRatio("first start over HTTP to main / luajit empty script", "BM_FirstStartOverHttp",
                         "BM_LuajitEmptyScript", 1);

@@ -1,9 +1,10 @@
 #include "engine/render/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <mutex>
 #include <stdexcept>
 
@@ -42,7 +43,7 @@ constexpr int ATLAS_WIDTH = 512;
 }  // namespace
 
 struct GlyphAtlas::Impl {
-    std::string bytes;  // FreeType reads the face from this memory while it lives
+    std::string bytes;  // a game font: FreeType reads the face from this memory while it lives
     FT_Face face = nullptr;
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -57,14 +58,7 @@ GlyphAtlas& GlyphAtlas::Get(const Font* font, int pixelSize) {
     auto& all = Atlases();
     auto it = all.find(key);
     if (it != all.end()) return *it->second;
-    static const std::string defaultBytes = [] {
-        std::ifstream in(Font::DEFAULT_FONT_PATH, std::ios::binary);
-        if (!in) throw std::runtime_error(std::string("cannot open the default font ") + Font::DEFAULT_FONT_PATH);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }();
-    std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas(font ? font->bytes() : defaultBytes, pixelSize));
+    std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas(font ? &font->bytes() : nullptr, pixelSize));
     auto& ref = *atlas;
     all.emplace(key, std::move(atlas));
     return ref;
@@ -84,11 +78,20 @@ void GlyphAtlas::ClearAll() {
 
 uint64_t GlyphAtlas::epoch() { return Epoch(); }
 
-GlyphAtlas::GlyphAtlas(const std::string& fontBytes, int pixelSize) : mImpl(std::make_unique<Impl>()), mPixelSize(pixelSize) {
-    mImpl->bytes = fontBytes;
-    if (FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(mImpl->bytes.data()),
-                           static_cast<FT_Long>(mImpl->bytes.size()), 0, &mImpl->face))
-        throw std::runtime_error("FreeType cannot read the font");
+GlyphAtlas::GlyphAtlas(const std::string* fontBytes, int pixelSize) : mImpl(std::make_unique<Impl>()), mPixelSize(pixelSize) {
+    if (fontBytes) {
+        mImpl->bytes = *fontBytes;
+        if (FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(mImpl->bytes.data()),
+                               static_cast<FT_Long>(mImpl->bytes.size()), 0, &mImpl->face))
+            throw std::runtime_error("FreeType cannot read the font");
+    } else {
+        // FreeType maps the default font's file and reads only the tables and glyphs it needs;
+        // a copy in memory would cost the whole file, per atlas, at every start.
+        if (!std::ifstream(Font::DEFAULT_FONT_PATH, std::ios::binary))
+            throw std::runtime_error(std::string("cannot open the default font ") + Font::DEFAULT_FONT_PATH);
+        if (FT_New_Face(Library(), Font::DEFAULT_FONT_PATH, 0, &mImpl->face))
+            throw std::runtime_error("FreeType cannot read the font");
+    }
     FT_Set_Pixel_Sizes(mImpl->face, 0, static_cast<FT_UInt>(pixelSize));
     const auto& m = mImpl->face->size->metrics;
     mAscender = m.ascender / 64.0f;
@@ -96,9 +99,31 @@ GlyphAtlas::GlyphAtlas(const std::string& fontBytes, int pixelSize) : mImpl(std:
     mLineHeight = m.height / 64.0f;
     mWidth = pixelSize > 48 ? 1024 : ATLAS_WIDTH;
     mHeight = pixelSize > 48 ? 1024 : 256;
+    Resize(mHeight);
+}
+
+void GlyphAtlas::FreeBytes::operator()(uint8_t* p) const { std::free(p); }
+
+void GlyphAtlas::Resize(int height) {
+    // calloc hands large blocks over as fresh zero pages, which cost nothing until written.
+    size_t bytes = static_cast<size_t>(mWidth) * height * 4;
+    std::unique_ptr<uint8_t[], FreeBytes> grown(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+    if (!grown) throw std::bad_alloc();
+    if (mPixels) std::memcpy(grown.get(), mPixels.get(), mBytes);
+    mPixels = std::move(grown);
+    mBytes = bytes;
+    mHeight = height;
+}
+
+TextureView GlyphAtlas::texture() const {
     // White everywhere: the glyph coverage lives in alpha only.
-    mPixels.assign(static_cast<size_t>(mWidth) * mHeight * 4, 255);
-    for (size_t i = 3; i < mPixels.size(); i += 4) mPixels[i] = 0;
+    if (mWhiteRows < mHeight) {
+        uint8_t* p = mPixels.get() + static_cast<size_t>(mWhiteRows) * mWidth * 4;
+        uint8_t* end = mPixels.get() + mBytes;
+        for (; p < end; p += 4) p[0] = p[1] = p[2] = 255;
+        mWhiteRows = mHeight;
+    }
+    return {mPixels.get(), mWidth, mHeight, (epoch() << 40) ^ (mGeneration << 20) ^ mVersion};
 }
 
 GlyphAtlas::~GlyphAtlas() = default;
@@ -106,10 +131,7 @@ GlyphAtlas::~GlyphAtlas() = default;
 void GlyphAtlas::Grow() {
     // Rows are bottom-up and glyphs are packed from the bottom, so a taller atlas keeps every
     // glyph's pixel rectangle; only the texture coordinates change.
-    size_t old = mPixels.size();
-    mHeight *= 2;
-    mPixels.resize(static_cast<size_t>(mWidth) * mHeight * 4, 255);
-    for (size_t i = old + 3; i < mPixels.size(); i += 4) mPixels[i] = 0;
+    Resize(mHeight * 2);
     ++mGeneration;
 }
 
@@ -139,7 +161,7 @@ const Glyph& GlyphAtlas::GetGlyph(uint32_t codepoint) {
             }
             while (mPenY + g.height + 1 > mHeight) Grow();
             int x0 = mPenX, y0 = mPenY;
-            auto& px = mPixels;
+            uint8_t* px = mPixels.get();
             for (int r = 0; r < g.height; ++r) {
                 // FreeType gives the top row first; the atlas keeps rows bottom-up.
                 int ty = y0 + g.height - 1 - r;

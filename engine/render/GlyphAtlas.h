@@ -46,7 +46,7 @@ public:
     // White pixels with the glyph coverage in alpha. Grows when full; `generation` then changes,
     // and meshes that hold atlas coordinates must be rebuilt. (Plain pixels, not a texture
     // object: atlases live for the process and are no scene asset.)
-    TextureView texture() const { return {mPixels.data(), mWidth, mHeight, (epoch() << 40) ^ (mGeneration << 20) ^ mVersion}; }
+    TextureView texture() const;
     int width() const { return mWidth; }
     int height() const { return mHeight; }
     uint64_t generation() const { return mGeneration; }
@@ -54,13 +54,23 @@ public:
     uint64_t version() const { return mVersion; }
 
 private:
-    GlyphAtlas(const std::string& fontBytes, int pixelSize);
+    // A copy of `fontBytes` (a game font), or the default font from its file when null.
+    GlyphAtlas(const std::string* fontBytes, int pixelSize);
     void Grow();
     struct Impl;
     std::unique_ptr<Impl> mImpl;
     int mPixelSize;
     float mAscender = 0, mDescender = 0, mLineHeight = 0;
-    std::vector<uint8_t> mPixels;
+    // RGBA rows, bottom-up, from zeroed pages: glyphs write alpha only, and the white colour
+    // goes in when a drawing first looks (Whiten), so a run that draws no text (headless) never
+    // touches the atlas's untouched pages at all.
+    struct FreeBytes {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t[], FreeBytes> mPixels;
+    size_t mBytes = 0;
+    mutable int mWhiteRows = 0;  // rows from the bottom whose colour is white already
+    void Resize(int height);
     int mWidth = 0, mHeight = 0;
     uint64_t mGeneration = 1;
     uint64_t mVersion = 1;

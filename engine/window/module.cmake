@@ -1,2 +1,6 @@
-pkg_check_modules(LUMEN_SDL2 REQUIRED IMPORTED_TARGET sdl2)
-lumen_module(lumen_engine_window engine/window DEPS lumen_engine_input lumen_engine_asset lumen_engine_core PkgConfig::LUMEN_SDL2)
+lumen_module(lumen_engine_window engine/window DEPS lumen_engine_input lumen_engine_asset lumen_engine_core lumen_engine_sdl)
+# The window test pushes events into SDL's queue itself; the library it links is the one the
+# window loads.
+if(TARGET test_engine_window)
+  target_link_libraries(test_engine_window PRIVATE SDL2::SDL2)
+endif()

@@ -1,4 +1,4 @@
-// audio: playback on the machine's audio device through SDL2_mixer.
+// audio: playback on the machine's audio device through SDL2_mixer (loaded when a device opens).
 #pragma once
 #include <map>
 #include <memory>
@@ -8,6 +8,10 @@
 struct Mix_Chunk;
 
 namespace engine {
+namespace sdl {
+struct Sdl;
+struct Mixer;
+}  // namespace sdl
 
 class SdlAudioBackend : public AudioBackend {
 public:
@@ -22,11 +26,13 @@ public:
     const char* Name() const override { return "sdl"; }
 
 private:
-    SdlAudioBackend() = default;
+    SdlAudioBackend(const sdl::Sdl& sdl, const sdl::Mixer& mix) : mSdl(sdl), mMix(mix) {}
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     std::map<const AudioClip*, Mix_Chunk*> mChunks;  // decoded once per clip
     std::map<int, int> mVoiceChannel;               // voice id -> mixer channel
     int mNext = 1;
+    const sdl::Sdl& mSdl;  // SDL2 and the mixer, loaded by TryOpen
+    const sdl::Mixer& mMix;
 };
 
 }  // namespace engine

@@ -4,14 +4,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include <SDL.h>
-
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/sdl/SdlLibrary.h"
 
 namespace engine::window {
 
 struct SdlWindow::Impl {
+    const sdl::Sdl* sdl = nullptr;  // SDL2, loaded by the first window
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -24,32 +24,37 @@ struct SdlWindow::Impl {
 
 SdlWindow::SdlWindow(const std::string& title, int width, int height)
     : mImpl(std::make_unique<Impl>()), mWidth(width), mHeight(height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
-    mImpl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    std::string missing;
+    mImpl->sdl = sdl::LoadSdl(&missing);
+    if (!mImpl->sdl) throw std::runtime_error(missing);
+    const sdl::Sdl& sdl = *mImpl->sdl;
+    if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(sdl.SDL_GetError());
+    mImpl->window = sdl.SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
     if (!mImpl->window) {
-        std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::string why = sdl.SDL_GetError();
+        sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(why);
     }
     // The frame is drawn on the CPU already; the renderer only scales and shows it, so any kind
     // will do, the software one where nothing else exists.
-    mImpl->renderer = SDL_CreateRenderer(mImpl->window, -1, 0);
-    if (!mImpl->renderer) mImpl->renderer = SDL_CreateRenderer(mImpl->window, -1, SDL_RENDERER_SOFTWARE);
+    mImpl->renderer = sdl.SDL_CreateRenderer(mImpl->window, -1, 0);
+    if (!mImpl->renderer) mImpl->renderer = sdl.SDL_CreateRenderer(mImpl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!mImpl->renderer) {
-        std::string why = SDL_GetError();
-        SDL_DestroyWindow(mImpl->window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::string why = sdl.SDL_GetError();
+        sdl.SDL_DestroyWindow(mImpl->window);
+        sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(why);
     }
-    SDL_StartTextInput();
+    sdl.SDL_StartTextInput();
 }
 
 SdlWindow::~SdlWindow() {
-    SDL_StopTextInput();
-    if (mImpl->texture) SDL_DestroyTexture(mImpl->texture);
-    if (mImpl->renderer) SDL_DestroyRenderer(mImpl->renderer);
-    if (mImpl->window) SDL_DestroyWindow(mImpl->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const sdl::Sdl& sdl = *mImpl->sdl;
+    sdl.SDL_StopTextInput();
+    if (mImpl->texture) sdl.SDL_DestroyTexture(mImpl->texture);
+    if (mImpl->renderer) sdl.SDL_DestroyRenderer(mImpl->renderer);
+    if (mImpl->window) sdl.SDL_DestroyWindow(mImpl->window);
+    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlWindow::PumpEvents() {
@@ -58,24 +63,26 @@ bool SdlWindow::PumpEvents() {
 }
 
 void SdlWindow::Wait(double seconds) {
+    const sdl::Sdl& sdl = *mImpl->sdl;
     // Sleeps on the event queue, so that an idle window costs nothing; events that come are taken
     // in at once (for the next frame) and the wait goes on until its end.
-    auto end = SDL_GetTicks64() + static_cast<Uint64>(std::max(0.0, seconds) * 1000.0 + 0.5);
+    auto end = sdl.SDL_GetTicks64() + static_cast<Uint64>(std::max(0.0, seconds) * 1000.0 + 0.5);
     while (mOpen) {
-        Uint64 now = SDL_GetTicks64();
+        Uint64 now = sdl.SDL_GetTicks64();
         if (now >= end) break;
-        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(end - now))) TakeEvents();
+        if (sdl.SDL_WaitEventTimeout(nullptr, static_cast<int>(end - now))) TakeEvents();
     }
 }
 
 void SdlWindow::TakeEvents() {
+    const sdl::Sdl& sdl = *mImpl->sdl;
     using input::Input;
     using input::PointerAction;
     bool& open = mOpen;
     SDL_Event e;
     // Window pixels count from the top-left; the input system's from the bottom-left.
     auto at = [&](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(mHeight - y)}; };
-    while (SDL_PollEvent(&e)) {
+    while (sdl.SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
@@ -131,6 +138,7 @@ void SdlWindow::TakeEvents() {
 }
 
 void SdlWindow::Present(const Texture2D& frame) {
+    const sdl::Sdl& sdl = *mImpl->sdl;
     int w = frame.width(), h = frame.height();
     if (w <= 0 || h <= 0) return;
     if (!mImpl->repaint && mImpl->shown == &frame && mImpl->shownVersion == frame.version()) return;
@@ -139,8 +147,8 @@ void SdlWindow::Present(const Texture2D& frame) {
     mImpl->repaint = false;
     ++mPresented;
     if (!mImpl->texture || mImpl->texW != w || mImpl->texH != h) {
-        if (mImpl->texture) SDL_DestroyTexture(mImpl->texture);
-        mImpl->texture = SDL_CreateTexture(mImpl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (mImpl->texture) sdl.SDL_DestroyTexture(mImpl->texture);
+        mImpl->texture = sdl.SDL_CreateTexture(mImpl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
         mImpl->texW = w;
         mImpl->texH = h;
         if (!mImpl->texture) return;
@@ -150,10 +158,10 @@ void SdlWindow::Present(const Texture2D& frame) {
     const auto& px = frame.pixels();
     for (int y = 0; y < h; ++y)
         std::copy(px.begin() + (h - 1 - y) * stride, px.begin() + (h - y) * stride, mImpl->rows.begin() + y * stride);
-    SDL_UpdateTexture(mImpl->texture, nullptr, mImpl->rows.data(), static_cast<int>(stride));
-    SDL_RenderClear(mImpl->renderer);
-    SDL_RenderCopy(mImpl->renderer, mImpl->texture, nullptr, nullptr);
-    SDL_RenderPresent(mImpl->renderer);
+    sdl.SDL_UpdateTexture(mImpl->texture, nullptr, mImpl->rows.data(), static_cast<int>(stride));
+    sdl.SDL_RenderClear(mImpl->renderer);
+    sdl.SDL_RenderCopy(mImpl->renderer, mImpl->texture, nullptr, nullptr);
+    sdl.SDL_RenderPresent(mImpl->renderer);
 }
 
 }  // namespace engine::window

@@ -6,10 +6,11 @@
 #include <set>
 #include <sstream>
 
-#include <SDL.h>
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
+
+#include "engine/sdl/SdlLibrary.h"
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
@@ -152,15 +153,22 @@ void CheckImage(const std::string& display, const std::string& bytes, std::vecto
 
 void CheckSound(const std::string& display, const std::string& ext, const std::string& bytes, std::vector<std::string>& out) {
     if (ext == ".wav") {
+        // The player plays WAV through SDL, so SDL's own reader judges it.
+        std::string missing;
+        const engine::sdl::Sdl* sdl = engine::sdl::LoadSdl(&missing);
+        if (!sdl) {
+            out.push_back(display + ": cannot be checked as a WAV sound (" + missing + ")");
+            return;
+        }
         SDL_AudioSpec spec;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (rw && SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
-            SDL_FreeWAV(buffer);
+        SDL_RWops* rw = sdl->SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (rw && sdl->SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+            sdl->SDL_FreeWAV(buffer);
             return;
         }
-        out.push_back(display + ": is not a playable WAV sound (" + SDL_GetError() + ")");
+        out.push_back(display + ": is not a playable WAV sound (" + sdl->SDL_GetError() + ")");
     } else if (ext == ".ogg") {
         int channels = 0, rate = 0;
         short* samples = nullptr;

@@ -53,6 +53,38 @@ TEST(GlyphAtlasTest, GrowsWithoutMovingGlyphs) {
     EXPECT_EQ(atlas.GetGlyph('Q').atlasRect, first);
 }
 
+// The colour goes in when a drawing first looks; what it sees is white everywhere, before and
+// after the atlas grows, with the coverage of glyphs placed on either side of that first look.
+TEST(GlyphAtlasTest, DrawingsSeeWhitePixelsWithCoverageInAlphaAcrossGrowth) {
+    GlyphAtlas& atlas = GlyphAtlas::Get(nullptr, 44);
+    auto allWhite = [](const TextureView& t) {
+        for (size_t i = 0; i < static_cast<size_t>(t.width) * t.height; ++i)
+            if (t.pixels[i * 4] != 255 || t.pixels[i * 4 + 1] != 255 || t.pixels[i * 4 + 2] != 255) return false;
+        return true;
+    };
+    auto coverage = [&](const Glyph& g) {
+        TextureView t = atlas.texture();
+        long sum = 0;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                sum += t.pixels[((static_cast<size_t>(g.atlasRect.y) + y) * t.width + static_cast<size_t>(g.atlasRect.x) + x) * 4 + 3];
+        return sum;
+    };
+    const Glyph& before = atlas.GetGlyph('W');
+    long beforeCoverage = coverage(before);
+    EXPECT_GT(beforeCoverage, 0);
+    EXPECT_TRUE(allWhite(atlas.texture()));
+    EXPECT_EQ(atlas.texture().pixels[3], 0) << "no coverage outside glyphs";
+    int height = atlas.height();
+    for (uint32_t cp = 0x4E00; cp < 0x4E00 + 400; ++cp) atlas.GetGlyph(cp);
+    ASSERT_GT(atlas.height(), height);
+    TextureView grown = atlas.texture();
+    EXPECT_TRUE(allWhite(grown)) << "rows added by growing are white too";
+    EXPECT_EQ(coverage(atlas.GetGlyph('W')), beforeCoverage);
+    EXPECT_GT(coverage(atlas.GetGlyph(0x4E00 + 399)), 0);
+    EXPECT_EQ(grown.pixels[(static_cast<size_t>(grown.height) * grown.width - 1) * 4 + 3], 0);
+}
+
 TEST(TextLayoutTest, UTF8DecodingAndColours) {
     EXPECT_EQ(TextLayout::Decode("aé€😀"), (std::vector<uint32_t>{'a', 0xE9, 0x20AC, 0x1F600}));
     EXPECT_EQ(TextLayout::Decode("\xff" "a"), (std::vector<uint32_t>{0xFFFD, 'a'}));
