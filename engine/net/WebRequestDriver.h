@@ -1,7 +1,8 @@
 // net: the one libcurl multi handle behind every web request, and the network thread that drives
 // it. Transfers move on as the network allows, whether frames run or not (a body streams to its
 // file between frames); the current runtime's frame hook then takes the ended ones, once a frame,
-// on the main thread (programs without a frame loop pump themselves). The thread sleeps in the
+// on the main thread (programs without a frame loop pump themselves). file:// reads are done
+// within the pump itself, on a second multi handle of the main thread's. The thread sleeps in the
 // transport's poll while nothing arrives: it never spins.
 #pragma once
 #include <condition_variable>
@@ -27,7 +28,9 @@ public:
     WebRequestDriver(const WebRequestDriver&) = delete;
     WebRequestDriver& operator=(const WebRequestDriver&) = delete;
 
-    // Ends, on the main thread, every request whose transfer has ended (the stall guard's too).
+    // Ends, on the main thread, every request whose transfer has ended (the stall guard's too),
+    // after reading what local files are asked for and waiting (briefly) for one round of the
+    // network thread begun after the call, so that each pump sees every transfer moved on.
     void Pump();
     // Waits up to maxWaitMs for a transfer to end, then pumps. Answers at once when nothing runs.
     void Poll(int maxWaitMs);

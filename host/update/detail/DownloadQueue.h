@@ -42,8 +42,6 @@ public:
     void Next();
     // Body bytes received so far by the requests sent and not yet taken.
     uint64_t BytesInFlight() const;
-    // Requests sent and not yet taken, the head's among them.
-    size_t InFlight() const { return mWindow.size(); }
     // Cancels every request after the head and removes its download file.
     void CancelRest();
 
