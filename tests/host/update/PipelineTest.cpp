@@ -758,6 +758,26 @@ TEST_F(PipelineAheadTest, AFailedFileStopsTheUpdateThereAndCancelsTheTransfersBe
     server->ReleaseStalls();
 }
 
+// A check stopped in the middle (the manager's tasks stopped, as a restart does) leaves nothing
+// running and no temporary file, whether a transfer was running, had ended unstored, or waited.
+TEST_F(PipelineAheadTest, AStoppedCheckCancelsWhatRunsAndWaitsAndLeavesNoTemporaryFile) {
+    // b holds its turn with nothing sent, q0 and q1 with part of their bodies: three of the four
+    // places; d and the rest take turns in the fourth and wait, ended, for their turns.
+    server->SetFault("/android/b.ab", TestHttpServer::Fault::Stall, 0);
+    for (const char* name : {"/android/q0.ab", "/android/q1.ab"}) server->SetFault(name, TestHttpServer::Fault::Stall, 1000);
+    StartApp();
+    ASSERT_TRUE(RunUntilArrived({"d.ab", "q2.ab"}));
+    ASSERT_GT(engine::net::WebRequestDriver::Instance().ActiveCount(), 3u);
+    manager->StopAllCoroutines();
+    EXPECT_EQ(engine::net::WebRequestDriver::Instance().ActiveCount(), 0u);
+    EXPECT_TRUE(TempFilesUnder(Cache()).empty());
+    server->ReleaseStalls();
+    Frames(10);
+    EXPECT_TRUE(TempFilesUnder(Cache()).empty());
+    for (const auto& name : Changed()) EXPECT_FALSE(fs::exists(Cache() / name)) << name;
+    EXPECT_FALSE(fs::exists(Cache() / "version.txt"));
+}
+
 TEST(DownloadConcurrencySetting, MissingOrNotANumberIsTheDefaultAndOthersAreHeldToTheBounds) {
     const std::vector<std::pair<std::string, int>> cases = {
         {"", 6}, {"0", 6}, {"many", 6}, {"1", 1}, {"4", 4}, {"16", 16}, {"17", 16}, {"1000", 16}, {"-3", 1}};
