@@ -1,6 +1,7 @@
 #include "engine/render/Rasterizer.h"
 
 #include "engine/render/PixelSimd.h"
+#include "engine/render/RasterizerBands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,13 +271,10 @@ inline void PutGroup(uint8_t* d, int n, u16x8 sLo, u16x8 sHi, u16x8 tint16, cons
         oLo = simd::Div255(oLo * tint16);
         oHi = simd::Div255(oHi * tint16);
     }
-    uint64_t w[4];
-    std::memcpy(w, &oLo, 16);
-    std::memcpy(w + 2, &oHi, 16);
-    // Alpha is the top lane of each pixel's 64 bits.
-    if (((w[0] | w[1] | w[2] | w[3]) >> 48) == 0) return;  // nothing shows
-    if (((w[0] & w[1] & w[2] & w[3]) >> 48) == 255) {    // all opaque: plain stores
-        StorePixels(d, simd::Narrow(oLo, oHi), n);
+    const u8x16 s8 = simd::Narrow(oLo, oHi);
+    if (simd::NoneSet(s8, simd::kAlpha)) return;  // nothing shows
+    if (simd::AllSet(s8, simd::kAlpha)) {         // all opaque: plain stores
+        StorePixels(d, s8, n);
         return;
     }
     u8x16 dv;
@@ -630,6 +628,7 @@ struct TrianglesHead {
     int32_t width, height;
     uint32_t hasClip, pad;
     float clip[4];
+    float minY, maxY;  // of the vertices: a band of rows elsewhere skips the call
 };
 struct LineHead {
     float a[2], b[2], color[4];
@@ -666,18 +665,15 @@ void Rasterizer::Record(uint32_t kind, const void* head, size_t headSize, const 
 
 void Rasterizer::Replay(const std::vector<uint8_t>& list) {
     const int H = mTarget.height();
-    // Bands pay for their threads only on big frames with enough to draw.
+    // Big frames with enough to draw go in bands of rows: a band's pixels stay in the cache
+    // while the whole list draws into it, and bands share out over a few threads.
     constexpr size_t BIG_LIST = 64 * 1024;
-    constexpr int MIN_BAND_ROWS = 64;
-    const int hw = static_cast<int>(std::thread::hardware_concurrency());
-    int bands = std::min({4, hw > 1 ? hw : 1, H / MIN_BAND_ROWS});
+    constexpr int MIN_BAND_ROWS = 64, MAX_BANDS = 8, MAX_THREADS = 4;
+    const int bands = std::min(MAX_BANDS, H / MIN_BAND_ROWS);
     if (list.size() < BIG_LIST || bands < 2) return ReplayRows(list, 0, H);
-    std::vector<std::thread> workers;
-    workers.reserve(bands - 1);
-    for (int k = 1; k < bands; ++k)
-        workers.emplace_back([this, &list, k, bands, H] { ReplayRows(list, H * k / bands, H * (k + 1) / bands); });
-    ReplayRows(list, 0, H / bands);
-    for (auto& w : workers) w.join();
+    const int hw = static_cast<int>(std::thread::hardware_concurrency());
+    const int threads = std::min({MAX_THREADS, std::max(hw, 1), bands});
+    RasterizerBands::Run(bands, threads, [&](int k) { ReplayRows(list, H * k / bands, H * (k + 1) / bands); });
 }
 
 void Rasterizer::ReplayRows(const std::vector<uint8_t>& list, int rowBegin, int rowEnd) {
@@ -699,6 +695,10 @@ void Rasterizer::ReplayRows(const std::vector<uint8_t>& list, int rowBegin, int 
         } else if (h.kind == CMD_TRIANGLES) {
             TrianglesHead t;
             std::memcpy(&t, body, sizeof t);
+            if (t.maxY < rowBegin - 1 || t.minY > rowEnd + 1) {
+                p += h.size;
+                continue;
+            }
             auto* verts = reinterpret_cast<const RenderVertex*>(body + Pad8(sizeof t));
             auto* idx = reinterpret_cast<const uint32_t*>(body + Pad8(sizeof t) + Pad8(t.vertexCount * sizeof(RenderVertex)));
             Rect clip(t.clip[0], t.clip[1], t.clip[2], t.clip[3]);
@@ -750,6 +750,18 @@ void Rasterizer::DrawTriangles(const RenderVertex* vertices, size_t vertexCount,
     t.stamp = texture.stamp;
     t.width = texture.width;
     t.height = texture.height;
+    t.minY = INFINITY;
+    t.maxY = -INFINITY;
+    for (size_t i = 0; i < vertexCount; ++i) {
+        const float y = vertices[i].position.y;
+        if (std::isnan(y)) {  // no bounds: every band looks at the call
+            t.minY = -INFINITY;
+            t.maxY = INFINITY;
+            break;
+        }
+        t.minY = std::min(t.minY, y);
+        t.maxY = std::max(t.maxY, y);
+    }
     if (clip) {
         t.hasClip = 1;
         t.clip[0] = clip->x;
