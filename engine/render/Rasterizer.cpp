@@ -668,7 +668,7 @@ void Rasterizer::Replay(const std::vector<uint8_t>& list) {
     // Big frames with enough to draw go in bands of rows: a band's pixels stay in the cache
     // while the whole list draws into it, and bands share out over a few threads.
     constexpr size_t BIG_LIST = 64 * 1024;
-    constexpr int MIN_BAND_ROWS = 64, MAX_BANDS = 8, MAX_THREADS = 4;
+    constexpr int MIN_BAND_ROWS = 64, MAX_BANDS = 12, MAX_THREADS = 4;
     const int bands = std::min(MAX_BANDS, H / MIN_BAND_ROWS);
     if (list.size() < BIG_LIST || bands < 2) return ReplayRows(list, 0, H);
     const int hw = static_cast<int>(std::thread::hardware_concurrency());
