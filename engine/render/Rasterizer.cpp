@@ -367,6 +367,26 @@ void BuildColumn(float* col, const uint8_t* row0, const uint8_t* row1, int tMin,
     for (; k < n; ++k) ColumnTexel(col + 4 * k, row0 + (TW - 1) * 4, row1 + (TW - 1) * 4, iy, ay);
 }
 
+// The texture coordinate u at the centres of columns i .. i + 3, in the scalar path's float steps.
+inline f32x4 ColumnU(const QuadSpan& q, int i) {
+    const i32x4 x = i32x4{0, 1, 2, 3} + (q.x0 + i);
+    return simd::Splat(q.u0) + ((__builtin_convertvector(x, f32x4) + 0.5f) - q.minX) * q.du;
+}
+
+// floor(), as int, for values well inside the int range.
+inline i32x4 FloorInt(f32x4 f) {
+    i32x4 t = __builtin_convertvector(f, i32x4);
+    return t + (__builtin_convertvector(t, f32x4) > f);  // truncated up: one less (true is -1)
+}
+
+inline i32x4 ClampInt(i32x4 v, int lo, int hi) {
+    const i32x4 l = i32x4{} + lo, h = i32x4{} + hi;
+    i32x4 m = v < l;
+    v = (m & l) | (~m & v);
+    m = v > h;
+    return (m & h) | (~m & v);
+}
+
 void DrawQuadSimd(const QuadSpan& q) {
     const Tint& tint = q.tint;
     const int cols = q.x1 - q.x0;
@@ -390,12 +410,10 @@ void DrawQuadSimd(const QuadSpan& q) {
     thread_local std::vector<float> tColumn;
     tOff.resize(padded);
     if (q.nearest) {
+        for (int i = 0; i < cols; i += 4)
+            simd::Store(&tOff[i], ClampInt(FloorInt(ColumnU(q, i) * static_cast<float>(TW)), 0, TW - 1));
         int txMin = TW;
-        for (int i = 0; i < cols; ++i) {
-            float uu = q.u0 + (q.x0 + i + 0.5f - q.minX) * q.du;
-            tOff[i] = std::clamp(static_cast<int>(std::floor(uu * TW)), 0, TW - 1);
-            txMin = std::min(txMin, tOff[i]);
-        }
+        for (int i = 0; i < cols; ++i) txMin = std::min(txMin, tOff[i]);
         for (int i = cols; i < padded; ++i) tOff[i] = tOff[cols - 1];
         bool contiguous = true;
         for (int i = 0; i < padded; ++i) {
@@ -418,18 +436,22 @@ void DrawQuadSimd(const QuadSpan& q) {
     // next column entry (entries past the edges repeat the edge texel, as the clamped reads do).
     tW0.resize(padded);
     tW1.resize(padded);
+    for (int i = 0; i < cols; i += 4) {
+        const f32x4 f = ColumnU(q, i) * static_cast<float>(TW) - 0.5f;
+        const i32x4 t = FloorInt(f);
+        const i32x4 ax = __builtin_convertvector((f - __builtin_convertvector(t, f32x4)) * 256.0f, i32x4);
+        simd::Store(&tOff[i], ClampInt(t, -1, TW - 1));
+        const f32x4 w0 = __builtin_convertvector(256 - ax, f32x4) * (1.0f / 65536);
+        const f32x4 w1 = __builtin_convertvector(ax, f32x4) * (1.0f / 65536);
+        for (int k = 0; k < 4; ++k) {
+            tW0[i + k] = simd::Splat(w0[k]);
+            tW1[i + k] = simd::Splat(w1[k]);
+        }
+    }
     int tMin = TW, tMax = -1;
     for (int i = 0; i < cols; ++i) {
-        float uu = q.u0 + (q.x0 + i + 0.5f - q.minX) * q.du;
-        float f = uu * TW - 0.5f;
-        int t = static_cast<int>(std::floor(f));
-        int ax = static_cast<int>((f - t) * 256);
-        t = std::clamp(t, -1, TW - 1);
-        tOff[i] = t;
-        tMin = std::min(tMin, t);
-        tMax = std::max(tMax, t);
-        tW0[i] = simd::Splat(static_cast<float>(256 - ax) * (1.0f / 65536));
-        tW1[i] = simd::Splat(static_cast<float>(ax) * (1.0f / 65536));
+        tMin = std::min(tMin, tOff[i]);
+        tMax = std::max(tMax, tOff[i]);
     }
     for (int i = cols; i < padded; ++i) {
         tOff[i] = tOff[cols - 1];
