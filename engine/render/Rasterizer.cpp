@@ -4,6 +4,7 @@
 #include "engine/render/RasterizerBands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -685,16 +686,23 @@ void Rasterizer::Record(uint32_t kind, const void* head, size_t headSize, const 
     if (bSize) std::memcpy(p, b, bSize);
 }
 
+namespace {
+std::atomic<int> gThreadLimit{4};
+}
+
+void Rasterizer::SetThreadLimit(int threads) { gThreadLimit.store(std::clamp(threads, 1, 64)); }
+int Rasterizer::threadLimit() { return gThreadLimit.load(); }
+
 void Rasterizer::Replay(const std::vector<uint8_t>& list) {
     const int H = mTarget.height();
     // Big frames with enough to draw go in bands of rows: a band's pixels stay in the cache
     // while the whole list draws into it, and bands share out over a few threads.
     constexpr size_t BIG_LIST = 64 * 1024;
-    constexpr int MIN_BAND_ROWS = 64, MAX_BANDS = 12, MAX_THREADS = 4;
+    constexpr int MIN_BAND_ROWS = 64, MAX_BANDS = 12;
     const int bands = std::min(MAX_BANDS, H / MIN_BAND_ROWS);
     if (list.size() < BIG_LIST || bands < 2) return ReplayRows(list, 0, H);
     const int hw = static_cast<int>(std::thread::hardware_concurrency());
-    const int threads = std::min({MAX_THREADS, std::max(hw, 1), bands});
+    const int threads = std::min({threadLimit(), std::max(hw, 1), bands});
     RasterizerBands::Run(bands, threads, [&](int k) { ReplayRows(list, H * k / bands, H * (k + 1) / bands); });
 }
 

@@ -67,6 +67,10 @@ public:
     // Draws quads one pixel at a time instead of four: the reference the vector path is
     // checked against (both give the same bytes).
     void SetScalarReference(bool on) { mScalarReference = on; }
+    // The most threads a recorded frame's bands share out over (4 unless set; 1 draws on the
+    // flushing thread alone). For every rasterizer of the process.
+    static void SetThreadLimit(int threads);
+    static int threadLimit();
 
 private:
     void Record(uint32_t kind, const void* head, size_t headSize, const void* a, size_t aSize, const void* b,
