@@ -1,11 +1,13 @@
 // The rasterizer's vector path against its scalar reference: the same quads drawn both ways must
 // give the same bytes, over tints, texel alpha, nearest and bilinear sampling, clipped edges,
-// widths that are not a multiple of four, frames that are not opaque, and the banded replay.
+// widths that are not a multiple of four, frames that are not opaque, and the banded replay on
+// the band threads.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/Rasterizer.h"
@@ -118,16 +120,10 @@ TEST(RasterizerSimdTest, VectorPathMatchesTheScalarReference) {
         }
 }
 
-// A screen's worth of overlapping random quads, recorded (so drawn in bands on several threads),
-// against the scalar reference drawing them one by one on this thread.
-TEST(RasterizerSimdTest, BandedRandomScreenMatchesTheScalarReference) {
-    auto tex = MakeTexture(64, 64, false), glyphs = MakeTexture(32, 16, false);
-    Texture2D fast(640, 360), ref(640, 360);
-    Rasterizer rf(fast), rr(ref);
-    rr.SetScalarReference(true);
-    rf.SetRecording(true);
-    rf.BeginFrame();
-    for (Rasterizer* r : {&rf, &rr}) r->Clear(Color::black());
+// A screen's worth of overlapping random quads: nearest (as glyphs take it), bilinear, solid,
+// tinted, faded and clipped.
+void RandomScreen(Rasterizer& r, const Texture2D* tex, const Texture2D* glyphs) {
+    r.Clear(Color::black());
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> px(-20, 640), py(-20, 360), size(1, 120), u(0, 1);
     for (int i = 0; i < 1500; ++i) {
@@ -140,16 +136,63 @@ TEST(RasterizerSimdTest, BandedRandomScreenMatchesTheScalarReference) {
         c.uv1 = {1, 1};
         c.clip = i % 5 == 0;
         c.clipRect = Rect(px(rng), py(rng), size(rng), size(rng));
-        const Texture2D* t = i % 3 == 0 ? nullptr : tex.get();
+        const Texture2D* t = i % 3 == 0 ? nullptr : tex;
         if (i % 6 == 1) {
-            // One texel per pixel: the nearest path, as glyphs take it.
-            c.max = {c.min.x + 32, c.min.y + 16};
-            t = glyphs.get();
+            c.max = {c.min.x + 32, c.min.y + 16};  // one texel per pixel
+            t = glyphs;
         }
-        for (Rasterizer* r : {&rf, &rr}) DrawQuad(*r, c, t);
+        DrawQuad(r, c, t);
     }
-    EXPECT_TRUE(rf.Flush());
-    ExpectSameBytes(fast, ref, "random screen");
+}
+
+// Recorded, the screen is drawn in bands on several threads (or on one, when limited); it must
+// match the scalar reference drawing it quad by quad on this thread.
+TEST(RasterizerSimdTest, BandedRandomScreenMatchesTheScalarReference) {
+    auto tex = MakeTexture(64, 64, false), glyphs = MakeTexture(32, 16, false);
+    Texture2D ref(640, 360);
+    Rasterizer rr(ref);
+    rr.SetScalarReference(true);
+    RandomScreen(rr, tex.get(), glyphs.get());
+    const int before = Rasterizer::threadLimit();
+    for (int limit : {1, 3, 4}) {
+        Rasterizer::SetThreadLimit(limit);
+        Texture2D fast(640, 360);
+        Rasterizer rf(fast);
+        rf.SetRecording(true);
+        rf.BeginFrame();
+        RandomScreen(rf, tex.get(), glyphs.get());
+        EXPECT_TRUE(rf.Flush());
+        ExpectSameBytes(fast, ref, "random screen on up to " + std::to_string(limit) + " threads");
+    }
+    Rasterizer::SetThreadLimit(before);
+}
+
+// Frames flushed from two threads at once share the band threads one frame at a time.
+TEST(RasterizerSimdTest, FramesFlushedFromTwoThreadsAtOnce) {
+    auto tex = MakeTexture(64, 64, false), glyphs = MakeTexture(32, 16, false);
+    Texture2D ref(640, 360);
+    Rasterizer rr(ref);
+    rr.SetScalarReference(true);
+    RandomScreen(rr, tex.get(), glyphs.get());
+    Texture2D a(640, 360), b(640, 360);
+    int drawn[2] = {0, 0};
+    auto run = [&](Texture2D* frame, int* count) {
+        Rasterizer r(*frame);
+        r.SetRecording(true);
+        for (int i = 0; i < 8; ++i) {
+            r.BeginFrame();
+            RandomScreen(r, tex.get(), glyphs.get());
+            r.Invalidate();  // drawn again in full each time
+            *count += r.Flush();
+        }
+    };
+    std::thread other(run, &b, &drawn[1]);
+    run(&a, &drawn[0]);
+    other.join();
+    EXPECT_EQ(drawn[0], 8);
+    EXPECT_EQ(drawn[1], 8);
+    ExpectSameBytes(a, ref, "first thread's frame");
+    ExpectSameBytes(b, ref, "second thread's frame");
 }
 
 }  // namespace
