@@ -265,18 +265,20 @@ inline void StorePixels(uint8_t* d, u8x16 v, int n) {
 
 // Four texels (RGBA in 16-bit lanes, two pixels to a vector) over the frame at `d`, of which the
 // first `n` are real; tinted by `tint16` unless `White`.
-template <bool White>
+template <bool White, bool Shortcuts = true>
 inline void PutGroup(uint8_t* d, int n, u16x8 sLo, u16x8 sHi, u16x8 tint16, const Tint& t) {
     u16x8 oLo = sLo, oHi = sHi;
     if constexpr (!White) {
         oLo = simd::Div255(oLo * tint16);
         oHi = simd::Div255(oHi * tint16);
     }
-    const u8x16 s8 = simd::Narrow(oLo, oHi);
-    if (simd::NoneSet(s8, simd::kAlpha)) return;  // nothing shows
-    if (simd::AllSet(s8, simd::kAlpha)) {         // all opaque: plain stores
-        StorePixels(d, s8, n);
-        return;
+    if constexpr (Shortcuts) {
+        const u8x16 s8 = simd::Narrow(oLo, oHi);
+        if (simd::NoneSet(s8, simd::kAlpha)) return;  // nothing shows
+        if (simd::AllSet(s8, simd::kAlpha)) {         // all opaque: plain stores
+            StorePixels(d, s8, n);
+            return;
+        }
     }
     u8x16 dv;
     if (n == 4) {
@@ -323,7 +325,8 @@ void NearestRowSimd(uint8_t* d, const uint8_t* row, const int* tx, int cols, boo
     }
 }
 
-// One row of bilinear texels: `col` holds the row's texels weighted between the two texture rows
+// One row of bilinear texels (blended without the all-clear and all-opaque shortcuts, whose
+// branches the bilinear edges of alpha make unpredictable): `col` holds the row's texels weighted between the two texture rows
 // (exact integers as floats), `off` each pixel's left texel (in floats), `w0`/`w1` the horizontal
 // weights over 65536. Every sum stays below 2^24, so the float arithmetic is exact and the
 // truncation matches the scalar path's (sum + 32768) >> 16.
@@ -338,7 +341,7 @@ void BilinearRowSimd(uint8_t* d, const float* col, const int* off, const f32x4* 
             f32x4 v = simd::Load<f32x4>(a) * w0[i + k] + simd::Load<f32x4>(a + 4) * w1[i + k] + half;
             p[k] = __builtin_convertvector(v, i32x4);
         }
-        PutGroup<White>(d, std::min(4, cols - i), simd::Pack32(p[0], p[1]), simd::Pack32(p[2], p[3]), tint16, t);
+        PutGroup<White, false>(d, std::min(4, cols - i), simd::Pack32(p[0], p[1]), simd::Pack32(p[2], p[3]), tint16, t);
     }
 }
 
