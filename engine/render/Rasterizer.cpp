@@ -325,10 +325,10 @@ void NearestRowSimd(uint8_t* d, const uint8_t* row, const int* tx, int cols, boo
     }
 }
 
-// One row of bilinear texels (blended without the all-clear and all-opaque shortcuts, whose
-// branches the bilinear edges of alpha make unpredictable): `col` holds the row's texels weighted between the two texture rows
+// One row of bilinear texels: `col` holds the row's texels weighted between the two texture rows
 // (exact integers as floats), `off` each pixel's left texel (in floats), `w0`/`w1` the horizontal
-// weights over 65536. Every sum stays below 2^24, so the float arithmetic is exact and the
+// weights over 65536. Groups blend without the all-clear and all-opaque shortcuts, whose
+// branches the soft edges of bilinear alpha make unpredictable. Every sum stays below 2^24, so the float arithmetic is exact and the
 // truncation matches the scalar path's (sum + 32768) >> 16.
 template <bool White>
 void BilinearRowSimd(uint8_t* d, const float* col, const int* off, const f32x4* w0, const f32x4* w1, int cols,
