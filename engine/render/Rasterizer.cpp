@@ -13,7 +13,10 @@
 namespace engine::render {
 namespace {
 
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// 0..1 clamped (not a number: 0), as the conversions below take it.
+inline float Unit(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
+inline uint8_t ToByte(float v) { return static_cast<uint8_t>(Unit(v) * 255.0f + 0.5f); }
 
 struct Rgba {
     float r, g, b, a;
@@ -94,7 +97,15 @@ inline void BlendInt(uint8_t* d, int r, int g, int b, int a) {
     Blend(d, {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f});
 }
 
-inline int ToInt(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// A pixel bound as an int within [lo, hi]: coordinates from far outside the frame (or not numbers
+// at all, which clamp to lo so that the span is empty) never reach an int conversion.
+inline int ClampToInt(float v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v >= hi) return hi;
+    return static_cast<int>(v);
+}
+
+inline int ToInt(float v) { return static_cast<int>(Unit(v) * 255.0f + 0.5f); }
 
 struct Tint {
     int r, g, b, a;
@@ -505,10 +516,11 @@ void Rasterizer::DrawTrianglesNow(const RenderVertex* vertices, size_t vertexCou
     int x0 = 0, y0 = std::max(0, rowBegin), x1 = mTarget.width(), y1 = std::min(mTarget.height(), rowEnd);
     if (clip) {
         // Pixels whose centres lie inside the clip rectangle.
-        x0 = std::max(x0, static_cast<int>(std::ceil(clip->xMin() - 0.5f)));
-        y0 = std::max(y0, static_cast<int>(std::ceil(clip->yMin() - 0.5f)));
-        x1 = std::min(x1, static_cast<int>(std::ceil(clip->xMax() - 0.5f)));
-        y1 = std::min(y1, static_cast<int>(std::ceil(clip->yMax() - 0.5f)));
+        const int fx0 = x0, fx1 = x1, fy0 = y0, fy1 = y1;
+        x0 = ClampToInt(std::ceil(clip->xMin() - 0.5f), fx0, fx1);
+        y0 = ClampToInt(std::ceil(clip->yMin() - 0.5f), fy0, fy1);
+        x1 = ClampToInt(std::ceil(clip->xMax() - 0.5f), fx0, fx1);
+        y1 = ClampToInt(std::ceil(clip->yMax() - 0.5f), fy0, fy1);
     }
     if (x0 >= x1 || y0 >= y1) return;
     for (size_t i = 0; i + 2 < indexCount;) {
@@ -554,10 +566,10 @@ bool Rasterizer::DrawAxisAlignedQuad(const RenderVertex* v, const uint32_t* q, c
     }
     if (!bl || !tr || !br || !tl) return maxX == minX || maxY == minY;  // a flat quad draws nothing
     if (bl->uv.y != br->uv.y || tl->uv.y != tr->uv.y || bl->uv.x != tl->uv.x || br->uv.x != tr->uv.x) return false;
-    int x0 = std::max(cx0, static_cast<int>(std::ceil(minX - 0.5f)));
-    int x1 = std::min(cx1, static_cast<int>(std::ceil(maxX - 0.5f)));
-    int y0 = std::max(cy0, static_cast<int>(std::ceil(minY - 0.5f)));
-    int y1 = std::min(cy1, static_cast<int>(std::ceil(maxY - 0.5f)));
+    int x0 = ClampToInt(std::ceil(minX - 0.5f), cx0, cx1);
+    int x1 = ClampToInt(std::ceil(maxX - 0.5f), cx0, cx1);
+    int y0 = ClampToInt(std::ceil(minY - 0.5f), cy0, cy1);
+    int y1 = ClampToInt(std::ceil(maxY - 0.5f), cy0, cy1);
     if (x0 >= x1 || y0 >= y1) return true;
     float w = maxX - minX, h = maxY - minY;
     float du = (br->uv.x - bl->uv.x) / w, dv = (tl->uv.y - bl->uv.y) / h;
@@ -581,7 +593,7 @@ void Rasterizer::DrawTriangle(const RenderVertex& A, const RenderVertex& B, cons
                               const TextureView& texture, int cx0, int cy0, int cx1, int cy1) {
     Vector2 a = A.position, b = B.position, c = C.position;
     float area = Edge(a, b, c.x, c.y);
-    if (std::fabs(area) < 1e-8f) return;
+    if (!(std::fabs(area) >= 1e-8f) || !std::isfinite(area)) return;  // flat, too big, or not numbers
     // Work with a counter-clockwise triangle.
     const RenderVertex *va = &A, *vb = &B, *vc = &C;
     if (area < 0) {
@@ -589,10 +601,10 @@ void Rasterizer::DrawTriangle(const RenderVertex& A, const RenderVertex& B, cons
         std::swap(b, c);
         area = -area;
     }
-    int x0 = std::max(cx0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    int x1 = std::min(cx1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-    int y0 = std::max(cy0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    int y1 = std::min(cy1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    int x0 = ClampToInt(std::floor(std::min({a.x, b.x, c.x})), cx0, cx1);
+    int x1 = ClampToInt(std::ceil(std::max({a.x, b.x, c.x})), cx0, cx1);
+    int y0 = ClampToInt(std::floor(std::min({a.y, b.y, c.y})), cy0, cy1);
+    int y1 = ClampToInt(std::ceil(std::max({a.y, b.y, c.y})), cy0, cy1);
     if (x0 >= x1 || y0 >= y1) return;
     // Shared edges are drawn once: a pixel centre exactly on an edge belongs to the triangle
     // only for top or left edges.
@@ -627,7 +639,9 @@ void Rasterizer::DrawTriangle(const RenderVertex& A, const RenderVertex& B, cons
 
 void Rasterizer::DrawLineNow(Vector2 a, Vector2 b, const Color& color, int rowBegin, int rowEnd) {
     float dx = b.x - a.x, dy = b.y - a.y;
-    int steps = static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
+    const float length = std::max(std::fabs(dx), std::fabs(dy));
+    if (!(length <= (1 << 24))) return;  // not numbers, or far longer than any frame
+    int steps = static_cast<int>(std::ceil(length));
     uint8_t* px = mTarget.mutablePixels().data();
     int W = mTarget.width(), H = mTarget.height();
     for (int i = 0; i <= steps; ++i) {
