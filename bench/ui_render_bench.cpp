@@ -1,8 +1,8 @@
 // One 1280 x 720 frame of a canvas with 500 images (plain, sprite and sliced) and 50 text labels,
 // drawn by the CPU renderer: with the meshes already built (a steady screen, which the renderer
 // finds unchanged and does not draw again), the same frame drawn in full each time (the
-// rasterizer's own cost), and with every label changing its text each frame (meshes rebuilt and
-// laid out again). The anchor is pixman compositing the same frame: the same rectangles, fills
+// rasterizer's own cost, in bands on its threads and on one thread), and with every label
+// changing its text each frame (meshes rebuilt and laid out again). The anchor is pixman compositing the same frame: the same rectangles, fills
 // and bilinear-scaled tinted images (nine pieces for the sliced ones) and the labels' glyphs as
 // masks from the same atlas, on one thread.
 #include <benchmark/benchmark.h>
@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include <pixman.h>
 
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/UI.h"
 
@@ -101,6 +103,15 @@ void BM_DrawSteadyFrameInFull(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrawSteadyFrameInFull)->Unit(benchmark::kMillisecond);
+
+// The same on the drawing thread alone, as the anchor draws.
+void BM_DrawSteadyFrameInFullOneThread(benchmark::State& state) {
+    const int before = render::Rasterizer::threadLimit();
+    render::Rasterizer::SetThreadLimit(1);
+    BM_DrawSteadyFrameInFull(state);
+    render::Rasterizer::SetThreadLimit(before);
+}
+BENCHMARK(BM_DrawSteadyFrameInFullOneThread)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameWithChangingLabels(benchmark::State& state) {
     Scene scene;
@@ -245,4 +256,13 @@ BENCHMARK(BM_PixmanAnchorFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("full frame / pixman anchor", "BM_DrawSteadyFrameInFull", "BM_PixmanAnchorFrame");
+    reporter.PrintRatio("full frame on one thread / pixman anchor", "BM_DrawSteadyFrameInFullOneThread",
+                        "BM_PixmanAnchorFrame");
+    benchmark::Shutdown();
+    return 0;
+}

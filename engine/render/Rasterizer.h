@@ -64,6 +64,13 @@ public:
     bool pending() const { return !mPending.empty(); }
     // Forgets what the target shows (its pixels were changed by other means).
     void Invalidate() { mShown.clear(); }
+    // Draws quads one pixel at a time instead of four: the reference the vector path is
+    // checked against (both give the same bytes).
+    void SetScalarReference(bool on) { mScalarReference = on; }
+    // The most threads a recorded frame's bands share out over (4 unless set; 1 draws on the
+    // flushing thread alone). For every rasterizer of the process.
+    static void SetThreadLimit(int threads);
+    static int threadLimit();
 
 private:
     void Record(uint32_t kind, const void* head, size_t headSize, const void* a, size_t aSize, const void* b,
@@ -84,6 +91,7 @@ private:
                              int x1, int y1);
     Texture2D& mTarget;
     bool mRecording = false;
+    bool mScalarReference = false;
     bool mPendingIsFrame = false;   // mPending began with BeginFrame
     std::vector<uint8_t> mPending;  // calls not drawn yet
     std::vector<uint8_t> mShown;    // the calls whose pixels the target holds

@@ -2,6 +2,8 @@
 // texture sampling and clipping.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/Rasterizer.h"
 
 namespace {
@@ -87,6 +89,36 @@ TEST(RasterizerTest, LinesAndDegenerateInput) {
     const uint32_t idx[6] = {0, 1, 2, 0, 1, 7};
     r.DrawTriangles(v, 3, idx, 6, static_cast<const Texture2D*>(nullptr));
     EXPECT_EQ(Channel(frame, 5, 5, 0), 0);
+}
+
+// Coordinates from a broken layout: far outside the frame they clamp to it, not numbers draw
+// nothing; a colour that is not a number counts as 0.
+TEST(RasterizerTest, FarAndNonFiniteCoordinatesAreSafe) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (bool quadPath : {true, false}) {
+        Texture2D frame(8, 8);
+        Rasterizer r(frame);
+        r.Clear(Color::black());
+        Quad(r, {-1e15f, -1e15f}, {1e15f, 1e15f}, Color::white(), nullptr, nullptr, quadPath);
+        int lit = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) lit += Channel(frame, x, y, 0) == 255;
+        EXPECT_EQ(lit, 64) << (quadPath ? "quad path" : "triangle path");
+        r.Clear(Color::black());
+        Quad(r, {nan, 1}, {6, 6}, Color::white(), nullptr, nullptr, quadPath);
+        Quad(r, {1, 1}, {6, nan}, Color::white(), nullptr, nullptr, quadPath);
+        const Rect badClip{nan, 0, 8, 8};
+        Quad(r, {0, 0}, {8, 8}, Color::white(), nullptr, &badClip, quadPath);
+        r.DrawLine({0, 0}, {nan, 4}, Color::white());
+        r.DrawLine({0, 0}, {1e30f, 4}, Color::white());
+        lit = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) lit += Channel(frame, x, y, 0) != 0;
+        EXPECT_EQ(lit, 0) << (quadPath ? "quad path" : "triangle path");
+        Quad(r, {0, 0}, {8, 8}, Color{nan, 1, 1, 1}, nullptr, nullptr, quadPath);
+        EXPECT_EQ(Channel(frame, 3, 3, 0), 0);
+        EXPECT_EQ(Channel(frame, 3, 3, 1), 255);
+    }
 }
 
 }  // namespace
