@@ -156,11 +156,18 @@ int Guarded(lua_State* L, int (*body)(lua_State*));
 // on a plain value or on a destroyed object never reaches the member.
 void CheckReceiver(lua_State* L);
 
-template <class F, class Sig, size_t... I>
-int InvokeWith(lua_State* L, F& f, std::index_sequence<I...>) {
+// The I-th argument: converted from the stack, or the receiver the caller has already checked.
+template <class A, size_t I, class Pre>
+typename ArgOf<A>::Stored FetchArg(lua_State* L, Pre pre) {
+    if constexpr (I == 0 && !std::is_same_v<Pre, std::nullptr_t>) return pre;
+    else return ArgOf<A>::Get(L, static_cast<int>(I) + 1);
+}
+
+template <class F, class Sig, class Pre = std::nullptr_t, size_t... I>
+int InvokeWith(lua_State* L, F& f, std::index_sequence<I...>, [[maybe_unused]] Pre pre = nullptr) {
     using Args = typename Sig::Args;
     std::tuple<typename ArgOf<std::tuple_element_t<I, Args>>::Stored...> stored{
-        ArgOf<std::tuple_element_t<I, Args>>::Get(L, static_cast<int>(I) + 1)...};
+        FetchArg<std::tuple_element_t<I, Args>, I>(L, pre)...};
     using R = typename Sig::Result;
     if constexpr (std::is_void_v<R>) {
         std::invoke(f, ArgOf<std::tuple_element_t<I, Args>>::Pass(std::get<I>(stored))...);
@@ -183,6 +190,22 @@ int Thunk(lua_State* L) {
 
 template <class F>
 int CheckedInvoke(lua_State* L) {
+    using Sig = FnTraits<F>;
+    if constexpr (Sig::arity > 0) {
+        using A0 = std::tuple_element_t<0, typename Sig::Args>;
+        using D = typename ArgOf<A0>::D;
+        if constexpr (ArgOf<A0>::byRef && requires { LuaStack<D*>::TryFast(L, 1); }) {
+            // The receiver is converted once: a live object of the class goes straight through;
+            // anything else gets the receiver's own messages first, then the conversion's.
+            F& f = *static_cast<F*>(lua_touserdata(L, lua_upvalueindex(1)));
+            D* self = LuaStack<D*>::TryFast(L, 1);
+            if (!self) {
+                CheckReceiver(L);
+                self = ArgOf<A0>::Get(L, 1);
+            }
+            return InvokeWith<F, Sig>(L, f, std::make_index_sequence<Sig::arity>{}, self);
+        }
+    }
     CheckReceiver(L);
     return Invoke<F>(L);
 }

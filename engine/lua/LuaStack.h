@@ -317,6 +317,12 @@ struct LuaStack<T*, std::enable_if_t<std::is_class_v<T>>> {
     static T* Check(lua_State* L, int i) {
         // The common case inline (a live object of the right class); the rest, with its errors,
         // out of line.
+        if (T* p = TryFast(L, i)) return p;
+        LuaBox* box = LuaObjects::CheckBox(L, i, typeid(U));
+        return box ? box->As<U>() : nullptr;
+    }
+    // A live object of the class at `i`, or null for anything else (never raises).
+    static T* TryFast(lua_State* L, int i) {
         if (lua_type(L, i) == LUA_TUSERDATA && lua_objlen(L, i) == sizeof(LuaBox)) {
             auto* box = static_cast<LuaBox*>(lua_touserdata(L, i));
             if (box->magic == LuaBox::MAGIC) {
@@ -328,8 +334,7 @@ struct LuaStack<T*, std::enable_if_t<std::is_class_v<T>>> {
                 }
             }
         }
-        LuaBox* box = LuaObjects::CheckBox(L, i, typeid(U));
-        return box ? box->As<U>() : nullptr;
+        return nullptr;
     }
     static bool Is(lua_State* L, int i) { return LuaObjects::IsBox(L, i, typeid(U)); }
     static LuaTypeDesc Desc() { return LuaTypeDesc::ClassOf(typeid(U)); }
