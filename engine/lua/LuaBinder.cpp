@@ -118,7 +118,7 @@ LuaClassInfo& LuaBinder::Describe(const std::type_info& type, const std::string&
         LuaClassInfo& info = *it->second;
         if (info.fullName != fullName)
             throw std::logic_error("one C++ type bound as both '" + info.fullName + "' and '" + fullName + "'");
-        if (info.built) throw std::logic_error("'" + fullName + "' is already built; describe it before Finish");
+        if (info.finished) throw std::logic_error("'" + fullName + "' is already built; describe it before Finish");
         return info;
     }
     if (mByName.count(fullName)) throw std::logic_error("two C++ types bound as '" + fullName + "'");
@@ -197,11 +197,11 @@ void LuaBinder::Finish() {
         order.push_back(c);
     };
     for (LuaClassInfo* c : pending) visit(c, 0);
-    for (LuaClassInfo* c : order) {
-        if (c->kind == LuaClassInfo::Kind::Enum) BuildEnum(*c);
-        else Build(*c);
-        c->built = true;
-    }
+    for (LuaClassInfo* c : order) c->finished = true;
+    // Globals are built now: a script may give the globals table a metatable of its own, which
+    // leaves no place to build them from. Value types too: their metatables are found by type.
+    for (LuaClassInfo* c : order)
+        if (c->module.empty() || c->kind == LuaClassInfo::Kind::Value || !MakeLazy(c->module)) BuildNow(mL, *c, true);
     // Keep built classes first, in build order, so a later Finish only sees new ones.
     std::vector<std::unique_ptr<LuaClassInfo>> sorted;
     for (size_t i = 0; i < mFinished; ++i) sorted.push_back(std::move(mClasses[i]));
@@ -210,6 +210,88 @@ void LuaBinder::Finish() {
             if (p.get() == c) sorted.push_back(std::move(p));
     mClasses = std::move(sorted);
     mFinished = mClasses.size();
+}
+
+bool LuaBinder::MakeLazy(const std::string& module) {
+    if (std::find(mLazyModules.begin(), mLazyModules.end(), module) != mLazyModules.end()) return true;
+    PushModule(module);
+    if (lua_getmetatable(mL, -1)) {
+        lua_pop(mL, 2);
+        return false;
+    }
+    lua_createtable(mL, 0, 1);
+    lua_pushlightuserdata(mL, this);
+    lua_pushlstring(mL, module.data(), module.size());
+    lua_pushcclosure(mL, &LuaBinder::LazyIndex, 2);
+    lua_setfield(mL, -2, "__index");
+    lua_setmetatable(mL, -2);
+    lua_pop(mL, 1);
+    mLazyModules.push_back(module);
+    return true;
+}
+
+// A module table's __index: a class of the module not built yet is built and answered; any
+// other key reads as nil, as from a plain table.
+int LuaBinder::LazyIndex(lua_State* L) {
+    if (lua_type(L, 2) != LUA_TSTRING) return 0;
+    auto* binder = static_cast<LuaBinder*>(lua_touserdata(L, lua_upvalueindex(1)));
+    size_t moduleLength = 0, keyLength = 0;
+    const char* module = lua_tolstring(L, lua_upvalueindex(2), &moduleLength);
+    const char* key = lua_tolstring(L, 2, &keyLength);
+    std::string fullName;
+    fullName.reserve(moduleLength + 1 + keyLength);
+    fullName.append(module, moduleLength).append(1, '.').append(key, keyLength);
+    const LuaClassInfo* info = binder->FindByName(fullName);
+    if (!info || !info->finished || info->built) return 0;
+    binder->Ensure(L, *info);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, 1);
+    return 1;
+}
+
+void LuaBinder::Ensure(lua_State* L, const LuaClassInfo& info) {
+    if (info.built || !info.finished) return;
+    BuildNow(L, const_cast<LuaClassInfo&>(info), false);
+}
+
+void LuaBinder::BuildNow(lua_State* L, LuaClassInfo& info, bool replace) {
+    if (info.built) return;
+    if (info.base && !info.base->built) BuildNow(L, const_cast<LuaClassInfo&>(*info.base), false);
+    // Built on the stack in use; the registry and the globals are the same from every thread.
+    struct Restore {
+        lua_State*& slot;
+        lua_State* saved;
+        ~Restore() { slot = saved; }
+    } restore{mL, mL};
+    mL = L;
+    luaL_checkstack(L, 24, "building a bound class");
+    if (info.kind == LuaClassInfo::Kind::Enum) BuildEnum(info, replace);
+    else Build(info, replace);
+    info.built = true;
+}
+
+void LuaBinder::PushClassTable(lua_State* L, const LuaClassInfo& info) {
+    Ensure(L, info);
+    if (info.built) lua_rawgeti(L, LUA_REGISTRYINDEX, info.classTableRef);
+    else lua_pushnil(L);
+}
+
+// Expects the class table on top and pops it.
+void LuaBinder::SetInModule(const LuaClassInfo& info, bool replace) {
+    PushModule(info.module);
+    if (!replace) {
+        lua_pushstring(mL, info.name.c_str());
+        lua_rawget(mL, -2);
+        bool taken = !lua_isnil(mL, -1);
+        lua_pop(mL, 1);
+        if (taken) {
+            lua_pop(mL, 2);
+            return;
+        }
+    }
+    lua_insert(mL, -2);
+    lua_setfield(mL, -2, info.name.c_str());
+    lua_pop(mL, 1);
 }
 
 void LuaBinder::CopyInto(int fromRef, int toIndex) {
@@ -237,7 +319,7 @@ void LuaBinder::PushMemberClosure(const LuaMember& member) {
     lua_pushcclosure(mL, &Dispatch, static_cast<int>(forms.size()) + 2);
 }
 
-void LuaBinder::Build(LuaClassInfo& info) {
+void LuaBinder::Build(LuaClassInfo& info, bool replace) {
     lua_State* L = mL;
     Tables t;
     for (int* r : {&t.methods, &t.getters, &t.setters, &t.statics, &t.sgetters, &t.ssetters, &t.metas}) *r = NewTableRef(L);
@@ -340,13 +422,10 @@ void LuaBinder::Build(LuaClassInfo& info) {
     lua_setmetatable(L, ct);
     lua_pushvalue(L, ct);
     info.classTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    PushModule(info.module);
-    lua_pushvalue(L, ct);
-    lua_setfield(L, -2, info.name.c_str());
-    lua_pop(L, 2);
+    SetInModule(info, replace);
 }
 
-void LuaBinder::BuildEnum(LuaClassInfo& info) {
+void LuaBinder::BuildEnum(LuaClassInfo& info, bool replace) {
     lua_State* L = mL;
     lua_newtable(L);
     for (const auto& [name, value] : info.enumValues) {
@@ -363,10 +442,7 @@ void LuaBinder::BuildEnum(LuaClassInfo& info) {
     lua_setmetatable(L, -2);
     lua_pushvalue(L, -1);
     info.classTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    PushModule(info.module);
-    lua_insert(L, -2);
-    lua_setfield(L, -2, info.name.c_str());
-    lua_pop(L, 1);
+    SetInModule(info, replace);
 }
 
 }  // namespace engine::lua

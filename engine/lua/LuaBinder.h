@@ -1,7 +1,9 @@
 // lua: the binding layer of one state. Classes, value types and enums are described first
-// (Class<T>, Value<T>, Enum<E>), possibly from several places, and Finish builds them into the
-// state: a class table in its module (or a global), and a metatable for its instances that looks
-// up methods, properties and base-class members.
+// (Class<T>, Value<T>, Enum<E>), possibly from several places, and Finish makes them ready: a
+// class table in its module (or a global), and a metatable for its instances that looks up
+// methods, properties and base-class members. A class in a module is built when a script first
+// reaches it (the module table's __index, or an object of it pushed), since a game touches a
+// fraction of the hundreds bound and building them all is a noticeable share of the start.
 #pragma once
 #include <map>
 #include <memory>
@@ -41,9 +43,14 @@ public:
     // Makes sure a module table exists ("LM_Game", "Engine.UI").
     void Module(const std::string& name);
 
-    // Builds every class described since the last Finish. Throws std::logic_error for a class
-    // whose base was never bound.
+    // Readies every class described since the last Finish (globals and value types are built at
+    // once, the rest on first use). Throws std::logic_error for a class whose base was never bound.
     void Finish();
+    // Builds a finished class's tables, its base's first, unless they exist. `L` is the stack in
+    // use (a coroutine's when a script running in one reaches the class).
+    void Ensure(lua_State* L, const LuaClassInfo& info);
+    // Pushes a finished class's table (nil for one not finished), building it first.
+    void PushClassTable(lua_State* L, const LuaClassInfo& info);
 
     const LuaClassInfo* Find(std::type_index type) const;
     const LuaClassInfo* FindByName(const std::string& fullName) const;
@@ -55,8 +62,16 @@ public:
     void SetValueKey(LuaClassInfo& info, const void* key) { mValueKeys[&info] = key; }
 
 private:
-    void Build(LuaClassInfo& info);
-    void BuildEnum(LuaClassInfo& info);
+    // `replace`: the class table takes its slot in the module even when something is there;
+    // a lazily built one leaves a value a script has put there.
+    void Build(LuaClassInfo& info, bool replace);
+    void BuildEnum(LuaClassInfo& info, bool replace);
+    void BuildNow(lua_State* L, LuaClassInfo& info, bool replace);
+    void SetInModule(const LuaClassInfo& info, bool replace);
+    // Gives the module's table the __index that builds its classes; false when the table already
+    // has a metatable of someone else's.
+    bool MakeLazy(const std::string& module);
+    static int LazyIndex(lua_State* L);
     void PushModule(const std::string& module);
     void PushMemberClosure(const LuaMember& member);
     void CopyInto(int fromRef, int toIndex);
@@ -67,6 +82,7 @@ private:
     std::map<std::string, LuaClassInfo*> mByName;
     std::map<const LuaClassInfo*, const void*> mValueKeys;
     std::vector<std::string> mModules;
+    std::vector<std::string> mLazyModules;
     size_t mFinished = 0;  // classes before this index are built
     // Per built class: its flattened member tables, for derived classes to start from.
     struct Tables {

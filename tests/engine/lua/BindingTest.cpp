@@ -140,6 +140,40 @@ TEST_F(BindingTest, ClassesConstructInheritAndChooseOverloads) {
     EXPECT_TRUE(LoggedError("Zoo.Animal expected, got Engine.GameObject"));
 }
 
+// A module's classes are built when a script first reaches them: by name, from a coroutine, or
+// only through an object of a derived class the host hands over.
+TEST_F(BindingTest, AClassIsBuiltOnFirstReachEvenThroughADerivedObject) {
+    EXPECT_EQ(Eval("rawget(Zoo, 'Animal')"), "nil");
+    EXPECT_EQ(Eval("rawget(Zoo.Pets, 'Dog')"), "nil");
+    Dog rex("Rex");
+    engine::lua::LuaStack<Animal*>::Push(L(), &rex);
+    lua_setglobal(L(), "pet");
+    EXPECT_TRUE(Run(R"lua(
+        assert(tostring(pet):find("^Zoo.Pets.Dog: "))
+        assert(pet:Speak() == "Rex barks" and pet.legs == 4)  -- the base's members on the derived object
+        assert(pet:Fetch(2) == "Rex fetched 2")
+        pet.name = "Max"
+        assert(pet.name == "Max")
+        assert(rawget(Zoo.Pets, "Dog") ~= nil and rawget(Zoo, "Animal") ~= nil)
+        assert(Zoo.Pets.Dog.Speak(pet) == "Max barks" and Zoo.Animal.Speak(pet) == "Max barks")
+        assert(Zoo.Pets.Dog == Zoo.Pets.Dog)
+    )lua"));
+    EXPECT_FALSE(mState->DoString("pet.tail = 1"));
+    EXPECT_TRUE(LoggedError("'Zoo.Pets.Dog' has no property 'tail'"));
+    EXPECT_TRUE(Run(R"lua(
+        local co = coroutine.create(function()
+            local happy = Zoo.Mood.Happy
+            coroutine.yield(happy, Zoo.Marker ~= nil)
+        end)
+        local ok, happy, marker = coroutine.resume(co)
+        assert(ok and happy == 3 and marker, tostring(happy))
+        -- Other keys read as from a plain table; a script's own entries stay its own.
+        assert(Zoo.NoSuchClass == nil and Zoo[1] == nil)
+        Zoo.Mine = 5
+        assert(Zoo.Mine == 5)
+    )lua"));
+}
+
 TEST_F(BindingTest, StaticPropertiesEnumsAndModules) {
     EXPECT_TRUE(Run(R"lua(
         assert(Host.counter == 0)
