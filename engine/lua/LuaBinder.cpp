@@ -59,6 +59,21 @@ return function(kind, cname, methods, getters, setters)
 end
 )lua";
 
+// The metamethods of a class table not built yet: build it, then do what was asked through the
+// real ones. Tail calls, so an error they raise names the script's line as it would have.
+const char* STAND_IN = R"lua(
+local getmetatable = getmetatable
+return function(build)
+  return function(t, key)
+    build(t)
+    return getmetatable(t).__index(t, key)
+  end, function(t, key, value)
+    build(t)
+    return getmetatable(t).__newindex(t, key, value)
+  end
+end
+)lua";
+
 using Matcher = bool (*)(lua_State*);
 
 // Runs the first form whose parameters fit the arguments.
@@ -108,6 +123,13 @@ LuaBinder::LuaBinder(lua_State* L) : mL(L) {
     if (luaL_loadbuffer(L, FACTORY, std::char_traits<char>::length(FACTORY), "=binder") != 0 || lua_pcall(L, 0, 1, 0) != 0)
         throw std::logic_error(std::string("the binder's Lua half does not load: ") + lua_tostring(L, -1));
     mFactory = luaL_ref(L, LUA_REGISTRYINDEX);
+    if (luaL_loadbuffer(L, STAND_IN, std::char_traits<char>::length(STAND_IN), "=binder") != 0 || lua_pcall(L, 0, 1, 0) != 0)
+        throw std::logic_error(std::string("the binder's Lua half does not load: ") + lua_tostring(L, -1));
+    lua_pushlightuserdata(L, this);
+    lua_pushcclosure(L, &LuaBinder::BuildFromTable, 1);
+    lua_call(L, 1, 2);
+    mLazyNewIndex = luaL_ref(L, LUA_REGISTRYINDEX);
+    mLazyIndex = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 LuaBinder::~LuaBinder() = default;
@@ -198,10 +220,17 @@ void LuaBinder::Finish() {
     };
     for (LuaClassInfo* c : pending) visit(c, 0);
     for (LuaClassInfo* c : order) c->finished = true;
-    // Globals are built now: a script may give the globals table a metatable of its own, which
-    // leaves no place to build them from. Value types too: their metatables are found by type.
-    for (LuaClassInfo* c : order)
-        if (c->module.empty() || c->kind == LuaClassInfo::Kind::Value || !MakeLazy(c->module)) BuildNow(mL, *c, true);
+    // Each class table takes its place now, empty; what it answers is built on its first use.
+    // Enums are built at once (a table of numbers), and value types too: their metatables are
+    // found by type, not through a table a script touched.
+    for (LuaClassInfo* c : order) {
+        if (c->kind == LuaClassInfo::Kind::Enum) {
+            BuildNow(mL, *c);
+            continue;
+        }
+        PlaceClassTable(*c);
+        if (c->kind == LuaClassInfo::Kind::Value) BuildNow(mL, *c);
+    }
     // Keep built classes first, in build order, so a later Finish only sees new ones.
     std::vector<std::unique_ptr<LuaClassInfo>> sorted;
     for (size_t i = 0; i < mFinished; ++i) sorted.push_back(std::move(mClasses[i]));
@@ -212,51 +241,45 @@ void LuaBinder::Finish() {
     mFinished = mClasses.size();
 }
 
-bool LuaBinder::MakeLazy(const std::string& module) {
-    if (std::find(mLazyModules.begin(), mLazyModules.end(), module) != mLazyModules.end()) return true;
-    PushModule(module);
-    if (lua_getmetatable(mL, -1)) {
-        lua_pop(mL, 2);
-        return false;
-    }
-    lua_createtable(mL, 0, 1);
-    lua_pushlightuserdata(mL, this);
-    lua_pushlstring(mL, module.data(), module.size());
-    lua_pushcclosure(mL, &LuaBinder::LazyIndex, 2);
-    lua_setfield(mL, -2, "__index");
-    lua_setmetatable(mL, -2);
-    lua_pop(mL, 1);
-    mLazyModules.push_back(module);
-    return true;
+void LuaBinder::PlaceClassTable(LuaClassInfo& info) {
+    lua_State* L = mL;
+    lua_newtable(L);
+    lua_createtable(L, 0, 3);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, mLazyIndex);
+    lua_setfield(L, -2, "__index");
+    lua_rawgeti(L, LUA_REGISTRYINDEX, mLazyNewIndex);
+    lua_setfield(L, -2, "__newindex");
+    lua_pushstring(L, info.fullName.c_str());
+    lua_setfield(L, -2, "__name");
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    info.classTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    SetInModule(info);
 }
 
-// A module table's __index: a class of the module not built yet is built and answered; any
-// other key reads as nil, as from a plain table.
-int LuaBinder::LazyIndex(lua_State* L) {
-    if (lua_type(L, 2) != LUA_TSTRING) return 0;
+// Called by a class table's stand-in metamethods with the table: builds its class (the table's
+// real metatable replaces the stand-in).
+int LuaBinder::BuildFromTable(lua_State* L) {
     auto* binder = static_cast<LuaBinder*>(lua_touserdata(L, lua_upvalueindex(1)));
-    size_t moduleLength = 0, keyLength = 0;
-    const char* module = lua_tolstring(L, lua_upvalueindex(2), &moduleLength);
-    const char* key = lua_tolstring(L, 2, &keyLength);
-    std::string fullName;
-    fullName.reserve(moduleLength + 1 + keyLength);
-    fullName.append(module, moduleLength).append(1, '.').append(key, keyLength);
-    const LuaClassInfo* info = binder->FindByName(fullName);
-    if (!info || !info->finished || info->built) return 0;
+    const LuaClassInfo* info = nullptr;
+    if (lua_getmetatable(L, 1)) {
+        lua_getfield(L, -1, "__name");
+        if (const char* name = lua_tostring(L, -1)) info = binder->FindByName(name);
+        lua_pop(L, 2);
+    }
+    if (!info || !info->finished) return luaL_error(L, "a class table of no bound class");
     binder->Ensure(L, *info);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, 1);
-    return 1;
+    return 0;
 }
 
 void LuaBinder::Ensure(lua_State* L, const LuaClassInfo& info) {
     if (info.built || !info.finished) return;
-    BuildNow(L, const_cast<LuaClassInfo&>(info), false);
+    BuildNow(L, const_cast<LuaClassInfo&>(info));
 }
 
-void LuaBinder::BuildNow(lua_State* L, LuaClassInfo& info, bool replace) {
+void LuaBinder::BuildNow(lua_State* L, LuaClassInfo& info) {
     if (info.built) return;
-    if (info.base && !info.base->built) BuildNow(L, const_cast<LuaClassInfo&>(*info.base), false);
+    if (info.base && !info.base->built) BuildNow(L, const_cast<LuaClassInfo&>(*info.base));
     // Built on the stack in use; the registry and the globals are the same from every thread.
     struct Restore {
         lua_State*& slot;
@@ -265,8 +288,8 @@ void LuaBinder::BuildNow(lua_State* L, LuaClassInfo& info, bool replace) {
     } restore{mL, mL};
     mL = L;
     luaL_checkstack(L, 24, "building a bound class");
-    if (info.kind == LuaClassInfo::Kind::Enum) BuildEnum(info, replace);
-    else Build(info, replace);
+    if (info.kind == LuaClassInfo::Kind::Enum) BuildEnum(info);
+    else Build(info);
     info.built = true;
 }
 
@@ -277,18 +300,8 @@ void LuaBinder::PushClassTable(lua_State* L, const LuaClassInfo& info) {
 }
 
 // Expects the class table on top and pops it.
-void LuaBinder::SetInModule(const LuaClassInfo& info, bool replace) {
+void LuaBinder::SetInModule(const LuaClassInfo& info) {
     PushModule(info.module);
-    if (!replace) {
-        lua_pushstring(mL, info.name.c_str());
-        lua_rawget(mL, -2);
-        bool taken = !lua_isnil(mL, -1);
-        lua_pop(mL, 1);
-        if (taken) {
-            lua_pop(mL, 2);
-            return;
-        }
-    }
     lua_insert(mL, -2);
     lua_setfield(mL, -2, info.name.c_str());
     lua_pop(mL, 1);
@@ -319,7 +332,7 @@ void LuaBinder::PushMemberClosure(const LuaMember& member) {
     lua_pushcclosure(mL, &Dispatch, static_cast<int>(forms.size()) + 2);
 }
 
-void LuaBinder::Build(LuaClassInfo& info, bool replace) {
+void LuaBinder::Build(LuaClassInfo& info) {
     lua_State* L = mL;
     Tables t;
     for (int* r : {&t.methods, &t.getters, &t.setters, &t.statics, &t.sgetters, &t.ssetters, &t.metas}) *r = NewTableRef(L);
@@ -399,7 +412,8 @@ void LuaBinder::Build(LuaClassInfo& info, bool replace) {
     info.metatableRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
     // The class table: statics, static properties, and the methods too (Class.Method(obj, ...)).
-    lua_newtable(L);
+    // The table itself was placed by Finish; it gets its real metatable.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, info.classTableRef);
     int ct = lua_gettop(L);
     lua_newtable(L);
     int ctm = lua_gettop(L);
@@ -420,12 +434,10 @@ void LuaBinder::Build(LuaClassInfo& info, bool replace) {
     lua_setfield(L, ctm, "__name");
     lua_pop(L, 1);  // all
     lua_setmetatable(L, ct);
-    lua_pushvalue(L, ct);
-    info.classTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    SetInModule(info, replace);
+    lua_pop(L, 1);
 }
 
-void LuaBinder::BuildEnum(LuaClassInfo& info, bool replace) {
+void LuaBinder::BuildEnum(LuaClassInfo& info) {
     lua_State* L = mL;
     lua_newtable(L);
     for (const auto& [name, value] : info.enumValues) {
@@ -442,7 +454,7 @@ void LuaBinder::BuildEnum(LuaClassInfo& info, bool replace) {
     lua_setmetatable(L, -2);
     lua_pushvalue(L, -1);
     info.classTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    SetInModule(info, replace);
+    SetInModule(info);
 }
 
 }  // namespace engine::lua

@@ -1,9 +1,9 @@
 // lua: the binding layer of one state. Classes, value types and enums are described first
 // (Class<T>, Value<T>, Enum<E>), possibly from several places, and Finish makes them ready: a
 // class table in its module (or a global), and a metatable for its instances that looks up
-// methods, properties and base-class members. A class in a module is built when a script first
-// reaches it (the module table's __index, or an object of it pushed), since a game touches a
-// fraction of the hundreds bound and building them all is a noticeable share of the start.
+// methods, properties and base-class members. A class is built when a script first reaches it
+// (its class table is read or written, or an object of it is pushed): a game touches a fraction
+// of the hundreds bound, and building them all was a noticeable share of the start.
 #pragma once
 #include <map>
 #include <memory>
@@ -43,8 +43,9 @@ public:
     // Makes sure a module table exists ("LM_Game", "Engine.UI").
     void Module(const std::string& name);
 
-    // Readies every class described since the last Finish (globals and value types are built at
-    // once, the rest on first use). Throws std::logic_error for a class whose base was never bound.
+    // Readies every class described since the last Finish: its class table is in place, its
+    // members are built on first use (enums and value types at once). Throws std::logic_error
+    // for a class whose base was never bound.
     void Finish();
     // Builds a finished class's tables, its base's first, unless they exist. `L` is the stack in
     // use (a coroutine's when a script running in one reaches the class).
@@ -62,16 +63,13 @@ public:
     void SetValueKey(LuaClassInfo& info, const void* key) { mValueKeys[&info] = key; }
 
 private:
-    // `replace`: the class table takes its slot in the module even when something is there;
-    // a lazily built one leaves a value a script has put there.
-    void Build(LuaClassInfo& info, bool replace);
-    void BuildEnum(LuaClassInfo& info, bool replace);
-    void BuildNow(lua_State* L, LuaClassInfo& info, bool replace);
-    void SetInModule(const LuaClassInfo& info, bool replace);
-    // Gives the module's table the __index that builds its classes; false when the table already
-    // has a metatable of someone else's.
-    bool MakeLazy(const std::string& module);
-    static int LazyIndex(lua_State* L);
+    void Build(LuaClassInfo& info);
+    void BuildEnum(LuaClassInfo& info);
+    void BuildNow(lua_State* L, LuaClassInfo& info);
+    // The class table in its module, empty, with stand-in metamethods that build the class.
+    void PlaceClassTable(LuaClassInfo& info);
+    void SetInModule(const LuaClassInfo& info);
+    static int BuildFromTable(lua_State* L);
     void PushModule(const std::string& module);
     void PushMemberClosure(const LuaMember& member);
     void CopyInto(int fromRef, int toIndex);
@@ -82,7 +80,6 @@ private:
     std::map<std::string, LuaClassInfo*> mByName;
     std::map<const LuaClassInfo*, const void*> mValueKeys;
     std::vector<std::string> mModules;
-    std::vector<std::string> mLazyModules;
     size_t mFinished = 0;  // classes before this index are built
     // Per built class: its flattened member tables, for derived classes to start from.
     struct Tables {
@@ -90,6 +87,7 @@ private:
     };
     std::map<const LuaClassInfo*, Tables> mTables;
     int mFactory = -2;  // the Lua function that makes __index/__newindex closures
+    int mLazyIndex = -2, mLazyNewIndex = -2;  // the stand-ins of a class table not built yet
 };
 
 }  // namespace engine::lua

@@ -140,11 +140,20 @@ TEST_F(BindingTest, ClassesConstructInheritAndChooseOverloads) {
     EXPECT_TRUE(LoggedError("Zoo.Animal expected, got Engine.GameObject"));
 }
 
-// A module's classes are built when a script first reaches them: by name, from a coroutine, or
-// only through an object of a derived class the host hands over.
+// Classes are built when a script first reaches them: through their tables, from a coroutine,
+// or only through an object of a derived class the host hands over.
 TEST_F(BindingTest, AClassIsBuiltOnFirstReachEvenThroughADerivedObject) {
-    EXPECT_EQ(Eval("rawget(Zoo, 'Animal')"), "nil");
-    EXPECT_EQ(Eval("rawget(Zoo.Pets, 'Dog')"), "nil");
+    auto built = [&](const char* name) { return mState->binder().FindByName(name)->built; };
+    EXPECT_FALSE(built("Zoo.Animal"));
+    EXPECT_FALSE(built("Zoo.Pets.Dog"));
+    EXPECT_TRUE(Run(R"lua(
+        assert(type(Zoo.Animal) == "table" and tostring(getmetatable(Zoo.Pets.Dog).__name) == "Zoo.Pets.Dog")
+        local names = {}
+        for k in pairs(Zoo) do names[#names + 1] = k end
+        table.sort(names)
+        assert(table.concat(names, " ") == "Animal Marker Mood Pets", table.concat(names, " "))
+    )lua"));
+    EXPECT_FALSE(built("Zoo.Animal"));
     Dog rex("Rex");
     engine::lua::LuaStack<Animal*>::Push(L(), &rex);
     lua_setglobal(L(), "pet");
@@ -154,12 +163,19 @@ TEST_F(BindingTest, AClassIsBuiltOnFirstReachEvenThroughADerivedObject) {
         assert(pet:Fetch(2) == "Rex fetched 2")
         pet.name = "Max"
         assert(pet.name == "Max")
-        assert(rawget(Zoo.Pets, "Dog") ~= nil and rawget(Zoo, "Animal") ~= nil)
         assert(Zoo.Pets.Dog.Speak(pet) == "Max barks" and Zoo.Animal.Speak(pet) == "Max barks")
         assert(Zoo.Pets.Dog == Zoo.Pets.Dog)
     )lua"));
+    EXPECT_TRUE(built("Zoo.Animal"));
     EXPECT_FALSE(mState->DoString("pet.tail = 1"));
     EXPECT_TRUE(LoggedError("'Zoo.Pets.Dog' has no property 'tail'"));
+    // The first touch of a class table that is an error names the script's line, as later ones do.
+    EXPECT_FALSE(built("Zoo.Marker"));
+    EXPECT_FALSE(mState->DoString("Zoo.Marker.nothing = 1", "=first"));
+    EXPECT_TRUE(LoggedError("first:1: 'Zoo.Marker' has no static property 'nothing'"));
+    EXPECT_FALSE(built("Host"));
+    EXPECT_FALSE(mState->DoString("local x = Host.Nope", "=first"));
+    EXPECT_TRUE(LoggedError("first:1: 'Host' has no member 'Nope'"));
     EXPECT_TRUE(Run(R"lua(
         local co = coroutine.create(function()
             local happy = Zoo.Mood.Happy
