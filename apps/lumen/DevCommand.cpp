@@ -1,6 +1,9 @@
 #include "DevCommand.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <csignal>
@@ -43,6 +46,24 @@ double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::
 
 // The files of the tree, relative to it, to tell a changed file from an editor's passing
 // temporary (written and renamed away before the repack).
+// Scratch folders of dev runs that were killed (SIGKILL skips the clean-up): ours by name and
+// owner, and no process of that number is left.
+void RemoveStaleScratch(const fs::path& tmp) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(tmp, ec)) {
+        std::string name = e.path().filename().string();
+        const std::string prefix = "lumen-dev-";
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        pid_t pid = static_cast<pid_t>(std::stol(digits));
+        struct stat st{};
+        if (lstat(e.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) continue;
+        if (pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+        fs::remove_all(e.path(), ec);
+    }
+}
+
 std::set<std::string> TreeFiles(const fs::path& root) {
     std::set<std::string> out;
     std::error_code ec;
@@ -82,6 +103,7 @@ int DevCommand::Run(int argc, char** argv) {
 
     // A scratch folder per run: the packed server, a copy of the package, and (unless --data)
     // the game's data, so a dev run never touches the real ones.
+    RemoveStaleScratch(fs::temp_directory_path());
     fs::path scratch = fs::temp_directory_path() / ("lumen-dev-" + std::to_string(getpid()));
     std::error_code ec;
     fs::remove_all(scratch, ec);

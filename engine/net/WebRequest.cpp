@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/net/Transfer.h"
 #include "engine/net/WebRequestDriver.h"
 
 namespace engine::net {
@@ -20,6 +22,8 @@ std::chrono::milliseconds gDefaultStall{30'000};
 // Bodies from a server that announces a huge length are not reserved up front beyond this.
 constexpr int64_t MAX_RESERVE = 64 * 1024 * 1024;
 constexpr long MAX_REDIRECTS = 16;
+// Bytes the transport reads from a socket at once: fewer, larger steps for big files.
+constexpr long RECEIVE_BUFFER = 64 * 1024;
 
 CURL* Easy(void* handle) { return static_cast<CURL*>(handle); }
 
@@ -34,7 +38,141 @@ std::string TrimLineEnd(std::string line) {
     return line;
 }
 
+bool HasScheme(const std::string& url, const char* scheme) {
+    size_t n = std::strlen(scheme);
+    if (url.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
+// The transport's callbacks, on the network thread.
+
+size_t StopTooLarge(Transfer& t) {
+    t.stopReason = "Response too large: more than " + std::to_string(t.maxBytes) + " bytes";
+    return 0;  // anything but the size given ends the transfer
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    auto& t = *static_cast<Transfer*>(self);
+    size_t n = size * count;
+    t.lastActivity = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> guard(t.lock);
+    if (t.cancelled) return 0;
+    const uint64_t limit = t.maxBytes;
+    if (t.expectedLength.load(std::memory_order_relaxed) < 0) {
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(Easy(t.curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+            t.expectedLength = length;
+            if (limit > 0 && static_cast<uint64_t>(length) > limit) return StopTooLarge(t);
+            if (t.file < 0 && t.filePath.empty())
+                t.body.reserve(static_cast<size_t>(std::min<int64_t>(length, MAX_RESERVE)));
+        } else {
+            t.expectedLength = 0;  // unknown: progress stays 0 until done
+        }
+    }
+    const uint64_t received = t.received.load(std::memory_order_relaxed);
+    if (limit > 0 && received + n > limit) return StopTooLarge(t);
+    if (t.file >= 0) {
+        const char* bytes = data;
+        size_t left = n;
+        while (left > 0) {
+            ssize_t wrote = ::write(t.file, bytes, left);
+            if (wrote < 0) {
+                if (errno == EINTR) continue;
+                t.stopReason = "Cannot write " + t.filePath + ": " + std::strerror(errno);
+                return 0;
+            }
+            bytes += wrote;
+            left -= static_cast<size_t>(wrote);
+        }
+    } else {
+        t.body.append(data, n);
+    }
+    t.received.store(received + n, std::memory_order_relaxed);
+    return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto& t = *static_cast<Transfer*>(self);
+    size_t n = size * count;
+    t.lastActivity = std::chrono::steady_clock::now();
+    std::string line(data, n);
+    // After a redirect the last status line is the one that counts: the body starts again.
+    if (line.rfind("HTTP/", 0) == 0) {
+        t.statusLine = TrimLineEnd(std::move(line));
+        std::lock_guard<std::mutex> guard(t.lock);
+        t.expectedLength = -1;
+        t.received = 0;
+        t.body.clear();
+        if (t.file >= 0 && (::ftruncate(t.file, 0) != 0 || ::lseek(t.file, 0, SEEK_SET) != 0))
+            t.stopReason = "Cannot write " + t.filePath + ": " + std::strerror(errno);
+    }
+    return n;
+}
+
 }  // namespace
+
+Transfer::~Transfer() {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        CloseFile(false);
+    }
+    ReleaseHandle();
+}
+
+void Transfer::Conclude(int curlCode, long status) {
+    responseCode = status;
+    if (!stopReason.empty()) {
+        networkError = true;
+        error = stopReason;
+    } else if (curlCode != CURLE_OK) {
+        networkError = true;
+        error = errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    } else if (status >= 400) {
+        httpError = true;
+        error = statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
+    }
+    CloseFile(!networkError && !httpError);
+}
+
+bool Transfer::CloseFile(bool keep) {
+    if (file < 0) return true;
+    bool ok = true;
+    int failure = 0;
+    if (keep) {
+        // A file that is to stay is on disk before the caller renames it into place, or, for a
+        // caller that flushes many at once, at least on its way there.
+        if (syncFile) {
+            ok = ::fsync(file) == 0;
+        } else {
+            ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+        failure = errno;
+    }
+    if (::close(file) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    file = -1;
+    if (keep && !ok) {
+        networkError = true;
+        httpError = false;
+        error = "Cannot write " + filePath + ": " + std::strerror(failure);
+    }
+    return ok;
+}
+
+void Transfer::ReleaseHandle() {
+    if (curl) {
+        curl_easy_cleanup(Easy(curl));
+        curl = nullptr;
+    }
+    if (headerList) {
+        curl_slist_free_all(static_cast<curl_slist*>(headerList));
+        headerList = nullptr;
+    }
+}
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
     return std::make_shared<WebRequest>(Private{}, "GET", url);
@@ -96,10 +234,7 @@ std::chrono::milliseconds WebRequest::DefaultStallTimeout() { return gDefaultSta
 WebRequest::WebRequest(Private, std::string method, std::string url)
     : mMethod(std::move(method)), mUrl(std::move(url)), mStallTimeout(gDefaultStall) {}
 
-WebRequest::~WebRequest() {
-    CloseFile(false);
-    ReleaseHandle();
-}
+WebRequest::~WebRequest() { Cancel(); }
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     if (mStarted) throw std::logic_error("SetRequestHeader: the request to " + mUrl + " was already sent");
@@ -117,157 +252,80 @@ void WebRequest::Start() {
         FailNetwork("Refused URL '" + mUrl + "': only absolute http, https and file URLs are requested");
         return;
     }
+    auto transfer = std::make_shared<Transfer>();
+    Transfer& t = *transfer;
+    t.url = mUrl;
+    t.maxBytes = mMaxBytes;
+    t.filePath = mFilePath;
+    t.syncFile = mSyncFile;
+    t.stallTimeout = mStallTimeout;
+    t.queue = mQueue;
+    t.local = HasScheme(t.url, "file:");
     if (!mFilePath.empty()) {
-        mFile = ::open(mFilePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (mFile < 0) {
+        t.file = ::open(mFilePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (t.file < 0) {
             FailNetwork("Cannot write " + mFilePath + ": " + std::strerror(errno));
             return;
         }
     }
     CURL* curl = curl_easy_init();
     if (!curl) throw std::runtime_error("Cannot create a web request for " + mUrl);
-    mCurl = curl;
-    try {
-        SetOption(curl, CURLOPT_URL, mUrl.c_str());
-        SetOption(curl, CURLOPT_PRIVATE, static_cast<void*>(this));
-        SetOption(curl, CURLOPT_NOSIGNAL, 1L);
-        // Only what the host serves itself from: a redirect never leads to a local file.
-        SetOption(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        SetOption(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        SetOption(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        SetOption(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-        SetOption(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        SetOption(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        SetOption(curl, CURLOPT_TCP_KEEPALIVE, 1L);
-        SetOption(curl, CURLOPT_USERAGENT, "Lumen");
-        SetOption(curl, CURLOPT_ERRORBUFFER, mErrorBuffer);
-        SetOption(curl, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
-        SetOption(curl, CURLOPT_WRITEDATA, static_cast<void*>(this));
-        SetOption(curl, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
-        SetOption(curl, CURLOPT_HEADERDATA, static_cast<void*>(this));
-        if (mMethod == "POST") {
-            SetOption(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(mPostBody.size()));
-            SetOption(curl, CURLOPT_COPYPOSTFIELDS, mPostBody.c_str());
+    t.curl = curl;
+    SetOption(curl, CURLOPT_URL, t.url.c_str());
+    SetOption(curl, CURLOPT_PRIVATE, static_cast<void*>(&t));
+    SetOption(curl, CURLOPT_NOSIGNAL, 1L);
+    // Only what the host serves itself from: a redirect never leads to a local file.
+    SetOption(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    SetOption(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    SetOption(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    SetOption(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    SetOption(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    SetOption(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    SetOption(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+    // HTTP/2 where a TLS server offers it (its handshake says so); requests started together
+    // then wait for the first connection's handshake to learn whether they can share it instead
+    // of each opening one. Plain http stays HTTP/1.1 on kept-alive connections, where such a
+    // wait would last until a response arrives.
+    SetOption(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+    if (HasScheme(t.url, "https://")) SetOption(curl, CURLOPT_PIPEWAIT, 1L);
+    SetOption(curl, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER);
+    SetOption(curl, CURLOPT_USERAGENT, "Lumen");
+    SetOption(curl, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    SetOption(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    SetOption(curl, CURLOPT_WRITEDATA, static_cast<void*>(&t));
+    SetOption(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+    SetOption(curl, CURLOPT_HEADERDATA, static_cast<void*>(&t));
+    if (mMethod == "POST") {
+        SetOption(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(mPostBody.size()));
+        SetOption(curl, CURLOPT_COPYPOSTFIELDS, mPostBody.c_str());
+    }
+    curl_slist* list = nullptr;
+    for (const auto& header : mHeaders) {
+        curl_slist* grown = curl_slist_append(list, header.c_str());
+        if (!grown) {
+            curl_slist_free_all(list);
+            throw std::runtime_error("Cannot set the headers of a web request");
         }
-        curl_slist* list = nullptr;
-        for (const auto& header : mHeaders) {
-            curl_slist* grown = curl_slist_append(list, header.c_str());
-            if (!grown) {
-                curl_slist_free_all(list);
-                throw std::runtime_error("Cannot set the headers of a web request");
-            }
-            list = grown;
-        }
-        mHeaderList = list;
-        if (list) SetOption(curl, CURLOPT_HTTPHEADER, list);
-        mLastActivity = std::chrono::steady_clock::now();
-        WebRequestDriver::Instance().Add(this);
-    } catch (...) {
-        ReleaseHandle();
-        throw;
+        list = grown;
     }
+    t.headerList = list;
+    if (list) SetOption(curl, CURLOPT_HTTPHEADER, list);
+    t.lastActivity = std::chrono::steady_clock::now();
+    mTransfer = std::move(transfer);
+    WebRequestDriver::Instance().Add(this);
 }
 
-size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
-    auto* request = static_cast<WebRequest*>(self);
-    size_t n = size * count;
-    request->mLastActivity = std::chrono::steady_clock::now();
-    const uint64_t limit = request->mMaxBytes;
-    if (request->mExpectedLength < 0) {
-        curl_off_t length = -1;
-        if (curl_easy_getinfo(Easy(request->mCurl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
-            length >= 0) {
-            request->mExpectedLength = length;
-            if (limit > 0 && static_cast<uint64_t>(length) > limit) return request->StopTooLarge();
-            if (request->mFile < 0)
-                request->mBody.reserve(static_cast<size_t>(std::min<int64_t>(length, MAX_RESERVE)));
-        } else {
-            request->mExpectedLength = 0;  // unknown: progress stays 0 until done
-        }
-    }
-    if (limit > 0 && request->mReceived + n > limit) return request->StopTooLarge();
-    if (request->mFile >= 0) {
-        const char* bytes = data;
-        size_t left = n;
-        while (left > 0) {
-            ssize_t wrote = ::write(request->mFile, bytes, left);
-            if (wrote < 0) {
-                if (errno == EINTR) continue;
-                request->mStopReason = "Cannot write " + request->mFilePath + ": " + std::strerror(errno);
-                return 0;
-            }
-            bytes += wrote;
-            left -= static_cast<size_t>(wrote);
-        }
-    } else {
-        request->mBody.append(data, n);
-    }
-    request->mReceived += n;
-    return n;
-}
-
-size_t WebRequest::StopTooLarge() {
-    mStopReason = "Response too large: more than " + std::to_string(mMaxBytes) + " bytes";
-    return 0;  // anything but the size given ends the transfer
-}
-
-void WebRequest::RestartBody() {
-    mExpectedLength = -1;
-    mReceived = 0;
-    mBody.clear();
-    if (mFile >= 0) {
-        if (::ftruncate(mFile, 0) != 0 || ::lseek(mFile, 0, SEEK_SET) != 0)
-            mStopReason = "Cannot write " + mFilePath + ": " + std::strerror(errno);
-    }
-}
-
-void WebRequest::CloseFile(bool keep) {
-    if (mFile < 0) return;
-    // A file that is to stay is on disk before the caller renames it into place.
-    bool ok = !keep || ::fsync(mFile) == 0;
-    int error = errno;
-    if (::close(mFile) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    mFile = -1;
-    if (keep && !ok && !mNetworkError) {
-        mNetworkError = true;
-        mError = "Cannot write " + mFilePath + ": " + std::strerror(error);
-    }
-}
-
-size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
-    auto* request = static_cast<WebRequest*>(self);
-    size_t n = size * count;
-    request->mLastActivity = std::chrono::steady_clock::now();
-    std::string line(data, n);
-    // After a redirect the last status line is the one that counts.
-    if (line.rfind("HTTP/", 0) == 0) {
-        request->mStatusLine = TrimLineEnd(std::move(line));
-        request->RestartBody();
-    }
-    return n;
-}
-
-void WebRequest::Finish(int curlCode) {
-    CURL* curl = Easy(mCurl);
-    long code = 0;
-    if (curl) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-    mResponseCode = code;
-    if (!mStopReason.empty()) {
-        mNetworkError = true;
-        mError = mStopReason;
-    } else if (curlCode != CURLE_OK) {
-        mNetworkError = true;
-        mError = mErrorBuffer[0] ? std::string(mErrorBuffer) : curl_easy_strerror(static_cast<CURLcode>(curlCode));
-    } else if (code >= 400) {
-        mHttpError = true;
-        mError = mStatusLine.empty() ? "HTTP " + std::to_string(code) : mStatusLine;
-    }
+void WebRequest::Finish() {
+    Transfer& t = *mTransfer;
+    mResponseCode = t.responseCode;
+    mNetworkError = t.networkError;
+    mHttpError = t.httpError;
+    mError = t.error;
+    mBody = std::move(t.body);
+    mReceived = t.received.load();
+    mExpectedLength = t.expectedLength.load();
     mDone = true;
-    CloseFile(!mNetworkError && !mHttpError);
-    ReleaseHandle();
+    mTransfer.reset();
 }
 
 void WebRequest::FailNetwork(std::string message) {
@@ -275,35 +333,38 @@ void WebRequest::FailNetwork(std::string message) {
     mHttpError = false;
     mError = std::move(message);
     mDone = true;
-    CloseFile(false);
-    ReleaseHandle();
+    Cancel();
+}
+
+void WebRequest::Cancel() {
+    if (!mTransfer) return;
+    {
+        std::lock_guard<std::mutex> guard(mTransfer->lock);
+        mTransfer->cancelled = true;
+        mTransfer->CloseFile(false);
+    }
+    mReceived = mTransfer->received.load();
+    WebRequestDriver::Instance().Remove(this);
+    mTransfer.reset();
 }
 
 void WebRequest::Abort() {
     if (mStarted && !mDone) FailNetwork("Request aborted");
 }
 
-void WebRequest::Dispose() {
-    Abort();
-    ReleaseHandle();
-}
+void WebRequest::Dispose() { Abort(); }
 
-void WebRequest::ReleaseHandle() {
-    if (mCurl) {
-        WebRequestDriver::Instance().Remove(this);
-        curl_easy_cleanup(Easy(mCurl));
-        mCurl = nullptr;
-    }
-    if (mHeaderList) {
-        curl_slist_free_all(static_cast<curl_slist*>(mHeaderList));
-        mHeaderList = nullptr;
-    }
+uint64_t WebRequest::downloadedBytes() const {
+    return mTransfer ? mTransfer->received.load(std::memory_order_relaxed) : mReceived;
 }
 
 float WebRequest::downloadProgress() const {
     if (mDone) return 1.0f;
-    if (mExpectedLength <= 0) return 0.0f;
-    return std::min(1.0f, static_cast<float>(static_cast<double>(mReceived) / static_cast<double>(mExpectedLength)));
+    if (!mTransfer) return 0.0f;
+    int64_t expected = mTransfer->expectedLength.load(std::memory_order_relaxed);
+    if (expected <= 0) return 0.0f;
+    double received = static_cast<double>(mTransfer->received.load(std::memory_order_relaxed));
+    return std::min(1.0f, static_cast<float>(received / static_cast<double>(expected)));
 }
 
 }  // namespace engine::net

@@ -1,4 +1,7 @@
-// net: web requests over one libcurl multi handle, driven once per frame without blocking it.
+// net: web requests over one libcurl multi handle. The transfers run on the network thread of
+// WebRequestDriver, beside the frames and at the network's pace; the frame loop only hears of
+// their ends, once per frame, on the main thread. Connections are kept alive and, where the
+// server offers HTTP/2, requests to it share one connection.
 // GET and URL-encoded form POST over absolute http, https and file URLs only; a stall guard ends
 // a transfer that receives nothing for a while; TLS peers are verified. A body can go to a file
 // as it arrives and have a size limit. A staged task waits for one with
@@ -16,6 +19,9 @@
 #include "engine/core/Co.h"
 
 namespace engine::net {
+
+struct Transfer;
+class TransferQueue;
 
 // Fields of a URL-encoded form, sent in this order.
 using WebForm = std::vector<std::pair<std::string, std::string>>;
@@ -48,6 +54,13 @@ public:
     // The body goes to this file as it arrives (created or emptied when the transfer starts)
     // instead of text(); the caller removes it after a failure. Set before sending.
     void SetDownloadFile(std::string path) { mFilePath = std::move(path); }
+    // Whether a kept download file is flushed to disk before the request ends (on by default).
+    // A caller that stores many files and flushes them together turns it off; the write-back of
+    // each file still starts as it ends.
+    void SetDownloadFileSync(bool sync) { mSyncFile = sync; }
+    const std::string& downloadFile() const { return mFilePath; }
+    // Runs the transfer within the group's limit of transfers at once. Set before sending.
+    void SetTransferQueue(std::shared_ptr<TransferQueue> queue) { mQueue = std::move(queue); }
 
     // Starts the transfer (once; later calls only wait) and answers the wait for its end.
     WaitAwaiter SendWebRequest();
@@ -66,7 +79,7 @@ public:
     // 0..1 of the announced body length; 0 while the length is unknown, 1 once done.
     float downloadProgress() const;
     // Body bytes received so far (in text() or in the download file).
-    uint64_t downloadedBytes() const { return mReceived; }
+    uint64_t downloadedBytes() const;
     const std::string& text() const { return mBody; }
     std::span<const uint8_t> bytes() const {
         return {reinterpret_cast<const uint8_t*>(mBody.data()), mBody.size()};
@@ -81,25 +94,21 @@ public:
 
 private:
     void Start();
-    void Finish(int curlCode);
+    // Takes the results of the ended transfer (on the main thread, from the driver's pump).
+    void Finish();
     void FailNetwork(std::string message);
-    void ReleaseHandle();
-    size_t StopTooLarge();
-    void RestartBody();
-    // Closes the download file; one that is to be kept is flushed to disk first.
-    void CloseFile(bool keep);
-    static size_t OnBody(char* data, size_t size, size_t count, void* self);
-    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    // Stops the transfer (its file closed and left to the caller) and lets the network thread
+    // drop it.
+    void Cancel();
 
     std::string mMethod;
     std::string mUrl;
     std::string mPostBody;
     std::vector<std::string> mHeaders;
-    void* mCurl = nullptr;       // CURL*
-    void* mHeaderList = nullptr; // curl_slist*
-    char mErrorBuffer[256] = {};
     std::chrono::milliseconds mStallTimeout;
-    std::chrono::steady_clock::time_point mLastActivity;
+    // What the network thread works on while the transfer runs; shared, so that a request
+    // dropped meanwhile leaves it valid until that thread lets go.
+    std::shared_ptr<Transfer> mTransfer;
 
     bool mStarted = false;
     bool mDone = false;
@@ -107,14 +116,13 @@ private:
     bool mHttpError = false;
     long mResponseCode = 0;
     int64_t mExpectedLength = -1;
-    std::string mStatusLine;
     std::string mError;
     std::string mBody;
     uint64_t mMaxBytes = 0;
     uint64_t mReceived = 0;
     std::string mFilePath;
-    int mFile = -1;
-    std::string mStopReason;  // why our body callback ended the transfer
+    bool mSyncFile = true;
+    std::shared_ptr<TransferQueue> mQueue;
 };
 
 }  // namespace engine::net

@@ -17,6 +17,7 @@
 #include "host/update/PatchAction.h"
 
 namespace engine::net {
+class TransferQueue;
 class WebRequest;
 }
 
@@ -70,6 +71,16 @@ public:
     // The limit of a file its list gives no size for.
     static constexpr uint64_t MAX_UNSIZED_DOWNLOAD_BYTES = 256 * 1024 * 1024;
 
+    // The server configuration's key for how many files the version and patch checks fetch at
+    // once, ahead of the file whose turn it is (they are still stored and logged one by one in
+    // list order). Missing, 0 or not a whole number: the default; otherwise held to the bounds.
+    static inline const std::string DOWNLOAD_CONCURRENCY_KEY = "DOWNLOAD_CONCURRENCY";
+    static constexpr int DEFAULT_DOWNLOAD_CONCURRENCY = 6;
+    static constexpr int MIN_DOWNLOAD_CONCURRENCY = 1;
+    static constexpr int MAX_DOWNLOAD_CONCURRENCY = 16;
+    // The value of DOWNLOAD_CONCURRENCY_KEY in the settings store, as the checks use it.
+    static int DownloadConcurrency();
+
     // Adds the lines "name|md5|size" of a list to the maps; a size that is not an unsigned number
     // throws std::invalid_argument.
     static void DecodeVersionFile(const std::string& content, VersionDigests& dict, VersionSizes& size);
@@ -97,9 +108,13 @@ private:
     // The same for a download of `target` (StartDownload), read from its temporary file.
     static std::string FetchFileError(const engine::net::WebRequest& request, const std::string& target,
                                       const std::string& expectedMd5);
-    // Sends a download of `url` into a temporary file beside `target`, limited to the listed size.
+    // Sends a download of `url` into a temporary file beside `target`, limited to the listed size,
+    // within the limit of `transfers`.
+    // The file is not flushed to disk on its own: the check flushes all of them at once before it
+    // writes the list that vouches for them.
     static std::shared_ptr<engine::net::WebRequest> StartDownload(const std::string& url, const std::string& target,
-                                                                 const uint64_t* listedSize);
+                                                                 const uint64_t* listedSize,
+                                                                 const std::shared_ptr<engine::net::TransferQueue>& transfers);
     // Renames a checked download into place; answers an error text when it cannot.
     static std::string StoreDownload(const std::string& target);
     // Removes the temporary file of a failed download.

@@ -2,9 +2,12 @@
 #include <filesystem>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/net/TransferQueue.h"
 #include "engine/net/WebRequest.h"
 #include "host/core/AppConst.h"
+#include "host/update/detail/CacheFileWriter.h"
 #include "host/update/detail/CachePathGuard.h"
+#include "host/update/detail/DownloadQueue.h"
 #include "host/update/GameManager.h"
 #include "host/core/UtilLog.h"
 #include "host/util/UtilFile.h"
@@ -81,29 +84,50 @@ engine::Co GameManager::CheckPatchVersion() {
         co_return;
     }
 
+    // As in the version check, the transfers run ahead; files are taken in list order, every one
+    // whose transfer has ended in the frame it is seen.
     CachePathGuard guard(cache);
-    for (const std::string& name : files) {
-        if (!guard.IsSafe(name)) {
-            Util::LogWarning("Refused patch file name '" + name + "' of " + AppConst::PatchName +
-                             ": it would leave the cache folder, skipped.");
-            continue;
+    DownloadQueue queue(files.size(), static_cast<size_t>(DownloadConcurrency()),
+                        [&](size_t i, const std::shared_ptr<engine::net::TransferQueue>& transfers)
+                            -> std::shared_ptr<engine::net::WebRequest> {
+                            const std::string& name = files[i];
+                            if (!guard.IsSafe(name)) return nullptr;
+                            return StartDownload(AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp()),
+                                                 cache + name, remoteSizes.Find(name), transfers);
+                        });
+    bool announced = false;
+    for (;;) {
+        while (!queue.Finished()) {
+            const std::string name = files[queue.head()];
+            engine::net::WebRequest* request = queue.Head();
+            if (!request) {
+                Util::LogWarning("Refused patch file name '" + name + "' of " + AppConst::PatchName +
+                                 ": it would leave the cache folder, skipped.");
+                queue.Next();
+                continue;
+            }
+            if (!announced) {
+                Util::Log("Update patch file: " + request->url());
+                announced = true;
+            }
+            if (!request->isDone()) break;
+            const std::string target = cache + name;
+            std::string error = FetchFileError(*request, target, *remoteDigests.Find(name));
+            if (error.empty()) error = StoreDownload(target);
+            announced = false;
+            if (!error.empty()) {
+                DiscardDownload(target);
+                Util::Log("Failed to load patch file: '" + request->url() + "'\n" + error);
+                queue.Next();
+                continue;
+            }
+            queue.Next();
+            InvokePatchEvent(name);
         }
-        url = AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp());
-        Util::Log("Update patch file: " + url);
-        const std::string target = cache + name;
-        auto request = StartDownload(url, target, remoteSizes.Find(name));
-        co_await request->SendWebRequest();
-        std::string error = FetchFileError(*request, target, *remoteDigests.Find(name));
-        if (error.empty()) error = StoreDownload(target);
-        if (!error.empty()) {
-            DiscardDownload(target);
-            Util::Log("Failed to load patch file: '" + url + "'\n" + error);
-            request->Dispose();
-            continue;
-        }
-        request->Dispose();
-        InvokePatchEvent(name);
+        if (queue.Finished()) break;
+        co_await engine::Wait::NextFrame();
     }
+    CacheFileWriter::SyncFolder(cache);
     engine::AtomicFile::Write(cache + AppConst::PatchName, remoteText);
     UpdatePatchComplete();
 }

@@ -1,6 +1,7 @@
 // GameManager: version lists, the version check and the downloads of changed files.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <stdexcept>
@@ -8,9 +9,13 @@
 #include <fmt/format.h>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/net/TransferQueue.h"
 #include "engine/net/WebRequest.h"
 #include "host/core/AppConst.h"
+#include "host/core/GameConfig.h"
+#include "host/update/detail/CacheFileWriter.h"
 #include "host/update/detail/CachePathGuard.h"
+#include "host/update/detail/DownloadQueue.h"
 #include "host/update/GameManager.h"
 #include "host/core/UtilLog.h"
 #include "host/util/UtilFile.h"
@@ -124,16 +129,26 @@ std::string GameManager::FetchFileError(const engine::net::WebRequest& request, 
     return {};
 }
 
-std::shared_ptr<engine::net::WebRequest> GameManager::StartDownload(const std::string& url, const std::string& target,
-                                                                    const uint64_t* listedSize) {
+std::shared_ptr<engine::net::WebRequest> GameManager::StartDownload(
+    const std::string& url, const std::string& target, const uint64_t* listedSize,
+    const std::shared_ptr<engine::net::TransferQueue>& transfers) {
     std::error_code ec;
     fs::create_directories(fs::path(target).parent_path(), ec);
     auto request = engine::net::WebRequest::Get(url);
     // The body streams to disk and may not run (much) past what the list promises.
     request->SetDownloadFile(DownloadTemp(target));
+    request->SetDownloadFileSync(false);
+    request->SetTransferQueue(transfers);
     request->SetMaxBytes(listedSize ? *listedSize + DOWNLOAD_SLACK_BYTES : MAX_UNSIZED_DOWNLOAD_BYTES);
     request->SendWebRequest();
     return request;
+}
+
+int GameManager::DownloadConcurrency() {
+    if (GameConfig::Get(DOWNLOAD_CONCURRENCY_KEY).empty()) return DEFAULT_DOWNLOAD_CONCURRENCY;
+    int value = GameConfig::GetInt(DOWNLOAD_CONCURRENCY_KEY);
+    if (value == 0) return DEFAULT_DOWNLOAD_CONCURRENCY;
+    return std::clamp(value, MIN_DOWNLOAD_CONCURRENCY, MAX_DOWNLOAD_CONCURRENCY);
 }
 
 std::string GameManager::StoreDownload(const std::string& target) {
@@ -231,29 +246,46 @@ engine::Co GameManager::CheckVersion() {
         co_await engine::Wait::Until([this] { return downloadflag; });
     }
 
+    // The transfers run ahead of the files' turns; each frame stores every file, in list order,
+    // whose transfer has ended since, and logs its line when its turn comes.
     uint64_t finished = 0;
-    for (const std::string& name : files) {
-        url = AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp());
-        Util::Log("Update file: " + url);
-        const std::string target = cache + name;
-        auto request = StartDownload(url, target, remoteSizes.Find(name));
-        for (;;) {
-            float progress = total > 0 ? static_cast<float>(finished + request->downloadedBytes()) / total : 0;
+    DownloadQueue queue(files.size(), static_cast<size_t>(DownloadConcurrency()), [&](size_t i, const std::shared_ptr<engine::net::TransferQueue>& transfers) {
+        const std::string& name = files[i];
+        return StartDownload(AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp()), cache + name,
+                             remoteSizes.Find(name), transfers);
+    });
+    bool announced = false;
+    for (;;) {
+        while (!queue.Finished()) {
+            engine::net::WebRequest& request = *queue.Head();
+            if (!announced) {
+                Util::Log("Update file: " + request.url());
+                announced = true;
+            }
+            float progress = total > 0 ? static_cast<float>(finished + queue.BytesInFlight()) / total : 0;
             if (AppConst::IsShowUpdata) UpdateView("Updating files", progress);
-            if (request->isDone()) break;
-            co_await engine::Wait::NextFrame();
+            if (!request.isDone()) break;
+            const std::string& name = files[queue.head()];
+            const std::string target = cache + name;
+            std::string error = FetchFileError(request, target, *remoteDigests.Find(name));
+            if (error.empty()) error = StoreDownload(target);
+            if (!error.empty()) {
+                // The update stops at this file: nothing after it is stored.
+                queue.CancelRest();
+                DiscardDownload(target);
+                UpdateView("Update files failed" + name, 0);
+                Util::Log("Failed to load '" + request.url() + "', update stop.\n" + error);
+                co_return;
+            }
+            finished += request.downloadedBytes();
+            queue.Next();
+            announced = false;
         }
-        std::string error = FetchFileError(*request, target, *remoteDigests.Find(name));
-        if (error.empty()) error = StoreDownload(target);
-        if (!error.empty()) {
-            DiscardDownload(target);
-            UpdateView("Update files failed" + name, 0);
-            Util::Log("Failed to load '" + url + "', update stop.\n" + error);
-            co_return;
-        }
-        finished += request->downloadedBytes();
-        request->Dispose();
+        if (queue.Finished()) break;
+        co_await engine::Wait::NextFrame();
     }
+    // The files are on disk before the list that vouches for them.
+    CacheFileWriter::SyncFolder(cache);
     engine::AtomicFile::Write(cache + AppConst::VerionName, remoteText);
     UpdateComplete();
 }

@@ -4,6 +4,7 @@ patch placeholder until the patch check has fetched its bundle, and Exit restart
 through the update pipeline back to the login screen. The first run starts from an empty data
 folder, so it unpacks the packaged archive; headless frames wait for that work's progress, and
 the input waits for the login screen rather than for a frame number."""
+import json
 import os
 import sys
 import unittest
@@ -43,6 +44,20 @@ class DemoGame(unittest.TestCase):
         proc, rows = play(self, self.app, self.data, os.path.join(self.tmp, name), os.path.join(self.tmp, "input.txt"),
                           steps)
         return quiet_lines(self, proc), rows
+
+    def test_the_last_harvests_are_saved_when_the_game_quits(self):
+        # The game saves every fifth harvest; two harvests and the end of the run leave their
+        # score in the preferences only because the host calls the game's onquit().
+        steps = [LOGIN, '20f click 640 360', '21f text "Aria"', "30f click %d %d" % START,
+                 'wait log "Crystal Quest: main screen"', "10f click 116 274", "20f click 232 390", "30f end"]
+        proc, _ = play(self, self.app, self.data, os.path.join(self.tmp, "quit.png"),
+                       os.path.join(self.tmp, "quit-input.txt"), steps)
+        lines = quiet_lines(self, proc)
+        self.assertEqual(len([l for l in lines if "coins fly to the purse" in l]), 2, proc.stdout)
+        with open(os.path.join(self.data, "prefs.json")) as f:
+            prefs = json.load(f)
+        self.assertEqual(prefs.get("CrystalQuest_Score"), {"int": 2}, prefs)
+        self.assertEqual(prefs.get("CrystalQuest_Name"), {"string": "Aria"}, prefs)
 
     def test_patch_bundle_is_left_out_of_the_first_download(self):
         android = os.path.join(self.server, "android")

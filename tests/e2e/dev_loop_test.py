@@ -68,9 +68,15 @@ class DevLoop(unittest.TestCase):
 
     def test_an_edited_script_restarts_the_game_in_the_same_process(self):
         self.edit('Util.Log("My game: started")', 'Util.Log("My game: started v1")')
+        # The scratch folder a killed dev run left behind (its process is gone) is removed.
+        gone = subprocess.Popen(["true"])
+        gone.wait()
+        stale = os.path.join(tempfile.gettempdir(), "lumen-dev-%d" % gone.pid)
+        os.makedirs(os.path.join(stale, "server"), exist_ok=True)
         self.start("dev", os.path.join(self.game, "src"), "--headless", "--seconds", "120")
         first = self.wait_for("My game: started v1")
         self.assertEqual([l for l in first if "Load Setting File" in l].__len__(), 1, first)
+        self.assertFalse(os.path.exists(stale))
 
         self.edit('Util.Log("My game: started v1")',
                   'Util.Log("My game: started v2 at frame " .. Engine.Time.frameCount)')

@@ -1,6 +1,8 @@
 // Web requests against a real server on 127.0.0.1, driven by the frame loop of a runtime.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +168,46 @@ TEST_F(WebRequestTest, FramesRunOnWhileATransferWaitsAndProgressFollowsTheBody) 
     RunUntil([&] { return fetcher->resumed; });
     EXPECT_EQ(request->downloadedBytes(), 4000u);
     EXPECT_FALSE(request->isNetworkError());
+}
+
+// The transfer does not wait for frames: its whole body arrives while none runs, and the next
+// frame ends the request and resumes its task.
+TEST_F(WebRequestTest, ABodyArrivesWholeBetweenFramesAndTheNextFrameEndsTheRequest) {
+    const std::string body(3'000'000, 'z');
+    server.Put("/big.bin", body);
+    auto request = WebRequest::Get(server.Url("/big.bin"));
+    auto* fetcher = engine::GameObject::Create("fetcher")->AddComponent<Fetcher>();
+    fetcher->Fetch(request);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (request->downloadedBytes() < body.size() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(request->downloadedBytes(), body.size());
+    EXPECT_FALSE(request->isDone()) << "a request ends on the main thread, in a frame";
+    WebRequestDriver::Instance().Wait(10'000);
+    runtime->Tick(FRAME);
+    EXPECT_TRUE(fetcher->resumed);
+    EXPECT_EQ(request->text().size(), body.size());
+}
+
+// Requests sent together run together: one held by the server does not hold the others.
+TEST_F(WebRequestTest, ConcurrentRequestsEndInTheOrderTheyFinishOnSeparateConnections) {
+    server.Put("/held.bin", std::string(2000, 'h'));
+    server.SetFault("/held.bin", TestHttpServer::Fault::Stall, 0);
+    server.Put("/quick.txt", "quick");
+    auto held = WebRequest::Get(server.Url("/held.bin"));
+    held->SendWebRequest();
+    std::vector<std::shared_ptr<WebRequest>> quick;
+    for (int i = 0; i < 3; ++i) {
+        quick.push_back(WebRequest::Get(server.Url("/quick.txt?r=" + std::to_string(i))));
+        quick.back()->SendWebRequest();
+    }
+    RunUntil([&] { return std::all_of(quick.begin(), quick.end(), [](auto& r) { return r->isDone(); }); });
+    for (auto& r : quick) EXPECT_EQ(r->text(), "quick");
+    EXPECT_FALSE(held->isDone());
+    server.ReleaseStalls();
+    RunUntil([&] { return held->isDone(); });
+    EXPECT_EQ(held->text(), std::string(2000, 'h'));
+    EXPECT_GE(server.ConnectionCount(), 2u);
 }
 
 TEST_F(WebRequestTest, SequentialRequestsReuseOneConnection) {

@@ -109,12 +109,13 @@ protected:
         WriteFile(ServerRoot() / "android/version.txt", list.empty() ? ListOf(files) : list);
     }
     std::string PublishedList() const { return ReadFile(ServerRoot() / "android/version.txt"); }
-    void PublishConfig(bool ask = false, bool showUpdates = true) {
+    void PublishConfig(bool ask = false, bool showUpdates = true, const std::string& moreLines = {}) {
         WriteFile(ServerRoot() / "1.0.0/config.txt", "URL_RESOURCES_SERVER=" + server->Url("/") + "\n" +
                                                           "IS_VERIFY=1\r\n" + "IS_SHOWUPDATA = " +
                                                           (showUpdates ? "1" : "0") + "\n" +
                                                           "IS_SHOWMESSAGEBOX=" + (ask ? "1" : "0") + "\n" +
-                                                          "PAY_IP=10.0.0.7\n" + "NOTE_FOR_SCRIPTS = kept as is\n");
+                                                          "PAY_IP=10.0.0.7\n" + "NOTE_FOR_SCRIPTS = kept as is\n" +
+                                                          moreLines);
     }
 
     // One start of the application: the facade on a fresh main object, the UI root when a
@@ -633,3 +634,157 @@ INSTANTIATE_TEST_SUITE_P(Bases, PipelineBaseTest,
                                            BaseCase{"SchemelessResourceServer", false, "@"},
                                            BaseCase{"RelativeResourceServer", false, "/res/"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Transfers run ahead of the file whose turn it is, at most DOWNLOAD_CONCURRENCY at once, over
+// kept-alive connections; files are still stored and logged in list order, and every file whose
+// transfer has ended is stored in the frame in which its turn comes.
+class PipelineAheadTest : public PipelineTest {
+protected:
+    void SetUp() override {
+        PipelineTest::SetUp();
+        files = ServerFiles();
+        for (uint32_t i = 0; i < 8; ++i) files.push_back({"q" + std::to_string(i) + ".ab", Noise(20'000, 100 + i)});
+        Publish(files);
+        PublishConfig(false, true, "DOWNLOAD_CONCURRENCY = 4\n");
+    }
+    // The changed files in list order: b, d, then q0..q7.
+    static std::vector<std::string> Changed() {
+        std::vector<std::string> names{"b.ab", "d.ab"};
+        for (int i = 0; i < 8; ++i) names.push_back("q" + std::to_string(i) + ".ab");
+        return names;
+    }
+    // The names of the "Update file: " lines, in log order, with the lines.
+    std::vector<std::pair<std::string, LogRecorder::Line>> UpdateLines() const {
+        std::vector<std::pair<std::string, LogRecorder::Line>> out;
+        const std::string prefix = "Update file: " + server->Url("/android/");
+        for (const auto& line : log.With(prefix)) {
+            size_t at = line.text.find(prefix) + prefix.size();
+            out.push_back({line.text.substr(at, line.text.find('?', at) - at), line});
+        }
+        return out;
+    }
+    // Frames until the temporary files of `names` hold their whole bodies.
+    bool RunUntilArrived(const std::vector<std::string>& names) {
+        return RunUntil([&] {
+            for (const auto& name : names) {
+                bool whole = false;
+                for (const auto& temp : TempFilesUnder(Cache()))
+                    if (fs::path(temp).filename().string().rfind(name + ".tmp-", 0) == 0)
+                        whole = fs::file_size(temp) == ReadFile(ServerRoot() / "android" / name).size();
+                if (!whole) return false;
+            }
+            return true;
+        });
+    }
+    Files files;
+};
+
+TEST_F(PipelineAheadTest, AtMostTheSettingsNumberOfTransfersRunAtOnce) {
+    const std::vector<std::string> held = {"d.ab", "q0.ab", "q1.ab", "q2.ab"};
+    for (const auto& name : held) server->SetFault("/android/" + name, TestHttpServer::Fault::Stall, 0);
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] {
+        return std::all_of(held.begin(), held.end(), [&](auto& n) { return server->CountOf("/android/" + n) == 1; });
+    }));
+    Frames(10);
+    // b came and was stored; the four held ones fill the limit, so q3 waits.
+    EXPECT_EQ(ReadFile(Cache() / "b.ab"), "bravo, as published");
+    EXPECT_EQ(server->CountOf("/android/q3.ab"), 0);
+    ASSERT_EQ(UpdateLines().size(), 2u);
+    EXPECT_EQ(UpdateLines()[1].first, "d.ab");
+
+    server->ReleaseStalls();
+    ASSERT_TRUE(RunToStartup());
+    std::vector<std::string> order;
+    for (const auto& [name, line] : UpdateLines()) order.push_back(name);
+    EXPECT_EQ(order, Changed());
+    for (const auto& name : Changed()) EXPECT_EQ(ReadFile(Cache() / name), ReadFile(ServerRoot() / "android" / name)) << name;
+    EXPECT_EQ(ReadFile(Cache() / "version.txt"), PublishedList());
+    EXPECT_TRUE(TempFilesUnder(Cache()).empty());
+    // One connection for the configuration and the list, at most four beside it for the files.
+    EXPECT_LE(server->ConnectionCount(), 5u);
+}
+
+TEST_F(PipelineAheadTest, FilesThatArriveEarlyWaitForTheirTurnAndAreStoredInOneFrame) {
+    server->SetFault("/android/b.ab", TestHttpServer::Fault::Stall, 0);
+    StartApp();
+    std::vector<std::string> behind = Changed();
+    behind.erase(behind.begin());
+    // While b holds its turn, everything behind it arrives (four at a time), unstored and unlogged.
+    ASSERT_TRUE(RunUntilArrived(behind));
+    ASSERT_TRUE(RunUntil([] { return engine::net::WebRequestDriver::Instance().ActiveCount() == 1; }));
+    Frames(5);
+    ASSERT_EQ(UpdateLines().size(), 1u);
+    EXPECT_EQ(UpdateLines()[0].first, "b.ab");
+    for (const auto& name : behind) EXPECT_FALSE(fs::exists(Cache() / name)) << name;
+
+    server->ReleaseStalls();
+    ASSERT_TRUE(RunToStartup());
+    auto lines = UpdateLines();
+    std::vector<std::string> order;
+    for (const auto& [name, line] : lines) order.push_back(name);
+    EXPECT_EQ(order, Changed());
+    // The frame that took b stored all the others as well.
+    ASSERT_EQ(lines.size(), Changed().size());
+    for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].second.time, lines[1].second.time) << lines[i].first;
+    for (const auto& name : Changed()) EXPECT_EQ(ReadFile(Cache() / name), ReadFile(ServerRoot() / "android" / name)) << name;
+    EXPECT_EQ(ReadFile(Cache() / "version.txt"), PublishedList());
+    EXPECT_TRUE(TempFilesUnder(Cache()).empty());
+}
+
+TEST_F(PipelineAheadTest, AFailedFileStopsTheUpdateThereAndCancelsTheTransfersBehindIt) {
+    server->SetFault("/android/d.ab", TestHttpServer::Fault::Status, 404);
+    // q0 is held for the whole test: its transfer still runs when d's failure is taken.
+    server->SetFault("/android/q0.ab", TestHttpServer::Fault::Stall, 1000);
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return log.Has("update stop."); }));
+    EXPECT_EQ(engine::net::WebRequestDriver::Instance().ActiveCount(), 0u) << "q0's transfer was cancelled";
+    Frames(30);
+
+    std::vector<std::string> order;
+    for (const auto& [name, line] : UpdateLines()) order.push_back(name);
+    EXPECT_EQ(order, (std::vector<std::string>{"b.ab", "d.ab"}));
+    auto stop = log.With("', update stop.\n");
+    ASSERT_EQ(stop.size(), 1u);
+    EXPECT_NE(stop[0].text.find("Failed to load '" + server->Url("/android/d.ab?r=")), std::string::npos) << stop[0].text;
+    EXPECT_NE(stop[0].text.find("HTTP/1.1 404 Not Found"), std::string::npos) << stop[0].text;
+    EXPECT_EQ(recorder->reports.back().label, "Update files failedd.ab");
+    EXPECT_EQ(ReadFile(Cache() / "b.ab"), "bravo, as published");
+    for (const char* name : {"d.ab", "q0.ab", "q1.ab"}) EXPECT_FALSE(fs::exists(Cache() / name)) << name;
+    EXPECT_TRUE(TempFilesUnder(Cache()).empty());
+    EXPECT_EQ(server->CountOf("/android/q0.ab"), 1);
+    EXPECT_FALSE(fs::exists(Cache() / "version.txt"));
+    EXPECT_EQ(recorder->startups, 0);
+    server->ReleaseStalls();
+}
+
+// A check stopped in the middle (the manager's tasks stopped, as a restart does) leaves nothing
+// running and no temporary file, whether a transfer was running, had ended unstored, or waited.
+TEST_F(PipelineAheadTest, AStoppedCheckCancelsWhatRunsAndWaitsAndLeavesNoTemporaryFile) {
+    // b holds its turn with nothing sent, q0 and q1 with part of their bodies: three of the four
+    // places; d and the rest take turns in the fourth and wait, ended, for their turns.
+    server->SetFault("/android/b.ab", TestHttpServer::Fault::Stall, 0);
+    for (const char* name : {"/android/q0.ab", "/android/q1.ab"}) server->SetFault(name, TestHttpServer::Fault::Stall, 1000);
+    StartApp();
+    ASSERT_TRUE(RunUntilArrived({"d.ab", "q2.ab"}));
+    ASSERT_GT(engine::net::WebRequestDriver::Instance().ActiveCount(), 3u);
+    manager->StopAllCoroutines();
+    EXPECT_EQ(engine::net::WebRequestDriver::Instance().ActiveCount(), 0u);
+    EXPECT_TRUE(TempFilesUnder(Cache()).empty());
+    server->ReleaseStalls();
+    Frames(10);
+    EXPECT_TRUE(TempFilesUnder(Cache()).empty());
+    for (const auto& name : Changed()) EXPECT_FALSE(fs::exists(Cache() / name)) << name;
+    EXPECT_FALSE(fs::exists(Cache() / "version.txt"));
+}
+
+TEST(DownloadConcurrencySetting, MissingOrNotANumberIsTheDefaultAndOthersAreHeldToTheBounds) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"", 6}, {"0", 6}, {"many", 6}, {"1", 1}, {"4", 4}, {"16", 16}, {"17", 16}, {"1000", 16}, {"-3", 1}};
+    for (const auto& [value, expected] : cases) {
+        lumen::GameConfig::Clear();
+        if (!value.empty()) lumen::GameConfig::Set("DOWNLOAD_CONCURRENCY=" + value);
+        EXPECT_EQ(GameManager::DownloadConcurrency(), expected) << "'" << value << "'";
+    }
+    lumen::GameConfig::Clear();
+}

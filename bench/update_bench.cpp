@@ -1,0 +1,425 @@
+// How long an update of 400 files, 50 MB in all, takes when the real player plays it in real time
+// (60 frames a second, the player's own clock; no display, so no window is drawn): the game of
+// tests/data/e2egame packed with 400 extra files of 125,000 random bytes on its version list, a
+// cache that holds everything but those files, and the time from the player's "check game
+// version" line to its "Check version finish..." line. Served by
+//  - lumen-serve, the development server;
+//  - nginx (Debian's nginx-light), started with its own configuration on a free loopback port;
+//  - nginx behind a proxy on 127.0.0.1 that adds 50 ms of round-trip delay (bench/DelayProxy.h);
+// and, as the anchor, one curl program fetching the same 400 URLs over one kept-alive connection
+// into files, from nginx and through the proxy. The last lines give the ratios.
+// The programs are found beside this one in the build tree (LUMEN_BIN, LUMEN_PACK_BIN,
+// LUMEN_SERVE_BIN, LUMEN_SOURCE_DIR override); nginx on PATH or in /usr/sbin (NGINX_BIN).
+#include <benchmark/benchmark.h>
+
+#include "ChildProcess.h"
+#include "DelayProxy.h"
+#include "RatioReporter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "host/util/UtilFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int FILES = 400;
+constexpr size_t FILE_BYTES = 125'000;  // 400 of them: 50 MB
+constexpr std::chrono::milliseconds ONE_WAY_DELAY{25};
+constexpr std::chrono::seconds PLAYER_TIMEOUT{180};
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : "";
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+struct Programs {
+    std::string lumen, pack, serve, source, nginx, curl;
+
+    static const Programs& Get() {
+        static const Programs p = Find();
+        return p;
+    }
+
+private:
+    static std::string OnPath(const std::string& name, const std::vector<std::string>& extra = {}) {
+        std::stringstream path(Env("PATH"));
+        std::vector<std::string> dirs;
+        for (std::string dir; std::getline(path, dir, ':');) dirs.push_back(dir);
+        dirs.insert(dirs.end(), extra.begin(), extra.end());
+        for (const auto& dir : dirs)
+            if (!dir.empty() && ::access((fs::path(dir) / name).c_str(), X_OK) == 0) return (fs::path(dir) / name).string();
+        return "";
+    }
+    static Programs Find() {
+        fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path();
+        auto pick = [&](const char* env, const fs::path& relative) {
+            std::string v = Env(env);
+            fs::path p = v.empty() ? build / relative : fs::path(v);
+            if (!fs::exists(p)) throw std::runtime_error("cannot find " + p.string() + " (set " + env + ")");
+            return fs::absolute(p).string();
+        };
+        Programs p;
+        p.lumen = pick("LUMEN_BIN", "apps/lumen/lumen");
+        p.pack = pick("LUMEN_PACK_BIN", "apps/lumen-pack/lumen-pack");
+        p.serve = pick("LUMEN_SERVE_BIN", "apps/lumen-serve/lumen-serve");
+        p.source = Env("LUMEN_SOURCE_DIR");
+        if (p.source.empty()) {
+            std::smatch m;
+            std::string cache = ReadFile(build / "CMakeCache.txt");
+            if (std::regex_search(cache, m, std::regex("Lumen_SOURCE_DIR:STATIC=([^\n]*)"))) p.source = m[1];
+        }
+        if (p.source.empty() || !fs::exists(fs::path(p.source) / "tests/data/e2egame"))
+            throw std::runtime_error("cannot find the source tree (set LUMEN_SOURCE_DIR)");
+        p.nginx = Env("NGINX_BIN");
+        if (p.nginx.empty()) p.nginx = OnPath("nginx", {"/usr/sbin", "/sbin"});
+        p.curl = OnPath("curl");
+        return p;
+    }
+};
+
+const fs::path& Scratch() {
+    struct Folder {
+        fs::path path;
+        Folder() {
+            std::random_device rd;
+            path = fs::temp_directory_path() / ("lumen-bench-update-" + std::to_string(rd()));
+            fs::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static Folder folder;
+    return folder.path;
+}
+
+// The 400 files' bytes, made once (the same for every server).
+const std::vector<std::string>& Payload() {
+    static const std::vector<std::string> files = [] {
+        std::mt19937_64 gen(18);
+        std::vector<std::string> out(FILES, std::string(FILE_BYTES, '\0'));
+        for (auto& f : out)
+            for (size_t i = 0; i < f.size(); i += 8) {
+                uint64_t v = gen();
+                std::memcpy(f.data() + i, &v, std::min<size_t>(8, f.size() - i));
+            }
+        return out;
+    }();
+    return files;
+}
+
+// A port of 127.0.0.1 that was free a moment ago.
+int FreePort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        throw std::runtime_error("cannot find a free port");
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+std::string PayloadName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "update_%03d.bin", i);
+    return name;
+}
+
+// nginx on a free port of 127.0.0.1 serving `root`, its configuration, pid file, logs and
+// temporary folders in `dir`; one process (no master), stopped with the benchmark.
+class Nginx {
+public:
+    Nginx(const fs::path& dir, const fs::path& root) {
+        const std::string& nginx = Programs::Get().nginx;
+        if (nginx.empty()) throw std::runtime_error("nginx is not installed (Debian package nginx-light; scripts/setup)");
+        fs::create_directories(dir);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            port = FreePort();
+            std::string d = fs::absolute(dir).string();
+            std::ostringstream conf;
+            conf << "daemon off;\nmaster_process off;\nworker_processes 1;\npid " << d << "/nginx.pid;\n"
+                 << "error_log " << d << "/error.log warn;\nevents { worker_connections 256; }\nhttp {\n"
+                 << "  access_log off;\n  default_type application/octet-stream;\n"
+                 << "  types { text/plain txt; }\n  sendfile on;\n  tcp_nodelay on;\n"
+                 << "  keepalive_requests 100000;\n  keepalive_timeout 60s;\n"
+                 << "  client_body_temp_path " << d << "/body;\n  proxy_temp_path " << d << "/proxy;\n"
+                 << "  fastcgi_temp_path " << d << "/fastcgi;\n  uwsgi_temp_path " << d << "/uwsgi;\n"
+                 << "  scgi_temp_path " << d << "/scgi;\n"
+                 << "  server {\n    listen 127.0.0.1:" << port << ";\n    root " << fs::absolute(root).string()
+                 << ";\n  }\n}\n";
+            WriteFile(dir / "nginx.conf", conf.str());
+            mProcess = std::make_unique<ChildProcess>(
+                std::vector<std::string>{nginx, "-p", d, "-c", d + "/nginx.conf", "-e", d + "/error.log"},
+                (dir / "stdout.log").string());
+            if (WaitUntilListening()) {
+                url = "http://127.0.0.1:" + std::to_string(port) + "/";
+                return;
+            }
+            mProcess.reset();
+        }
+        throw std::runtime_error("nginx did not start:\n" + ReadFile(dir / "error.log"));
+    }
+    int port = 0;
+    std::string url;
+
+private:
+    bool WaitUntilListening() {
+        for (auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;) {
+            int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(static_cast<uint16_t>(port));
+            bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            ::close(fd);
+            if (ok) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    std::unique_ptr<ChildProcess> mProcess;
+};
+
+class LumenServe {
+public:
+    explicit LumenServe(const fs::path& folder) {
+        fs::create_directories(folder);
+        fs::path log = folder.parent_path() / "serve.log";
+        mProcess = std::make_unique<ChildProcess>(
+            std::vector<std::string>{Programs::Get().serve, folder.string(), "--port", "0"}, log.string());
+        std::regex served("on (http://127\\.0\\.0\\.1:([0-9]+)/)");
+        for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end;) {
+            std::smatch m;
+            std::string text = ReadFile(log);
+            if (std::regex_search(text, m, served)) {
+                url = m[1];
+                port = std::stoi(m[2]);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        throw std::runtime_error("lumen-serve did not say where it listens:\n" + ReadFile(log));
+    }
+    std::string url;
+    int port = 0;
+
+private:
+    std::unique_ptr<ChildProcess> mProcess;
+};
+
+// The test game packed for `baseUrl` under `root` (root/server, root/app), the 400 files added to
+// its server folder and version list, and a data folder warmed by one run that brought in all of
+// them. Reset() takes the 400 files out of the cache again and puts back the list without them.
+class UpdateGame {
+public:
+    UpdateGame(const fs::path& root, const std::string& baseUrl) : mRoot(root) {
+        const Programs& p = Programs::Get();
+        fs::create_directories(root);
+        fs::copy(fs::path(p.source) / "tests/data/e2egame", root / "src", fs::copy_options::recursive);
+        fs::copy(fs::path(p.source) / "samples/demo/app", app(), fs::copy_options::recursive);
+        fs::remove_all(app() / "StreamingAssets");
+        fs::path log = root / "pack.log";
+        ChildProcess pack({p.pack, (root / "src").string(), "--out", server().string(), "--app", app().string(),
+                           "--base-url", baseUrl},
+                          log.string());
+        if (pack.Wait() != 0) throw std::runtime_error("lumen-pack failed:\n" + ReadFile(log));
+        fs::path list = server() / "android/version.txt";
+        mBaseList = ReadFile(list);
+        std::string full = mBaseList;
+        if (!full.empty() && full.back() != '\n') full += '\n';
+        for (int i = 0; i < FILES; ++i) {
+            WriteFile(server() / "android" / PayloadName(i), Payload()[i]);
+            full += PayloadName(i) + "|" + lumen::Util::md5(Payload()[i]) + "|" + std::to_string(FILE_BYTES) + "\n";
+            urls.push_back(baseUrl + "android/" + PayloadName(i));
+        }
+        while (!full.empty() && full.back() == '\n') full.pop_back();
+        WriteFile(list, full);
+    }
+    fs::path server() const { return mRoot / "server"; }
+    fs::path app() const { return mRoot / "app"; }
+    fs::path data() const { return mRoot / "data"; }
+    fs::path cache() const { return data() / "cache/1.0.0"; }
+
+    // The first start (unpacking, then the 400 files).
+    void Warm() {
+        if (mWarm) return;
+        ChildProcess player({Programs::Get().lumen, "run", app().string(), "--data", data().string(), "--headless"});
+        player.WaitForLine("e2egame quit", PLAYER_TIMEOUT);
+        player.Wait();
+        mWarm = true;
+    }
+    void Reset() {
+        Warm();
+        for (int i = 0; i < FILES; ++i) fs::remove(cache() / PayloadName(i));
+        WriteFile(cache() / "version.txt", mBaseList);
+    }
+    std::vector<std::string> urls;
+
+private:
+    fs::path mRoot;
+    std::string mBaseList;
+    bool mWarm = false;
+};
+
+// Plays one update in real time; answers the seconds from "check game version" to "Check version
+// finish...", or throws when the update did not run through.
+double PlayUpdate(UpdateGame& game) {
+    game.Reset();
+    ChildProcess player({Programs::Get().lumen, "run", game.app().string(), "--data", game.data().string()});
+    player.WaitForLine(": check game version: ", PLAYER_TIMEOUT);
+    auto start = Clock::now();
+    player.WaitForLine(": Check version finish...", PLAYER_TIMEOUT);
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    player.WaitForLine("e2egame quit", PLAYER_TIMEOUT);
+    player.Wait();
+    const std::string& out = player.output();
+    size_t updates = 0;
+    for (size_t at = out.find(": Update file: "); at != std::string::npos; at = out.find(": Update file: ", at + 1)) ++updates;
+    if (updates != FILES || out.find("Failed to load") != std::string::npos || out.find("[Error]") != std::string::npos)
+        throw std::runtime_error("the update did not fetch the " + std::to_string(FILES) + " files:\n" +
+                                 out.substr(out.size() > 3000 ? out.size() - 3000 : 0));
+    return seconds;
+}
+
+// One curl program over the 400 URLs: one connection kept alive, each body into its own file.
+double CurlAll(const std::vector<std::string>& urls, const std::string& name) {
+    const std::string& curl = Programs::Get().curl;
+    if (curl.empty()) throw std::runtime_error("no curl program on PATH");
+    fs::path out = Scratch() / ("curl-" + name);
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::ostringstream config;
+    for (size_t i = 0; i < urls.size(); ++i)
+        config << "url = \"" << urls[i] << "?r=" << i << "\"\noutput = \"" << (out / std::to_string(i)).string() << "\"\n";
+    WriteFile(out / "urls.curl", config.str());
+    auto start = Clock::now();
+    ChildProcess run({curl, "-s", "-f", "-K", (out / "urls.curl").string()}, "/dev/null");
+    int code = run.Wait();
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (code != 0) throw std::runtime_error("the curl program failed");
+    if (fs::file_size(out / std::to_string(urls.size() - 1)) != FILE_BYTES) throw std::runtime_error("curl fetched short files");
+    return seconds;
+}
+
+// The servers, made on first use and kept for the whole run.
+struct Setup {
+    std::unique_ptr<LumenServe> serve;
+    std::unique_ptr<UpdateGame> serveGame;
+    std::unique_ptr<Nginx> nginx;
+    std::unique_ptr<UpdateGame> nginxGame;
+    std::unique_ptr<DelayProxy> proxy;
+    std::unique_ptr<UpdateGame> proxyGame;
+
+    static Setup& Get() {
+        static Setup s;
+        return s;
+    }
+    UpdateGame& ServeGame() {
+        if (!serveGame) {
+            serve = std::make_unique<LumenServe>(Scratch() / "serve/server");
+            serveGame = std::make_unique<UpdateGame>(Scratch() / "serve", serve->url);
+        }
+        return *serveGame;
+    }
+    UpdateGame& NginxGame() {
+        if (!nginxGame) {
+            nginx = std::make_unique<Nginx>(Scratch() / "nginx-run", Scratch() / "nginx/server");
+            nginxGame = std::make_unique<UpdateGame>(Scratch() / "nginx", nginx->url);
+        }
+        return *nginxGame;
+    }
+    UpdateGame& ProxyGame() {
+        if (!proxyGame) {
+            // Its own copy of the game: the proxy's address is the one its lists name.
+            static std::unique_ptr<Nginx> proxied;
+            proxied = std::make_unique<Nginx>(Scratch() / "proxy-nginx-run", Scratch() / "proxy/server");
+            proxy = std::make_unique<DelayProxy>(proxied->port, ONE_WAY_DELAY);
+            proxyGame = std::make_unique<UpdateGame>(Scratch() / "proxy", proxy->url());
+        }
+        return *proxyGame;
+    }
+};
+
+template <class Fn>
+void Timed(benchmark::State& state, Fn fn) {
+    try {
+        for (auto _ : state) state.SetIterationTime(fn());
+        state.SetBytesProcessed(state.iterations() * int64_t(FILES * FILE_BYTES));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void BM_PlayerUpdateLumenServe(benchmark::State& state) {
+    Timed(state, [] { return PlayUpdate(Setup::Get().ServeGame()); });
+}
+void BM_PlayerUpdateNginx(benchmark::State& state) {
+    Timed(state, [] { return PlayUpdate(Setup::Get().NginxGame()); });
+}
+void BM_CurlNginx(benchmark::State& state) {
+    Timed(state, [] { return CurlAll(Setup::Get().NginxGame().urls, "nginx"); });
+}
+void BM_CurlLumenServe(benchmark::State& state) {
+    Timed(state, [] { return CurlAll(Setup::Get().ServeGame().urls, "serve"); });
+}
+void BM_PlayerUpdateDelayed50ms(benchmark::State& state) {
+    Timed(state, [] { return PlayUpdate(Setup::Get().ProxyGame()); });
+}
+void BM_CurlDelayed50ms(benchmark::State& state) {
+    Timed(state, [] { return CurlAll(Setup::Get().ProxyGame().urls, "proxy"); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_CurlLumenServe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlayerUpdateLumenServe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CurlNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlayerUpdateNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CurlDelayed50ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlayerUpdateDelayed50ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv) {
+    // The player runs in real time only without a display: unset, it runs windowless at its own
+    // frame rate instead of opening a window.
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) ::unsetenv(var);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("player update / curl, lumen-serve", "BM_PlayerUpdateLumenServe", "BM_CurlLumenServe");
+    reporter.PrintRatio("player update / curl, nginx", "BM_PlayerUpdateNginx", "BM_CurlNginx");
+    reporter.PrintRatio("player update / curl, nginx over a 50 ms link", "BM_PlayerUpdateDelayed50ms", "BM_CurlDelayed50ms");
+    benchmark::Shutdown();
+    return 0;
+}
