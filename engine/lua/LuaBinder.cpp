@@ -59,6 +59,21 @@ return function(kind, cname, methods, getters, setters)
 end
 )lua";
 
+// The metamethods of a class table not built yet: build it, then do what was asked through the
+// real ones. Tail calls, so an error they raise names the script's line as it would have.
+const char* STAND_IN = R"lua(
+local getmetatable = getmetatable
+return function(build)
+  return function(t, key)
+    build(t)
+    return getmetatable(t).__index(t, key)
+  end, function(t, key, value)
+    build(t)
+    return getmetatable(t).__newindex(t, key, value)
+  end
+end
+)lua";
+
 using Matcher = bool (*)(lua_State*);
 
 // Runs the first form whose parameters fit the arguments.
@@ -108,6 +123,13 @@ LuaBinder::LuaBinder(lua_State* L) : mL(L) {
     if (luaL_loadbuffer(L, FACTORY, std::char_traits<char>::length(FACTORY), "=binder") != 0 || lua_pcall(L, 0, 1, 0) != 0)
         throw std::logic_error(std::string("the binder's Lua half does not load: ") + lua_tostring(L, -1));
     mFactory = luaL_ref(L, LUA_REGISTRYINDEX);
+    if (luaL_loadbuffer(L, STAND_IN, std::char_traits<char>::length(STAND_IN), "=binder") != 0 || lua_pcall(L, 0, 1, 0) != 0)
+        throw std::logic_error(std::string("the binder's Lua half does not load: ") + lua_tostring(L, -1));
+    lua_pushlightuserdata(L, this);
+    lua_pushcclosure(L, &LuaBinder::BuildFromTable, 1);
+    lua_call(L, 1, 2);
+    mLazyNewIndex = luaL_ref(L, LUA_REGISTRYINDEX);
+    mLazyIndex = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 LuaBinder::~LuaBinder() = default;
@@ -118,7 +140,7 @@ LuaClassInfo& LuaBinder::Describe(const std::type_info& type, const std::string&
         LuaClassInfo& info = *it->second;
         if (info.fullName != fullName)
             throw std::logic_error("one C++ type bound as both '" + info.fullName + "' and '" + fullName + "'");
-        if (info.built) throw std::logic_error("'" + fullName + "' is already built; describe it before Finish");
+        if (info.finished) throw std::logic_error("'" + fullName + "' is already built; describe it before Finish");
         return info;
     }
     if (mByName.count(fullName)) throw std::logic_error("two C++ types bound as '" + fullName + "'");
@@ -197,10 +219,17 @@ void LuaBinder::Finish() {
         order.push_back(c);
     };
     for (LuaClassInfo* c : pending) visit(c, 0);
+    for (LuaClassInfo* c : order) c->finished = true;
+    // Each class table takes its place now, empty; what it answers is built on its first use.
+    // Enums are built at once (a table of numbers), and value types too: their metatables are
+    // found by type, not through a table a script touched.
     for (LuaClassInfo* c : order) {
-        if (c->kind == LuaClassInfo::Kind::Enum) BuildEnum(*c);
-        else Build(*c);
-        c->built = true;
+        if (c->kind == LuaClassInfo::Kind::Enum) {
+            BuildNow(mL, *c);
+            continue;
+        }
+        PlaceClassTable(*c);
+        if (c->kind == LuaClassInfo::Kind::Value) BuildNow(mL, *c);
     }
     // Keep built classes first, in build order, so a later Finish only sees new ones.
     std::vector<std::unique_ptr<LuaClassInfo>> sorted;
@@ -210,6 +239,72 @@ void LuaBinder::Finish() {
             if (p.get() == c) sorted.push_back(std::move(p));
     mClasses = std::move(sorted);
     mFinished = mClasses.size();
+}
+
+void LuaBinder::PlaceClassTable(LuaClassInfo& info) {
+    lua_State* L = mL;
+    lua_newtable(L);
+    lua_createtable(L, 0, 3);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, mLazyIndex);
+    lua_setfield(L, -2, "__index");
+    lua_rawgeti(L, LUA_REGISTRYINDEX, mLazyNewIndex);
+    lua_setfield(L, -2, "__newindex");
+    lua_pushstring(L, info.fullName.c_str());
+    lua_setfield(L, -2, "__name");
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    info.classTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    SetInModule(info);
+}
+
+// Called by a class table's stand-in metamethods with the table: builds its class (the table's
+// real metatable replaces the stand-in).
+int LuaBinder::BuildFromTable(lua_State* L) {
+    auto* binder = static_cast<LuaBinder*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const LuaClassInfo* info = nullptr;
+    if (lua_getmetatable(L, 1)) {
+        lua_getfield(L, -1, "__name");
+        if (const char* name = lua_tostring(L, -1)) info = binder->FindByName(name);
+        lua_pop(L, 2);
+    }
+    if (!info || !info->finished) return luaL_error(L, "a class table of no bound class");
+    binder->Ensure(L, *info);
+    return 0;
+}
+
+void LuaBinder::Ensure(lua_State* L, const LuaClassInfo& info) {
+    if (info.built || !info.finished) return;
+    BuildNow(L, const_cast<LuaClassInfo&>(info));
+}
+
+void LuaBinder::BuildNow(lua_State* L, LuaClassInfo& info) {
+    if (info.built) return;
+    if (info.base && !info.base->built) BuildNow(L, const_cast<LuaClassInfo&>(*info.base));
+    // Built on the stack in use; the registry and the globals are the same from every thread.
+    struct Restore {
+        lua_State*& slot;
+        lua_State* saved;
+        ~Restore() { slot = saved; }
+    } restore{mL, mL};
+    mL = L;
+    luaL_checkstack(L, 24, "building a bound class");
+    if (info.kind == LuaClassInfo::Kind::Enum) BuildEnum(info);
+    else Build(info);
+    info.built = true;
+}
+
+void LuaBinder::PushClassTable(lua_State* L, const LuaClassInfo& info) {
+    Ensure(L, info);
+    if (info.built) lua_rawgeti(L, LUA_REGISTRYINDEX, info.classTableRef);
+    else lua_pushnil(L);
+}
+
+// Expects the class table on top and pops it.
+void LuaBinder::SetInModule(const LuaClassInfo& info) {
+    PushModule(info.module);
+    lua_insert(mL, -2);
+    lua_setfield(mL, -2, info.name.c_str());
+    lua_pop(mL, 1);
 }
 
 void LuaBinder::CopyInto(int fromRef, int toIndex) {
@@ -317,7 +412,8 @@ void LuaBinder::Build(LuaClassInfo& info) {
     info.metatableRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
     // The class table: statics, static properties, and the methods too (Class.Method(obj, ...)).
-    lua_newtable(L);
+    // The table itself was placed by Finish; it gets its real metatable.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, info.classTableRef);
     int ct = lua_gettop(L);
     lua_newtable(L);
     int ctm = lua_gettop(L);
@@ -338,12 +434,7 @@ void LuaBinder::Build(LuaClassInfo& info) {
     lua_setfield(L, ctm, "__name");
     lua_pop(L, 1);  // all
     lua_setmetatable(L, ct);
-    lua_pushvalue(L, ct);
-    info.classTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    PushModule(info.module);
-    lua_pushvalue(L, ct);
-    lua_setfield(L, -2, info.name.c_str());
-    lua_pop(L, 2);
+    lua_pop(L, 1);
 }
 
 void LuaBinder::BuildEnum(LuaClassInfo& info) {
@@ -363,10 +454,7 @@ void LuaBinder::BuildEnum(LuaClassInfo& info) {
     lua_setmetatable(L, -2);
     lua_pushvalue(L, -1);
     info.classTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    PushModule(info.module);
-    lua_insert(L, -2);
-    lua_setfield(L, -2, info.name.c_str());
-    lua_pop(L, 1);
+    SetInModule(info);
 }
 
 }  // namespace engine::lua

@@ -1,7 +1,9 @@
 // lua: the binding layer of one state. Classes, value types and enums are described first
-// (Class<T>, Value<T>, Enum<E>), possibly from several places, and Finish builds them into the
-// state: a class table in its module (or a global), and a metatable for its instances that looks
-// up methods, properties and base-class members.
+// (Class<T>, Value<T>, Enum<E>), possibly from several places, and Finish makes them ready: a
+// class table in its module (or a global), and a metatable for its instances that looks up
+// methods, properties and base-class members. A class is built when a script first reaches it
+// (its class table is read or written, or an object of it is pushed): a game touches a fraction
+// of the hundreds bound, and building them all was a noticeable share of the start.
 #pragma once
 #include <map>
 #include <memory>
@@ -41,9 +43,15 @@ public:
     // Makes sure a module table exists ("LM_Game", "Engine.UI").
     void Module(const std::string& name);
 
-    // Builds every class described since the last Finish. Throws std::logic_error for a class
-    // whose base was never bound.
+    // Readies every class described since the last Finish: its class table is in place, its
+    // members are built on first use (enums and value types at once). Throws std::logic_error
+    // for a class whose base was never bound.
     void Finish();
+    // Builds a finished class's tables, its base's first, unless they exist. `L` is the stack in
+    // use (a coroutine's when a script running in one reaches the class).
+    void Ensure(lua_State* L, const LuaClassInfo& info);
+    // Pushes a finished class's table (nil for one not finished), building it first.
+    void PushClassTable(lua_State* L, const LuaClassInfo& info);
 
     const LuaClassInfo* Find(std::type_index type) const;
     const LuaClassInfo* FindByName(const std::string& fullName) const;
@@ -57,6 +65,11 @@ public:
 private:
     void Build(LuaClassInfo& info);
     void BuildEnum(LuaClassInfo& info);
+    void BuildNow(lua_State* L, LuaClassInfo& info);
+    // The class table in its module, empty, with stand-in metamethods that build the class.
+    void PlaceClassTable(LuaClassInfo& info);
+    void SetInModule(const LuaClassInfo& info);
+    static int BuildFromTable(lua_State* L);
     void PushModule(const std::string& module);
     void PushMemberClosure(const LuaMember& member);
     void CopyInto(int fromRef, int toIndex);
@@ -74,6 +87,7 @@ private:
     };
     std::map<const LuaClassInfo*, Tables> mTables;
     int mFactory = -2;  // the Lua function that makes __index/__newindex closures
+    int mLazyIndex = -2, mLazyNewIndex = -2;  // the stand-ins of a class table not built yet
 };
 
 }  // namespace engine::lua

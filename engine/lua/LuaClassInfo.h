@@ -97,8 +97,9 @@ struct LuaClassInfo {
     std::vector<std::string> fieldDocs;  // Value: one line per field, in the order of `fields`
     std::string doc;                     // one line for the listing and the editor stubs
     std::vector<std::pair<std::string, double>> enumValues;
-    int metatableRef = -2;               // LUA_NOREF until finished
+    int metatableRef = -2;               // LUA_NOREF until built
     int classTableRef = -2;
+    bool finished = false;               // its base resolved: built when a script first reaches it
     bool built = false;                  // its tables exist in the state
 
     LuaMember* Find(const std::string& memberName);

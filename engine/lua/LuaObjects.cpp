@@ -16,8 +16,11 @@ const LuaClassInfo* ClassFor(lua_State* L, std::type_index dynamicType, std::typ
     LuaState* state = LuaState::From(L);
     if (!state) return nullptr;
     const LuaClassInfo* cls = state->binder().Find(dynamicType);
-    if (!cls || !cls->built) cls = state->binder().Find(staticType);
-    return cls && cls->built ? cls : nullptr;
+    if (!cls || !cls->finished) cls = state->binder().Find(staticType);
+    if (!cls || !cls->finished) return nullptr;
+    // An object is how a script may first reach its class.
+    if (!cls->built) state->binder().Ensure(L, *cls);
+    return cls;
 }
 
 void SetClassMetatable(lua_State* L, const LuaClassInfo* cls) {
@@ -92,11 +95,12 @@ void LuaObjects::PushPointer(lua_State* L, void* mostDerived, std::type_index dy
     LuaState* state = LuaState::From(L);
     const LuaClassInfo* cls = state ? state->binder().Find(dynamicType) : nullptr;
     void* ptr = mostDerived;
-    if (!cls || !cls->built) {
+    if (!cls || !cls->finished) {
         cls = state ? state->binder().Find(staticType) : nullptr;
         ptr = asStatic;
     }
-    if (!cls || !cls->built) return Unbound(L, dynamicType);
+    if (!cls || !cls->finished) return Unbound(L, dynamicType);
+    if (!cls->built) state->binder().Ensure(L, *cls);
     lua_rawgeti(L, LUA_REGISTRYINDEX, state->pointerCacheRef());
     int cache = lua_gettop(L);
     lua_pushlightuserdata(L, ptr);

@@ -1,6 +1,6 @@
 #include "engine/net/WebRequest.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -201,6 +201,14 @@ std::string WebRequest::EncodeForm(const WebForm& form) {
 }
 
 bool WebRequest::IsRequestableUrl(const std::string& url) {
+    // A local file is read without the network library: "file:///path" or
+    // "file://localhost/path".
+    if (HasScheme(url, "file:")) {
+        size_t at = std::strlen("file://");
+        if (!HasScheme(url, "file://")) return false;
+        if (url.size() >= at + 10 && HasScheme(url.substr(at), "localhost/")) at += 9;
+        return url.size() > at && url[at] == '/';
+    }
     // Parsed the way the transport will read it, without its habit of guessing a scheme for a
     // bare host or path.
     CURLU* parsed = curl_url();
@@ -267,6 +275,12 @@ void WebRequest::Start() {
             FailNetwork("Cannot write " + mFilePath + ": " + std::strerror(errno));
             return;
         }
+    }
+    t.lastActivity = std::chrono::steady_clock::now();
+    if (t.local) {
+        mTransfer = std::move(transfer);
+        WebRequestDriver::Instance().Add(this);
+        return;
     }
     CURL* curl = curl_easy_init();
     if (!curl) throw std::runtime_error("Cannot create a web request for " + mUrl);

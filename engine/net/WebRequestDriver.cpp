@@ -1,6 +1,7 @@
 #include "engine/net/WebRequestDriver.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
+#include "engine/net/LocalRead.h"
 
 #include <algorithm>
 #include <chrono>
@@ -63,15 +64,8 @@ WebRequestDriver& WebRequestDriver::Instance() {
     return driver;
 }
 
-WebRequestDriver::WebRequestDriver() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl failed to start");
-    });
-    mMulti = NewMulti();
-    mLocalMulti = NewMulti();
-    gDriverAlive = true;
-}
+// libcurl and its multi handle come with the first network transfer (EnsureThread).
+WebRequestDriver::WebRequestDriver() { gDriverAlive = true; }
 
 WebRequestDriver::~WebRequestDriver() {
     gDriverAlive = false;
@@ -83,25 +77,24 @@ WebRequestDriver::~WebRequestDriver() {
         }
         mThread.join();
     }
-    for (auto& [easy, transfer] : mRunning) {
-        curl_multi_remove_handle(Multi(mMulti), static_cast<CURL*>(easy));
-        transfer->ReleaseHandle();
+    if (mMulti) {
+        for (auto& [easy, transfer] : mRunning) {
+            curl_multi_remove_handle(Multi(mMulti), static_cast<CURL*>(easy));
+            transfer->ReleaseHandle();
+        }
+        curl_multi_cleanup(Multi(mMulti));
     }
     mRunning.clear();
     mCommands.clear();
-    curl_multi_cleanup(Multi(mMulti));
-    for (auto& [easy, transfer] : mLocalRunning) {
-        curl_multi_remove_handle(Multi(mLocalMulti), static_cast<CURL*>(easy));
-        transfer->ReleaseHandle();
-    }
     mLocalRunning.clear();
-    curl_multi_cleanup(Multi(mLocalMulti));
 }
 
 // --- the main thread ------------------------------------------------------------------------
 
 void WebRequestDriver::EnsureThread() {
-    if (!mThread.joinable()) mThread = std::thread([this] { Run(); });
+    if (mThread.joinable()) return;
+    if (!mMulti) mMulti = NewMulti();
+    mThread = std::thread([this] { Run(); });
 }
 
 void WebRequestDriver::Post(Command command) {
@@ -112,9 +105,7 @@ void WebRequestDriver::Post(Command command) {
 void WebRequestDriver::Add(WebRequest* request) {
     const std::shared_ptr<Transfer>& transfer = request->mTransfer;
     if (transfer->local) {
-        CURLMcode rc = curl_multi_add_handle(Multi(mLocalMulti), static_cast<CURL*>(transfer->curl));
-        if (rc != CURLM_OK) throw std::runtime_error(std::string("Cannot start a web request: ") + curl_multi_strerror(rc));
-        mLocalRunning[transfer->curl] = transfer;
+        mLocalRunning[transfer.get()] = transfer;
         mActive[transfer.get()] = request;
         EnsureFrameHook();
         return;
@@ -133,12 +124,7 @@ void WebRequestDriver::Remove(WebRequest* request) {
     if (it == mActive.end()) return;
     mActive.erase(it);
     if (request->mTransfer->local) {
-        auto local = mLocalRunning.find(request->mTransfer->curl);
-        if (local != mLocalRunning.end()) {
-            curl_multi_remove_handle(Multi(mLocalMulti), static_cast<CURL*>(local->first));
-            local->second->ReleaseHandle();
-            mLocalRunning.erase(local);
-        }
+        mLocalRunning.erase(request->mTransfer.get());
         return;
     }
     std::lock_guard<std::mutex> lock(mLock);
@@ -168,38 +154,23 @@ void WebRequestDriver::EnsureFrameHook() {
 
 void WebRequestDriver::PumpLocal() {
     if (mLocalRunning.empty()) return;
-    int running = 0;
-    CURLMcode rc = curl_multi_perform(Multi(mLocalMulti), &running);
-    if (rc != CURLM_OK) throw std::runtime_error(std::string("Web requests failed: ") + curl_multi_strerror(rc));
-    int left = 0;
-    std::vector<std::pair<std::shared_ptr<Transfer>, int>> ended;
-    while (CURLMsg* msg = curl_multi_info_read(Multi(mLocalMulti), &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        auto it = mLocalRunning.find(msg->easy_handle);
-        if (it != mLocalRunning.end()) ended.push_back({it->second, msg->data.result});
+    // Each file is read whole here, in the order asked for; an end may start new requests.
+    std::vector<std::shared_ptr<Transfer>> asked;
+    for (auto& [key, transfer] : mLocalRunning) asked.push_back(transfer);
+    for (auto& transfer : asked) {
+        if (!mLocalRunning.count(transfer.get())) continue;  // given up by an earlier end
+        int code = ReadLocal(*transfer);
+        EndLocal(transfer, code);
     }
-    auto now = std::chrono::steady_clock::now();
-    for (auto& [easy, transfer] : mLocalRunning)
-        if (transfer->stallTimeout.count() > 0 && now - transfer->lastActivity >= transfer->stallTimeout &&
-            transfer->stopReason.empty()) {
-            transfer->stopReason = StallMessage(transfer->stallTimeout);
-            ended.push_back({transfer, CURLE_OK});
-        }
-    for (auto& [transfer, code] : ended) EndLocal(transfer, code);
 }
 
 void WebRequestDriver::EndLocal(const std::shared_ptr<Transfer>& transfer, int curlCode) {
     Transfer& t = *transfer;
-    CURL* curl = static_cast<CURL*>(t.curl);
-    if (!curl || !mLocalRunning.erase(curl)) return;
-    curl_multi_remove_handle(Multi(mLocalMulti), curl);
-    long code = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    if (!mLocalRunning.erase(&t)) return;
     {
         std::lock_guard<std::mutex> guard(t.lock);
-        t.Conclude(curlCode, code);
+        t.Conclude(curlCode, 0);
     }
-    t.ReleaseHandle();
     auto it = mActive.find(&t);
     if (it == mActive.end()) return;
     WebRequest* request = it->second;

@@ -72,8 +72,7 @@ private:
     // file:// transfers, read within the pump on the main thread.
     void PumpLocal();
     void EndLocal(const std::shared_ptr<Transfer>& transfer, int curlCode);
-    void* mLocalMulti = nullptr;  // CURLM*
-    std::unordered_map<void*, std::shared_ptr<Transfer>> mLocalRunning;  // easy handle -> transfer
+    std::unordered_map<void*, std::shared_ptr<Transfer>> mLocalRunning;  // by the transfer itself
     // Runtimes that carry our hook; a guard captured by the hook takes its runtime off the set
     // when that runtime throws its hooks away.
     std::set<const void*> mHookedRuntimes;

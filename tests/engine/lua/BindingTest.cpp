@@ -140,6 +140,56 @@ TEST_F(BindingTest, ClassesConstructInheritAndChooseOverloads) {
     EXPECT_TRUE(LoggedError("Zoo.Animal expected, got Engine.GameObject"));
 }
 
+// Classes are built when a script first reaches them: through their tables, from a coroutine,
+// or only through an object of a derived class the host hands over.
+TEST_F(BindingTest, AClassIsBuiltOnFirstReachEvenThroughADerivedObject) {
+    auto built = [&](const char* name) { return mState->binder().FindByName(name)->built; };
+    EXPECT_FALSE(built("Zoo.Animal"));
+    EXPECT_FALSE(built("Zoo.Pets.Dog"));
+    EXPECT_TRUE(Run(R"lua(
+        assert(type(Zoo.Animal) == "table" and tostring(getmetatable(Zoo.Pets.Dog).__name) == "Zoo.Pets.Dog")
+        local names = {}
+        for k in pairs(Zoo) do names[#names + 1] = k end
+        table.sort(names)
+        assert(table.concat(names, " ") == "Animal Marker Mood Pets", table.concat(names, " "))
+    )lua"));
+    EXPECT_FALSE(built("Zoo.Animal"));
+    Dog rex("Rex");
+    engine::lua::LuaStack<Animal*>::Push(L(), &rex);
+    lua_setglobal(L(), "pet");
+    EXPECT_TRUE(Run(R"lua(
+        assert(tostring(pet):find("^Zoo.Pets.Dog: "))
+        assert(pet:Speak() == "Rex barks" and pet.legs == 4)  -- the base's members on the derived object
+        assert(pet:Fetch(2) == "Rex fetched 2")
+        pet.name = "Max"
+        assert(pet.name == "Max")
+        assert(Zoo.Pets.Dog.Speak(pet) == "Max barks" and Zoo.Animal.Speak(pet) == "Max barks")
+        assert(Zoo.Pets.Dog == Zoo.Pets.Dog)
+    )lua"));
+    EXPECT_TRUE(built("Zoo.Animal"));
+    EXPECT_FALSE(mState->DoString("pet.tail = 1"));
+    EXPECT_TRUE(LoggedError("'Zoo.Pets.Dog' has no property 'tail'"));
+    // The first touch of a class table that is an error names the script's line, as later ones do.
+    EXPECT_FALSE(built("Zoo.Marker"));
+    EXPECT_FALSE(mState->DoString("Zoo.Marker.nothing = 1", "=first"));
+    EXPECT_TRUE(LoggedError("first:1: 'Zoo.Marker' has no static property 'nothing'"));
+    EXPECT_FALSE(built("Host"));
+    EXPECT_FALSE(mState->DoString("local x = Host.Nope", "=first"));
+    EXPECT_TRUE(LoggedError("first:1: 'Host' has no member 'Nope'"));
+    EXPECT_TRUE(Run(R"lua(
+        local co = coroutine.create(function()
+            local happy = Zoo.Mood.Happy
+            coroutine.yield(happy, Zoo.Marker ~= nil)
+        end)
+        local ok, happy, marker = coroutine.resume(co)
+        assert(ok and happy == 3 and marker, tostring(happy))
+        -- Other keys read as from a plain table; a script's own entries stay its own.
+        assert(Zoo.NoSuchClass == nil and Zoo[1] == nil)
+        Zoo.Mine = 5
+        assert(Zoo.Mine == 5)
+    )lua"));
+}
+
 TEST_F(BindingTest, StaticPropertiesEnumsAndModules) {
     EXPECT_TRUE(Run(R"lua(
         assert(Host.counter == 0)

@@ -14,6 +14,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/TestHttpServer.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestDriver.h"
@@ -238,6 +239,54 @@ TEST_F(WebRequestTest, FileUrlsAreReadAndAMissingFileIsANetworkError) {
     auto* missing = Fetch(WebRequest::Get("file://" + dir.str() + "/none.xml"));
     EXPECT_TRUE(missing->request->isNetworkError());
     EXPECT_FALSE(missing->request->error().empty());
+}
+
+bool Mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// file:// is read without libcurl, with the results it gives: the path without the query and
+// percent-decoded, the size cap, the download file, and its words for a missing file. libcurl
+// is not even mapped until a network URL is used.
+TEST_F(WebRequestTest, FileUrlsAreReadWithoutTheNetworkLibraryWithItsResults) {
+    // Run alone (as ctest runs each case), nothing has used the network before.
+    const bool fresh = !engine::net::CurlLoaded();
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "a b");
+    std::ofstream(dir.path() / "a b/config.txt") << "0123456789";
+    const std::string base = "file://" + dir.str();
+
+    auto* found = Fetch(WebRequest::Get(base + "/a%20b/config.txt?r=123"));
+    EXPECT_FALSE(found->request->isNetworkError()) << found->request->error();
+    EXPECT_EQ(found->request->text(), "0123456789");
+    EXPECT_EQ(found->request->responseCode(), 0);
+    EXPECT_EQ(Fetch(WebRequest::Get("file://localhost" + dir.str() + "/a%20b/config.txt"))->request->text(), "0123456789");
+
+    auto capped = WebRequest::Get(base + "/a%20b/config.txt");
+    capped->SetMaxBytes(4);
+    auto* tooLarge = Fetch(capped);
+    EXPECT_TRUE(tooLarge->request->isNetworkError());
+    EXPECT_EQ(tooLarge->request->error(), "Response too large: more than 4 bytes");
+
+    auto toFile = WebRequest::Get(base + "/a%20b/config.txt");
+    toFile->SetDownloadFile((dir.path() / "copy.txt").string());
+    EXPECT_FALSE(Fetch(toFile)->request->isNetworkError());
+    std::ifstream copy(dir.path() / "copy.txt");
+    std::string copied((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(copied, "0123456789");
+
+    auto* missing = Fetch(WebRequest::Get(base + "/none.xml"));
+    EXPECT_TRUE(missing->request->isNetworkError());
+    EXPECT_EQ(missing->request->error(), "Couldn't open file " + dir.str() + "/none.xml");
+    EXPECT_FALSE(WebRequest::IsRequestableUrl("file://elsewhere/x"));
+
+    if (fresh) EXPECT_FALSE(Mapped("libcurl")) << "a file:// read brought libcurl in";
+    auto* http = Fetch(WebRequest::Get(server.Url("/missing")));
+    EXPECT_TRUE(http->request->isHttpError());
+    EXPECT_TRUE(Mapped("libcurl"));
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowedButNeverIntoLocalFiles) {

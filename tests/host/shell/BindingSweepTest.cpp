@@ -155,7 +155,7 @@ TEST_F(BindingSweepTest, EveryBoundFormSurvivesHostileValues) {
         size_t members = 0;
         for (const auto& cls : state.binder().classes()) {
             if (cls->kind == engine::lua::LuaClassInfo::Kind::Enum) continue;
-            lua_rawgeti(L, LUA_REGISTRYINDEX, cls->classTableRef);
+            state.binder().PushClassTable(L, *cls);
             lua_setfield(L, classes, cls->fullName.c_str());
             for (const auto& m : cls->members) {
                 using K = engine::lua::LuaMember::Kind;
