@@ -30,6 +30,10 @@ bool CurlLoaded();
 }  // namespace engine::net
 
 #ifndef LUMEN_CURL_LIBRARY_SOURCE
+// curl.h wraps these three in function-like macros of its own.
+#undef curl_easy_getinfo
+#undef curl_easy_setopt
+#undef curl_multi_setopt
 #define curl_easy_cleanup (::engine::net::Curl().curl_easy_cleanup)
 #define curl_easy_escape (::engine::net::Curl().curl_easy_escape)
 #define curl_easy_getinfo (::engine::net::Curl().curl_easy_getinfo)

@@ -283,7 +283,9 @@ TEST_F(WebRequestTest, FileUrlsAreReadWithoutTheNetworkLibraryWithItsResults) {
     EXPECT_EQ(missing->request->error(), "Couldn't open file " + dir.str() + "/none.xml");
     EXPECT_FALSE(WebRequest::IsRequestableUrl("file://elsewhere/x"));
 
-    if (fresh) EXPECT_FALSE(Mapped("libcurl")) << "a file:// read brought libcurl in";
+    if (fresh) {
+        EXPECT_FALSE(Mapped("libcurl")) << "a file:// read brought libcurl in";
+    }
     auto* http = Fetch(WebRequest::Get(server.Url("/missing")));
     EXPECT_TRUE(http->request->isHttpError());
     EXPECT_TRUE(Mapped("libcurl"));
