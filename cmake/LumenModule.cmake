@@ -47,12 +47,20 @@ function(lumen_unit_test name dir)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  # The shared main is compiled once for every test binary.
+  if(NOT TARGET lumen_test_main)
+    add_library(lumen_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+    target_include_directories(lumen_test_main PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(lumen_test_main PRIVATE GTest::gtest)
+    target_compile_options(lumen_test_main PRIVATE -O1 -g1)
+  endif()
+  add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE lumen_test_main ${ARGN} GTest::gtest GTest::gmock)
   # Test code runs once per run: optimising it buys nothing and doubles its compile time. Line
   # tables stay, so failures and sanitizer reports still name their lines.
   target_compile_options(${name} PRIVATE -O1 -g1)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS unit ENVIRONMENT "LUMEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
