@@ -53,14 +53,14 @@ function(lumen_unit_test name dir)
     add_library(lumen_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_include_directories(lumen_test_main PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(lumen_test_main PRIVATE GTest::gtest)
-    target_compile_options(lumen_test_main PRIVATE -O1 -g1)
+    target_compile_options(lumen_test_main PRIVATE ${LUMEN_TEST_FLAGS})
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE lumen_test_main ${ARGN} GTest::gtest GTest::gmock)
   # Test code runs once per run: optimising it buys nothing and doubles its compile time. Line
   # tables stay, so failures and sanitizer reports still name their lines.
-  target_compile_options(${name} PRIVATE -O1 -g1)
+  target_compile_options(${name} PRIVATE ${LUMEN_TEST_FLAGS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS unit ENVIRONMENT "LUMEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
