@@ -41,7 +41,7 @@ struct PrefsStateHolder {
     }
 };
 
-PrefsState& S() {
+PrefsState& Prefs() {
     static PrefsStateHolder holder;
     return holder.state;
 }
@@ -98,7 +98,7 @@ struct HookGuard {
     const void* runtime;
     ~HookGuard() {
         if (!gStateAlive) return;
-        auto& s = S();
+        auto& s = Prefs();
         Guard guard(s.lock);
         s.hookedRuntimes.erase(runtime);
         WriteLocked(s);
@@ -122,7 +122,7 @@ void SaveLocked(PrefsState& s) {
 
 template <class T>
 T GetTyped(const std::string& key, const char* kind, T fallback) {
-    auto& s = S();
+    auto& s = Prefs();
     Guard guard(s.lock);
     LoadLocked(s);
     auto it = s.values.find(key);
@@ -136,7 +136,7 @@ T GetTyped(const std::string& key, const char* kind, T fallback) {
 
 template <class T>
 void SetTyped(const std::string& key, const char* kind, const T& value) {
-    auto& s = S();
+    auto& s = Prefs();
     Guard guard(s.lock);
     LoadLocked(s);
     s.values[key] = {{kind, value}};
@@ -157,21 +157,21 @@ void PlayerPrefs::SetFloat(const std::string& key, float v) { SetTyped(key, "flo
 void PlayerPrefs::SetString(const std::string& key, const std::string& v) { SetTyped(key, "string", v); }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
-    auto& s = S();
+    auto& s = Prefs();
     Guard guard(s.lock);
     LoadLocked(s);
     return s.values.contains(key);
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    auto& s = S();
+    auto& s = Prefs();
     Guard guard(s.lock);
     LoadLocked(s);
     if (s.values.erase(key)) SaveLocked(s);
 }
 
 void PlayerPrefs::DeleteAll() {
-    auto& s = S();
+    auto& s = Prefs();
     Guard guard(s.lock);
     LoadLocked(s);
     s.values = nlohmann::json::object();
@@ -179,13 +179,13 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::Save() {
-    auto& s = S();
+    auto& s = Prefs();
     Guard guard(s.lock);
     if (s.loaded) WriteLocked(s);
 }
 
 void PlayerPrefs::Reload() {
-    auto& s = S();
+    auto& s = Prefs();
     Guard guard(s.lock);
     // What this run changed is on disk first, as a new process would find it.
     if (s.loaded) WriteLocked(s);

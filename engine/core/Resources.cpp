@@ -32,7 +32,7 @@ struct ResourceState {
     bool defaultsAdded = false;
 };
 
-ResourceState& S() {
+ResourceState& ResourceS() {
     static ResourceState s;
     if (!s.defaultsAdded) {
         s.defaultsAdded = true;
@@ -58,12 +58,12 @@ bool Hostile(const std::string& path) {
 
 }  // namespace
 
-void Resources::RegisterLoader(const std::string& extension, Loader loader) { S().loaders[extension] = std::move(loader); }
+void Resources::RegisterLoader(const std::string& extension, Loader loader) { ResourceS().loaders[extension] = std::move(loader); }
 
-void Resources::UnloadAll() { S().cache.clear(); }
+void Resources::UnloadAll() { ResourceS().cache.clear(); }
 
 Object* Resources::Load(const std::string& path) {
-    auto& s = S();
+    auto& s = ResourceS();
     if (auto it = s.cache.find(path); it != s.cache.end()) {
         if (!it->second->IsDestroyed()) return it->second.get();
         s.cache.erase(it);

@@ -13,7 +13,7 @@ struct ErrorState {
     int nextToken = 1;
     int count = 0;
 };
-ErrorState& S() {
+ErrorState& Errors() {
     static ErrorState* s = new ErrorState();  // never destroyed: a state may close at exit
     return *s;
 }
@@ -27,34 +27,34 @@ void ScriptErrors::Report(const std::string& message) {
 void ScriptErrors::Notify(const std::string& message) {
     std::map<int, Listener> listeners;
     {
-        std::lock_guard<std::mutex> guard(S().lock);
-        ++S().count;
-        listeners = S().listeners;
+        std::lock_guard<std::mutex> guard(Errors().lock);
+        ++Errors().count;
+        listeners = Errors().listeners;
     }
     // Called outside the lock: a listener may log or report again.
     for (auto& [token, listener] : listeners) listener(message);
 }
 
 int ScriptErrors::count() {
-    std::lock_guard<std::mutex> guard(S().lock);
-    return S().count;
+    std::lock_guard<std::mutex> guard(Errors().lock);
+    return Errors().count;
 }
 
 void ScriptErrors::Reset() {
-    std::lock_guard<std::mutex> guard(S().lock);
-    S().count = 0;
+    std::lock_guard<std::mutex> guard(Errors().lock);
+    Errors().count = 0;
 }
 
 int ScriptErrors::AddListener(Listener listener) {
-    std::lock_guard<std::mutex> guard(S().lock);
-    int token = S().nextToken++;
-    S().listeners[token] = std::move(listener);
+    std::lock_guard<std::mutex> guard(Errors().lock);
+    int token = Errors().nextToken++;
+    Errors().listeners[token] = std::move(listener);
     return token;
 }
 
 void ScriptErrors::RemoveListener(int token) {
-    std::lock_guard<std::mutex> guard(S().lock);
-    S().listeners.erase(token);
+    std::lock_guard<std::mutex> guard(Errors().lock);
+    Errors().listeners.erase(token);
 }
 
 }  // namespace engine

@@ -9,14 +9,14 @@
 namespace engine::native {
 namespace {
 
-struct State {
+struct ActivityState {
     std::mutex lock;
     bool looked = false;
     std::shared_ptr<NativeObject> activity;
 };
 
-State& S() {
-    static State s;
+ActivityState& Activity() {
+    static ActivityState s;
     return s;
 }
 
@@ -27,7 +27,7 @@ std::shared_ptr<NativeObject> NativeClass::GetStatic(const std::string& field) c
     // reply can be posted.
     NativeMessages::EnsureInstalled();
     if (mName != PLAYER_CLASS || field != CURRENT_ACTIVITY) return nullptr;
-    State& s = S();
+    ActivityState& s = Activity();
     std::lock_guard<std::mutex> g(s.lock);
     if (!s.looked) {
         NativeResponder responder = NativeResponder::Load();
@@ -38,7 +38,7 @@ std::shared_ptr<NativeObject> NativeClass::GetStatic(const std::string& field) c
 }
 
 void NativeClass::Reset() {
-    State& s = S();
+    ActivityState& s = Activity();
     std::lock_guard<std::mutex> g(s.lock);
     s.looked = false;
     s.activity.reset();

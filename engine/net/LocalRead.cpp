@@ -18,7 +18,7 @@ namespace engine::net {
 namespace {
 
 constexpr size_t CHUNK = 64 * 1024;
-constexpr int64_t MAX_RESERVE = 64 * 1024 * 1024;
+constexpr int64_t MAX_READ_RESERVE = 64 * 1024 * 1024;
 
 int Hex(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -87,7 +87,7 @@ int ReadLocal(Transfer& t) {
         if (limit > 0 && static_cast<uint64_t>(st.st_size) > limit) {
             result = TooLarge(t);
         } else if (t.file < 0) {
-            t.body.reserve(static_cast<size_t>(std::min<int64_t>(st.st_size, MAX_RESERVE)));
+            t.body.reserve(static_cast<size_t>(std::min<int64_t>(st.st_size, MAX_READ_RESERVE)));
         }
         char buffer[CHUNK];
         while (result == CURLE_OK && !t.cancelled) {

@@ -14,7 +14,7 @@
 namespace engine {
 
 namespace {
-constexpr float DEG = 180.0f / std::numbers::pi_v<float>;
+constexpr float DEG_PER_RAD = 180.0f / std::numbers::pi_v<float>;
 // Shapes are made again only for changes a player could see, not for rounding in the transforms.
 constexpr float SCALE_EPS = 1e-5f;
 constexpr float PLACE_EPS = 1e-3f;
@@ -134,7 +134,7 @@ void Collider2D::Sync(PhysicsWorld2D& world) {
         float dx = c.x - bp.x * u, dy = c.y - bp.y * u;
         float cs = std::cos(-ba), sn = std::sin(-ba);
         center = {dx * cs - dy * sn, dx * sn + dy * cs};
-        angle = t->rotation().eulerAngles().z / DEG - ba;
+        angle = t->rotation().eulerAngles().z / DEG_PER_RAD - ba;
     }
     bool same = !mDirty && mFixture && rb == mAttached && Near(scale, mBuiltScale, SCALE_EPS) &&
                 Near(center, mBuiltCenter, PLACE_EPS) && std::fabs(angle - mBuiltAngle) <= ANGLE_EPS;
@@ -148,7 +148,7 @@ void Collider2D::Sync(PhysicsWorld2D& world) {
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         if (!(p == mSyncedPos) || !(q == mSyncedRot)) {
-            mOwnBody->SetTransform(b2Vec2(p.x / u, p.y / u), q.eulerAngles().z / DEG);
+            mOwnBody->SetTransform(b2Vec2(p.x / u, p.y / u), q.eulerAngles().z / DEG_PER_RAD);
             mSyncedPos = p;
             mSyncedRot = q;
         }
@@ -167,7 +167,7 @@ void Collider2D::Build(PhysicsWorld2D& world, Rigidbody2D* rb, Vector2 center, f
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(p.x * m, p.y * m);
-        def.angle = q.eulerAngles().z / DEG;
+        def.angle = q.eulerAngles().z / DEG_PER_RAD;
         mOwnBody = world.world().CreateBody(&def);
         mSyncedPos = p;
         mSyncedRot = q;

@@ -17,7 +17,7 @@ namespace {
 
 const std::vector<std::string> NO_DEPENDENCIES;
 
-std::string Lower(std::string s) {
+std::string LowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
@@ -110,7 +110,7 @@ std::map<std::string, int32_t> AssetManager::LoadAssetConfig(const std::string& 
 
 std::optional<std::string> AssetManager::GetAssetBundleName(const std::string& path) {
     if (!mAssetIndex) throw std::logic_error("AssetManager is used before its Initialize");
-    std::string key = Lower(path);
+    std::string key = LowerCase(path);
     if (auto it = mAssetIndex->find(key); it != mAssetIndex->end()) return it->second;
     auto name = AssetConfig::BundleNameFor(*mAssetConfig, path);
     if (!name) {

@@ -13,11 +13,11 @@ constexpr int MIN_FIXED_DIGITS = 15;
 // Exponents at or below this one are written in scientific form (0.0001 stays fixed).
 constexpr int SMALLEST_FIXED_EXPONENT = -4;
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
+std::string_view TrimSpace(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -40,7 +40,7 @@ bool DropPlus(std::string_view& text) {
 }  // namespace
 
 NumberText::Status NumberText::ParseInteger(std::string_view text, int64_t& out) {
-    text = Trim(text);
+    text = TrimSpace(text);
     if (!DropPlus(text)) return Status::Invalid;
     const char* end = text.data() + text.size();
     int64_t value = 0;
@@ -52,7 +52,7 @@ NumberText::Status NumberText::ParseInteger(std::string_view text, int64_t& out)
 }
 
 NumberText::Status NumberText::ParseFloat(std::string_view text, float& out) {
-    text = Trim(text);
+    text = TrimSpace(text);
     if (!DropPlus(text)) return Status::Invalid;
     const char* end = text.data() + text.size();
     float value = 0;

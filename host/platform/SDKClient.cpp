@@ -22,7 +22,7 @@ namespace {
 
 using engine::native::NativeArgs;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
+std::vector<std::string> SplitOn(const std::string& text, char separator) {
     std::vector<std::string> pieces;
     size_t start = 0;
     while (true) {
@@ -84,7 +84,7 @@ void SDKClient::PlayAD(int type, const std::string& key) { CallActivity("playAD"
 
 void SDKClient::OnMessage(const std::string& param) {
     Util::Log("OnMessage:" + SDKLogText::Redact(param));
-    const std::vector<std::string> pieces = Split(param, '|');
+    const std::vector<std::string> pieces = SplitOn(param, '|');
     if (pieces.size() < 2) return;
     Util::CallMethod(LUA_RECEIVER, LUA_METHOD, {pieces[0], pieces[1]});
 }
@@ -110,7 +110,7 @@ void SDKClient::GenerateOrder(const std::string& url, const std::string& param) 
 
 engine::Co SDKClient::RequestPurchase(std::string url, std::string param) {
     static const char* FIELDS[] = {"userid", "serverid", "uid", "platformid", "channel", "orderid"};
-    const std::vector<std::string> pieces = Split(param, ',');
+    const std::vector<std::string> pieces = SplitOn(param, ',');
     const std::string orderid = pieces.size() >= 6 ? pieces[5] : std::string();
     Util::Log("请求生成订单:" + SDKLogText::Url(url) + "   " + SDKLogText::Redact(param));
     // Every failure answers, so the scripts need no time-out of their own.

@@ -18,7 +18,7 @@
 namespace lumen {
 namespace {
 
-constexpr double RETRY_SECONDS = 3;
+constexpr double CONFIG_RETRY_SECONDS = 3;
 const std::string CONFIG_LABEL = "Load the server configuration";
 const std::string UNZIP_LABEL = "Unzipping the file";
 const std::string EXTRACTION_MARKER = "Version";
@@ -38,7 +38,7 @@ engine::Co GameManager::LoadConfig() {
         UpdateView(CONFIG_LABEL, 0);
         Util::LogError("Cannot load the configuration: the server setting '" + TextOf(AppConst::ConfigURI) +
                        "' is not an absolute http, https or file URL");
-        co_await engine::Wait::Seconds(RETRY_SECONDS);
+        co_await engine::Wait::Seconds(CONFIG_RETRY_SECONDS);
         StartCoroutine(LoadConfig());
         co_return;
     }
@@ -56,7 +56,7 @@ engine::Co GameManager::LoadConfig() {
     if (request->isNetworkError() || request->isHttpError()) {
         Util::Log("Failed to load config file: " + url + "\n" + request->error());
         request->Dispose();
-        co_await engine::Wait::Seconds(RETRY_SECONDS);
+        co_await engine::Wait::Seconds(CONFIG_RETRY_SECONDS);
         StartCoroutine(LoadConfig());
         co_return;
     }

@@ -96,8 +96,10 @@ class ServeLimits(unittest.TestCase):
             slow.append(s)
         idle = self.connect()  # says nothing at all
         started = time.monotonic()
-        self.assertEqual(self.get("file.bin", timeout=5), (200, self.body))
-        self.assertLess(time.monotonic() - started, 2.0)
+        self.assertEqual(self.get("file.bin", timeout=HEAD_SECONDS), (200, self.body))
+        # Answered while every slow client still holds its connection (not because they were cut
+        # off); how fast is for a benchmark, and a loaded 2-core machine is slow.
+        self.assertLess(time.monotonic() - started, HEAD_SECONDS)
         # Each slow client is answered 408 and closed once its head time is up.
         for s in slow[:10] + [idle]:
             s.settimeout(HEAD_SECONDS + 5)

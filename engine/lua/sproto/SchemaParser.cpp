@@ -13,7 +13,7 @@ namespace engine::sproto {
 namespace {
 
 constexpr int MAX_TAG = 0x7FFF;
-constexpr int MAX_DECIMALS = 18;
+constexpr int MAX_DECIMAL_PLACES = 18;
 
 struct Token {
     enum Kind { Word, Symbol, End } kind = End;
@@ -229,7 +229,7 @@ private:
                 if (extra) {
                     if (extra->empty()) Fail(typeToken, "integer() needs a number of decimals");
                     Token digits{Token::Word, *extra, typeToken.line};
-                    field.decimals = int(Number(digits, MAX_DECIMALS));
+                    field.decimals = int(Number(digits, MAX_DECIMAL_PLACES));
                     for (int i = 0; i < field.decimals; ++i) field.scale *= 10;
                 }
             } else if (IsBuiltin(typeName)) {

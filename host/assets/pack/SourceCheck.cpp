@@ -29,12 +29,12 @@ std::string Join(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::string Lower(std::string s) {
+std::string LowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-std::string Extension(const fs::path& p) { return Lower(p.extension().string()); }
+std::string Extension(const fs::path& p) { return LowerCase(p.extension().string()); }
 
 std::optional<std::string> Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

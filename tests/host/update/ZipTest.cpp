@@ -123,7 +123,7 @@ TEST_F(ZipTest, EntriesThatWouldLeaveTheFolderAreSkippedWithOneLineEach) {
 }
 
 // Bytes that deflate cannot shrink, so damage at a known offset hits the entry's data.
-std::string Noise(size_t n, uint32_t seed) {
+std::string ZipNoise(size_t n, uint32_t seed) {
     std::string out(n, '\0');
     for (auto& c : out) {
         seed = seed * 1664525u + 1013904223u;
@@ -133,7 +133,7 @@ std::string Noise(size_t n, uint32_t seed) {
 }
 
 TEST_F(ZipTest, DamagedArchivesFailWithoutLeavingTemporaryFiles) {
-    WriteFile(Path("res/one.ab"), Noise(50'000, 1));
+    WriteFile(Path("res/one.ab"), ZipNoise(50'000, 1));
     WriteFile(Path("res/two.ab"), std::string(50'000, '2'));
     ZipFolderWithZipTool(Path("res"), Path("good.zip"));
     std::string bytes = ReadFile(Path("good.zip"));
