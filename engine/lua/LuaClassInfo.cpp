@@ -56,8 +56,10 @@ const std::vector<LuaTypeDesc>& LuaDescList::Items() const {
 LuaCallable::LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, std::vector<std::string> names,
                          bool receiver)
     : matches(type.matches), params(type.params + std::min(self, type.arity), type.arity - std::min(self, type.arity)),
-      names(std::move(names)), mResult(&type.result, 1), mType(&type), mFunctor(CopyOf(type, functor)),
-      mReceiver(receiver && self > 0) {}
+      names(std::move(names)), mResult(&type.result, 1), mType(&type),
+      mFunctor(FitsInline(type) ? nullptr : CopyOf(type, functor)), mReceiver(receiver && self > 0) {
+    if (!mFunctor) std::memcpy(mInline, functor, type.size);
+}
 
 LuaCallable::LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result,
                          std::vector<std::string> names, bool receiver)
@@ -68,12 +70,16 @@ LuaCallable::LuaCallable(const LuaCallable& other)
     : matches(other.matches), params(other.params), names(other.names), variadic(other.variadic),
       mResult(other.mResult), mType(other.mType),
       mFunctor(other.mFunctor ? CopyOf(*other.mType, other.mFunctor) : nullptr), mRaw(other.mRaw),
-      mReceiver(other.mReceiver) {}
+      mReceiver(other.mReceiver) {
+    std::memcpy(mInline, other.mInline, INLINE_SIZE);
+}
 
 LuaCallable::LuaCallable(LuaCallable&& other) noexcept
     : matches(other.matches), params(std::move(other.params)), names(std::move(other.names)),
       variadic(other.variadic), mResult(std::move(other.mResult)), mType(other.mType),
-      mFunctor(std::exchange(other.mFunctor, nullptr)), mRaw(other.mRaw), mReceiver(other.mReceiver) {}
+      mFunctor(std::exchange(other.mFunctor, nullptr)), mRaw(other.mRaw), mReceiver(other.mReceiver) {
+    std::memcpy(mInline, other.mInline, INLINE_SIZE);
+}
 
 LuaCallable& LuaCallable::operator=(LuaCallable other) noexcept {
     std::swap(matches, other.matches);
@@ -85,6 +91,7 @@ LuaCallable& LuaCallable::operator=(LuaCallable other) noexcept {
     std::swap(mFunctor, other.mFunctor);
     std::swap(mRaw, other.mRaw);
     std::swap(mReceiver, other.mReceiver);
+    std::swap(mInline, other.mInline);
     return *this;
 }
 
@@ -99,7 +106,7 @@ void LuaCallable::Push(lua_State* L) const {
         lua_pushcfunction(L, mRaw);
         lua_pushcclosure(L, mReceiver ? &GuardedRawMethod : &GuardedRaw, 1);
     } else {
-        PushFunctorCopy(L, *mType, mFunctor, mReceiver);
+        PushFunctorCopy(L, *mType, Functor(), mReceiver);
     }
 }
 

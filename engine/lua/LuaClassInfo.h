@@ -98,9 +98,17 @@ struct LuaCallable {
 private:
     LuaDescList mResult;                    // one entry
     const LuaFunctorType* mType = nullptr;  // null for a raw function
-    void* mFunctor = nullptr;               // this form's own copy
+    void* mFunctor = nullptr;               // this form's own copy, when it is not inline
     int (*mRaw)(lua_State*) = nullptr;
     bool mReceiver = false;
+    // A small functor copied as bytes (a function pointer, a lambda without captures) is kept
+    // in the form itself: hundreds of forms are made at each start.
+    static constexpr size_t INLINE_SIZE = 16;
+    alignas(8) unsigned char mInline[INLINE_SIZE] = {};
+    static bool FitsInline(const LuaFunctorType& type) {
+        return !type.copy && !type.destroy && type.size <= INLINE_SIZE;
+    }
+    const void* Functor() const { return mFunctor ? mFunctor : mInline; }
 };
 
 // A one-line description for the listing: a string literal, kept by its address rather than
