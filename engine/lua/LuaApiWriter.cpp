@@ -28,9 +28,8 @@ std::string ParamName(const LuaCallable& c, size_t i) {
     return "arg" + std::to_string(i + 1);
 }
 
-const std::string& FieldDoc(const LuaClassInfo& c, size_t i) {
-    static const std::string none;
-    return i < c.fieldDocs.size() ? c.fieldDocs[i] : none;
+std::string FieldDoc(const LuaClassInfo& c, size_t i) {
+    return i < c.fieldDocs.size() ? c.fieldDocs[i] : "";
 }
 
 bool IsVariadicName(const std::string& n) { return n == "..."; }
@@ -161,7 +160,7 @@ std::string LuaApiWriter::Markdown() const {
             s += (i ? ", " : "") + n + ": " + (i < c.params.size() ? TypeText(c.params[i]) : "any");
         }
         s += ")";
-        if (c.result.kind != TK::Void) s += ": " + TypeText(c.result);
+        if (c.Result().kind != TK::Void) s += ": " + TypeText(c.Result());
         return s;
     };
 
@@ -173,7 +172,7 @@ std::string LuaApiWriter::Markdown() const {
             continue;
         }
         if (c->kind == LuaClassInfo::Kind::Value) out << "Value type: a table with fields, converted at the boundary.\n\n";
-        if (!c->doc.empty()) out << c->doc << "\n\n";
+        if (*c->doc) out << c->doc << "\n\n";
         if (c->base) out << "Base: `" << c->base->fullName << "`\n\n";
         if (c->members.empty() && c->fields.empty()) {
             out << "No members of its own.\n";
@@ -196,7 +195,7 @@ std::string LuaApiWriter::Markdown() const {
                 case Kind::Property:
                 case Kind::StaticProperty:
                     kind = m.kind == Kind::Property ? "property" : "static property";
-                    sig = "`" + CellText(TypeText(m.getter->result)) + "`" + (m.setter ? "" : " (read-only)");
+                    sig = "`" + CellText(TypeText(m.getter->Result())) + "`" + (m.setter ? "" : " (read-only)");
                     break;
             }
             out << "| `" << m.name << "` | " << kind << " | " << sig << " | " << m.doc << " |\n";
@@ -229,7 +228,7 @@ std::string LuaApiWriter::Stubs() const {
             first = false;
         }
         s += ")";
-        if (c.result.kind != TK::Void) s += ": " + TypeText(choice ? WithChosen(c.result, choice->cls->type) : c.result);
+        if (c.Result().kind != TK::Void) s += ": " + TypeText(choice ? WithChosen(c.Result(), choice->cls->type) : c.Result());
         return s;
     };
     auto params = [&](const LuaCallable& c, std::string& list) {
@@ -239,10 +238,10 @@ std::string LuaApiWriter::Stubs() const {
             p << "---@param " << n << " " << TypeText(c.params[i]) << "\n";
             list += (i ? ", " : "") + n;
         }
-        if (c.result.kind == TK::Multi && c.result.text.empty()) {
-            for (const auto& r : c.result.inner) p << "---@return " << TypeText(r) << "\n";
-        } else if (c.result.kind != TK::Void) {
-            p << "---@return " << TypeText(c.result) << "\n";
+        if (c.Result().kind == TK::Multi && c.Result().text.empty()) {
+            for (const auto& r : c.Result().inner) p << "---@return " << TypeText(r) << "\n";
+        } else if (c.Result().kind != TK::Void) {
+            p << "---@return " << TypeText(c.Result()) << "\n";
         }
         return p.str();
     };
@@ -251,7 +250,7 @@ std::string LuaApiWriter::Stubs() const {
         std::string s;
         auto isArg = [](const LuaTypeDesc& p) { return p.kind == TK::TypeArg; };
         auto arg = std::find_if(c.params.begin(), c.params.end(), isArg);
-        if (arg == c.params.end() || !HasKind(c.result, TK::Chosen)) return s;
+        if (arg == c.params.end() || !HasKind(c.Result(), TK::Chosen)) return s;
         for (const Choice& choice : Choices(*arg)) s += "---@overload " + funType(c, self, &choice) + "\n";
         return s;
     };
@@ -274,7 +273,7 @@ std::string LuaApiWriter::Stubs() const {
                     bool selfFirst = form.params[0].kind == TK::Class && form.params[0].type == c.type;
                     line += "(" + TypeText(form.params[selfFirst ? 1 : 0]) + ")";
                 }
-                if (form.result.kind != TK::Void) line += ": " + TypeText(form.result);
+                if (form.Result().kind != TK::Void) line += ": " + TypeText(form.Result());
                 if (seen.insert(line).second) s += line + "\n";
             }
         }
@@ -289,19 +288,19 @@ std::string LuaApiWriter::Stubs() const {
             out << "}\n";
             continue;
         }
-        if (!c->doc.empty()) out << "--- " << c->doc << "\n";
+        if (*c->doc) out << "--- " << c->doc << "\n";
         out << "---@class " << c->fullName;
         if (c->base) out << " : " << c->base->fullName;
         out << "\n";
         for (size_t i = 0; i < c->fields.size(); ++i) {
-            const std::string& doc = FieldDoc(*c, i);
+            const std::string doc = FieldDoc(*c, i);
             out << "---@field " << c->fields[i].first << " " << TypeText(c->fields[i].second) << (doc.empty() ? "" : " " + doc)
                 << "\n";
         }
         for (const auto& m : c->members)
             if (m.kind == Kind::Property || m.kind == Kind::StaticProperty)
-                out << "---@field " << m.name << " " << TypeText(m.getter->result) << (m.setter ? "" : " (read-only)")
-                    << (m.doc.empty() ? "" : " " + m.doc) << "\n";
+                out << "---@field " << m.name << " " << TypeText(m.getter->Result()) << (m.setter ? "" : " (read-only)")
+                    << (*m.doc ? " " + std::string(m.doc) : "") << "\n";
         out << operators(*c);
         out << c->fullName << " = {}\n";
         for (const auto& m : c->members) {
@@ -310,7 +309,7 @@ std::string LuaApiWriter::Stubs() const {
             const LuaCallable& main = m.overloads.front();
             std::string list;
             out << "\n";
-            if (!m.doc.empty()) out << "--- " << m.doc << "\n";
+            if (*m.doc) out << "--- " << m.doc << "\n";
             out << params(main, list);
             for (size_t i = 0; i < m.overloads.size(); ++i) {
                 if (i > 0) out << "---@overload " << funType(m.overloads[i], self, nullptr) << "\n";

@@ -158,7 +158,10 @@ LuaClassInfo& LuaBinder::Describe(const std::type_info& type, const std::string&
     mClasses.push_back(std::move(info));
     mByType.emplace(std::type_index(type), raw);
     mByName.emplace(fullName, raw);
-    if (!raw->module.empty()) Module(raw->module);
+    // Most classes share a module already made; their tables go in at Finish, which makes a
+    // missing module table again.
+    if (!raw->module.empty() && std::find(mModules.begin(), mModules.end(), raw->module) == mModules.end())
+        Module(raw->module);
     return *raw;
 }
 

@@ -6,6 +6,12 @@ namespace engine::lua {
 
 bool LuaClassBase::HostReceiver() const { return mInfo.kind == LuaClassInfo::Kind::Class; }
 
+void LuaClassBase::Remember(const LuaMember& m) {
+    mLast = static_cast<size_t>(&m - mInfo.members.data()) + 1;
+}
+
+LuaMember* LuaClassBase::Last() { return mLast ? &mInfo.members[mLast - 1] : nullptr; }
+
 void LuaClassBase::SetBase(const std::type_info& base, void* (*toBase)(void*)) {
     mInfo.baseType = base;
     mInfo.toBase = toBase;
@@ -13,17 +19,16 @@ void LuaClassBase::SetBase(const std::type_info& base, void* (*toBase)(void*)) {
 
 void LuaClassBase::AddForm(const std::string& name, LuaMember::Kind kind, const LuaFunctorType& type, const void* f,
                            size_t self, Names names) {
-    mInfo.Member(name, kind).overloads.emplace_back(type, f, self, std::move(names), HostReceiver());
-    mLast = name;
-    mLastKind = kind;
+    LuaMember& m = mInfo.Member(name, kind);
+    m.overloads.emplace_back(type, f, self, std::move(names), HostReceiver());
+    Remember(m);
 }
 
 void LuaClassBase::AddRaw(const std::string& name, lua_CFunction f, bool isStatic, std::vector<LuaTypeDesc> params,
                           LuaTypeDesc result, Names names) {
-    mInfo.Member(name, isStatic ? LuaMember::Kind::Static : LuaMember::Kind::Method)
-        .overloads.emplace_back(f, std::move(params), std::move(result), std::move(names), !isStatic && HostReceiver());
-    mLast = name;
-    mLastKind = isStatic ? LuaMember::Kind::Static : LuaMember::Kind::Method;
+    LuaMember& m = mInfo.Member(name, isStatic ? LuaMember::Kind::Static : LuaMember::Kind::Method);
+    m.overloads.emplace_back(f, std::move(params), std::move(result), std::move(names), !isStatic && HostReceiver());
+    Remember(m);
 }
 
 void LuaClassBase::SetAccessors(const std::string& name, LuaMember::Kind kind, size_t self,
@@ -32,25 +37,24 @@ void LuaClassBase::SetAccessors(const std::string& name, LuaMember::Kind kind, s
     LuaMember& m = mInfo.Member(name, kind);
     m.getter.emplace(getterType, getter, self, Names{}, HostReceiver());
     if (setterType) m.setter.emplace(*setterType, setter, self, Names{}, HostReceiver());
-    mLast = name;
-    mLastKind = kind;
+    Remember(m);
 }
 
-void LuaClassBase::SetFieldDoc(const std::string& field, std::string text) {
-    mInfo.fieldDocs.resize(mInfo.fields.size());
+void LuaClassBase::SetFieldDoc(const std::string& field, const char* text) {
+    mInfo.fieldDocs.resize(mInfo.fields.size(), "");
     for (size_t i = 0; i < mInfo.fields.size(); ++i)
         if (mInfo.fields[i].first == field) {
-            mInfo.fieldDocs[i] = std::move(text);
+            mInfo.fieldDocs[i] = text;
             return;
         }
     throw std::logic_error("'" + mInfo.fullName + "' has no field '" + field + "' to describe");
 }
 
-void LuaClassBase::SetDoc(std::string text) {
-    if (mLast.empty())
-        mInfo.doc = std::move(text);
+void LuaClassBase::SetDoc(const char* text) {
+    if (LuaMember* m = Last())
+        m->doc = text;
     else
-        mInfo.Member(mLast, mLastKind).doc = std::move(text);
+        mInfo.doc = text;
 }
 
 namespace {
@@ -71,15 +75,16 @@ void LuaClassBase::SetCallback(LuaTypeDesc (*desc)(), Names names) {
     LuaTypeDesc typed = desc();
     typed.names = std::move(names);
     bool done = false;
-    if (!mLast.empty()) {
-        LuaMember& m = mInfo.Member(mLast, mLastKind);
-        if (m.getter) done = Retype(m.getter->result, typed);
+    if (LuaMember* last = Last()) {
+        LuaMember& m = *last;
+        if (m.getter) done = Retype(m.getter->Result(), typed);
         if (m.setter && !m.setter->params.empty()) done = Retype(m.setter->params.front(), typed) || done;
         if (!m.overloads.empty())
             for (auto& p : m.overloads.back().params) done = Retype(p, typed) || done;
     }
     if (!done)
-        throw std::logic_error("'" + mInfo.fullName + "." + mLast + "' takes no function for Callback to describe");
+        throw std::logic_error("'" + mInfo.fullName + "." + (Last() ? Last()->name : std::string()) +
+                               "' takes no function for Callback to describe");
 }
 
 }  // namespace engine::lua

@@ -45,9 +45,9 @@ protected:
                       const void* getter, const LuaFunctorType* setterType, const void* setter);
 
     // Describes the member bound last, or the class when no member is bound yet.
-    void SetDoc(std::string text);
+    void SetDoc(const char* text);
     // Describes a value type's field; throws std::logic_error for a field it does not have.
-    void SetFieldDoc(const std::string& field, std::string text);
+    void SetFieldDoc(const std::string& field, const char* text);
     // Gives the callbacks of the member bound last (its value, or the function parameters of its
     // last form) the type `desc` makes, with these parameter names. Throws std::logic_error
     // when that member takes or holds no function.
@@ -57,8 +57,11 @@ protected:
     bool HostReceiver() const;
 
     LuaClassInfo& mInfo;
-    std::string mLast;  // the member bound last, for Doc
-    LuaMember::Kind mLastKind = LuaMember::Kind::Method;
+    // The member bound last, for Doc and Callback (null before the first): its place, not its
+    // name, so that describing it is no search.
+    void Remember(const LuaMember& m);
+    LuaMember* Last();
+    size_t mLast = 0;  // 1 + its index in mInfo.members, 0 for none
 };
 
 template <class T>
@@ -75,8 +78,8 @@ public:
 
     // A one-line description of the member bound just before (of the class, when first):
     //   .Method("Play", &A::Play).Doc("Starts the animation from its first frame.")
-    LuaClass& Doc(std::string text) {
-        SetDoc(std::move(text));
+    LuaClass& Doc(LuaDocText text) {
+        SetDoc(text.text);
         return *this;
     }
 
@@ -90,8 +93,8 @@ public:
     }
 
     // A one-line description of a value type's table field ("x", "width", ...).
-    LuaClass& FieldDoc(const std::string& field, std::string text) {
-        SetFieldDoc(field, std::move(text));
+    LuaClass& FieldDoc(const std::string& field, LuaDocText text) {
+        SetFieldDoc(field, text.text);
         return *this;
     }
 

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -43,38 +44,54 @@ void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* funct
     lua_pushcclosure(L, receiver && type.method ? type.method : type.call, 1);
 }
 
+const std::vector<LuaTypeDesc>& LuaDescList::Items() const {
+    if (!mBuilt) {
+        mItems.reserve(mCount);
+        for (size_t i = 0; i < mCount; ++i) mItems.push_back(mMake[i]());
+        mBuilt = true;
+    }
+    return mItems;
+}
+
 LuaCallable::LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, std::vector<std::string> names,
                          bool receiver)
-    : matches(type.matches), result(type.result()), names(std::move(names)), mType(&type),
-      mFunctor(CopyOf(type, functor)), mReceiver(receiver && self > 0) {
-    for (size_t i = self; i < type.arity; ++i) params.push_back(type.params[i]());
+    : matches(type.matches), params(type.params + std::min(self, type.arity), type.arity - std::min(self, type.arity)),
+      names(std::move(names)), mResult(&type.result, 1), mType(&type),
+      mFunctor(FitsInline(type) ? nullptr : CopyOf(type, functor)), mReceiver(receiver && self > 0) {
+    if (!mFunctor) std::memcpy(mInline, functor, type.size);
 }
 
 LuaCallable::LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result,
                          std::vector<std::string> names, bool receiver)
-    : matches([](lua_State*) { return true; }), params(std::move(params)), result(std::move(result)),
-      names(std::move(names)), variadic(true), mRaw(raw), mReceiver(receiver) {}
+    : matches([](lua_State*) { return true; }), params(std::move(params)), names(std::move(names)), variadic(true),
+      mResult(std::vector<LuaTypeDesc>{std::move(result)}), mRaw(raw), mReceiver(receiver) {}
 
 LuaCallable::LuaCallable(const LuaCallable& other)
-    : matches(other.matches), params(other.params), result(other.result), names(other.names),
-      variadic(other.variadic), mType(other.mType), mFunctor(other.mFunctor ? CopyOf(*other.mType, other.mFunctor) : nullptr),
-      mRaw(other.mRaw), mReceiver(other.mReceiver) {}
+    : matches(other.matches), params(other.params), names(other.names), variadic(other.variadic),
+      mResult(other.mResult), mType(other.mType),
+      mFunctor(other.mFunctor ? CopyOf(*other.mType, other.mFunctor) : nullptr), mRaw(other.mRaw),
+      mReceiver(other.mReceiver) {
+    std::memcpy(mInline, other.mInline, INLINE_SIZE);
+}
 
 LuaCallable::LuaCallable(LuaCallable&& other) noexcept
-    : matches(other.matches), params(std::move(other.params)), result(std::move(other.result)),
-      names(std::move(other.names)), variadic(other.variadic), mType(other.mType),
-      mFunctor(std::exchange(other.mFunctor, nullptr)), mRaw(other.mRaw), mReceiver(other.mReceiver) {}
+    : matches(other.matches), params(std::move(other.params)), names(std::move(other.names)),
+      variadic(other.variadic), mResult(std::move(other.mResult)), mType(other.mType),
+      mFunctor(std::exchange(other.mFunctor, nullptr)), mRaw(other.mRaw), mReceiver(other.mReceiver) {
+    std::memcpy(mInline, other.mInline, INLINE_SIZE);
+}
 
 LuaCallable& LuaCallable::operator=(LuaCallable other) noexcept {
     std::swap(matches, other.matches);
     std::swap(params, other.params);
-    std::swap(result, other.result);
     std::swap(names, other.names);
     std::swap(variadic, other.variadic);
+    std::swap(mResult, other.mResult);
     std::swap(mType, other.mType);
     std::swap(mFunctor, other.mFunctor);
     std::swap(mRaw, other.mRaw);
     std::swap(mReceiver, other.mReceiver);
+    std::swap(mInline, other.mInline);
     return *this;
 }
 
@@ -89,7 +106,7 @@ void LuaCallable::Push(lua_State* L) const {
         lua_pushcfunction(L, mRaw);
         lua_pushcclosure(L, mReceiver ? &GuardedRawMethod : &GuardedRaw, 1);
     } else {
-        PushFunctorCopy(L, *mType, mFunctor, mReceiver);
+        PushFunctorCopy(L, *mType, Functor(), mReceiver);
     }
 }
 

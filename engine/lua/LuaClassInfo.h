@@ -37,6 +37,36 @@ struct LuaFunctorType {
 // `receiver`: the first value must be a live object of a bound class (a method's own object).
 void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* functor, bool receiver = false);
 
+// The descriptions of a form's parameters (or its one result). A typed form keeps the functions
+// that make them and builds them when first asked (the listing, the editor stubs, a Callback
+// retype): building a description per form at registration was a noticeable share of the start.
+class LuaDescList {
+public:
+    LuaDescList() = default;
+    LuaDescList(std::vector<LuaTypeDesc> built) : mItems(std::move(built)), mBuilt(true) {}
+    LuaDescList(LuaTypeDesc (*const* make)(), size_t count) : mMake(make), mCount(count) {}
+
+    size_t size() const { return mBuilt ? mItems.size() : mCount; }
+    bool empty() const { return size() == 0; }
+    const LuaTypeDesc& operator[](size_t i) const { return Items()[i]; }
+    LuaTypeDesc& operator[](size_t i) { return Items()[i]; }
+    const LuaTypeDesc& front() const { return Items().front(); }
+    LuaTypeDesc& front() { return Items().front(); }
+    std::vector<LuaTypeDesc>::const_iterator begin() const { return Items().begin(); }
+    std::vector<LuaTypeDesc>::const_iterator end() const { return Items().end(); }
+    std::vector<LuaTypeDesc>::iterator begin() { return Items().begin(); }
+    std::vector<LuaTypeDesc>::iterator end() { return Items().end(); }
+
+    const std::vector<LuaTypeDesc>& Items() const;
+    std::vector<LuaTypeDesc>& Items() { return const_cast<std::vector<LuaTypeDesc>&>(std::as_const(*this).Items()); }
+
+private:
+    mutable std::vector<LuaTypeDesc> mItems;
+    LuaTypeDesc (*const* mMake)() = nullptr;  // `mCount` entries, used once
+    size_t mCount = 0;
+    mutable bool mBuilt = false;
+};
+
 // One callable form: a method (self first), a static function, a getter or a setter.
 struct LuaCallable {
     LuaCallable() = default;
@@ -55,18 +85,37 @@ struct LuaCallable {
     // Pushes the C closure that runs it.
     void Push(lua_State* L) const;
 
+    // What it returns (Multi for several values), built when first asked.
+    const LuaTypeDesc& Result() const { return mResult.front(); }
+    LuaTypeDesc& Result() { return mResult.front(); }
+
     // Whether the values on the stack fit this form (overload choice).
     bool (*matches)(lua_State*) = nullptr;
-    std::vector<LuaTypeDesc> params;  // self excluded
-    LuaTypeDesc result;
+    LuaDescList params;               // self excluded
     std::vector<std::string> names;   // parameter names for the listing, may be short
     bool variadic = false;            // a raw function taking any values
 
 private:
+    LuaDescList mResult;                    // one entry
     const LuaFunctorType* mType = nullptr;  // null for a raw function
-    void* mFunctor = nullptr;               // this form's own copy
+    void* mFunctor = nullptr;               // this form's own copy, when it is not inline
     int (*mRaw)(lua_State*) = nullptr;
     bool mReceiver = false;
+    // A small functor copied as bytes (a function pointer, a lambda without captures) is kept
+    // in the form itself: hundreds of forms are made at each start.
+    static constexpr size_t INLINE_SIZE = 16;
+    alignas(8) unsigned char mInline[INLINE_SIZE] = {};
+    static bool FitsInline(const LuaFunctorType& type) {
+        return !type.copy && !type.destroy && type.size <= INLINE_SIZE;
+    }
+    const void* Functor() const { return mFunctor ? mFunctor : mInline; }
+};
+
+// A one-line description for the listing: a string literal, kept by its address rather than
+// copied at registration (there is one per member, and the start made them all).
+struct LuaDocText {
+    consteval LuaDocText(const char* literal) : text(literal) {}
+    const char* text;
 };
 
 struct LuaMember {
@@ -76,7 +125,7 @@ struct LuaMember {
     std::vector<LuaCallable> overloads;  // Method, Static, Meta
     std::optional<LuaCallable> getter;   // Property, StaticProperty
     std::optional<LuaCallable> setter;
-    std::string doc;  // one line for the listing and the editor stubs
+    const char* doc = "";  // one line for the listing and the editor stubs (a literal)
 };
 
 struct LuaClassInfo {
@@ -94,8 +143,8 @@ struct LuaClassInfo {
     bool isObject = false;               // an engine::Object: held by Ref, null once destroyed
     std::vector<LuaMember> members;      // in the order they were bound
     std::vector<std::pair<std::string, LuaTypeDesc>> fields;  // Value: the fields of its tables
-    std::vector<std::string> fieldDocs;  // Value: one line per field, in the order of `fields`
-    std::string doc;                     // one line for the listing and the editor stubs
+    std::vector<const char*> fieldDocs;  // Value: one line per field, in the order of `fields` (literals)
+    const char* doc = "";                // one line for the listing and the editor stubs (a literal)
     std::vector<std::pair<std::string, double>> enumValues;
     int metatableRef = -2;               // LUA_NOREF until built
     int classTableRef = -2;

@@ -328,6 +328,7 @@ LuaState::Run::Run(lua_State* L) : mState(From(L)) {
             mState->mWatch->limitSeconds = limit;
             mState->mWatch->allowedNs = static_cast<int64_t>((limit + mState->mLimits.watchdogGraceSeconds) * 1e9);
             mState->mWatch->startedNs = now;
+            LuaWatchdog::Arm();
         }
     }
     ++mState->mMemory->enforcing;

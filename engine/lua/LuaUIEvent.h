@@ -28,7 +28,7 @@ struct LuaUIEvent {
 // Binds the event type E (a LuaUIEvent with LuaStack<E> : LuaCopyStack<E>) under `name`, with
 // `doc` as the class's one-line description.
 template <class E, class Owner, class... Args>
-void BindUIEvent(LuaBinder& b, const std::string& name, const std::string& doc) {
+void BindUIEvent(LuaBinder& b, const std::string& name, LuaDocText doc) {
     using Listener = typename ui::UIEvent<Args...>::Listener;
     b.Class<E>(name)
         .Doc(doc)

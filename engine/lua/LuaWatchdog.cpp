@@ -67,8 +67,15 @@ void LuaWatchdog::Enable(int exitStatus) {
     Dog& dog = TheDog();
     std::lock_guard lock(dog.mutex);
     dog.exitStatus = exitStatus;
-    if (!dog.thread.joinable()) dog.thread = std::thread([&dog] { dog.Run(); });
     dog.on = true;
+    if (!dog.thread.joinable()) sUnarmed = true;
+}
+
+void LuaWatchdog::StartThread() {
+    Dog& dog = TheDog();
+    std::lock_guard lock(dog.mutex);
+    if (dog.on && !dog.thread.joinable()) dog.thread = std::thread([&dog] { dog.Run(); });
+    sUnarmed = false;
 }
 
 bool LuaWatchdog::enabled() { return TheDog().on.load(); }

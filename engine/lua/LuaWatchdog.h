@@ -22,10 +22,20 @@ public:
     // Starts watching, ending a stuck process with `exitStatus`. Off until asked (tests and
     // tools that embed a state keep their own ways).
     static void Enable(int exitStatus);
+    // Called as a watched call begins: the watching thread is made then, not when the watchdog
+    // is enabled, so the start of the process does not wait for it and a run that never calls
+    // a script never makes it.
+    static void Arm() {
+        if (sUnarmed.load(std::memory_order_relaxed)) StartThread();
+    }
     static bool enabled();
     static std::shared_ptr<Watch> Add();
     static void Remove(const std::shared_ptr<Watch>& watch);
     static int64_t NowNs();
+
+private:
+    static void StartThread();
+    static inline std::atomic<bool> sUnarmed{false};  // enabled, its thread not made yet
 };
 
 }  // namespace engine::lua

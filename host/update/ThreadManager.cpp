@@ -42,7 +42,13 @@ const T& Param(const ThreadEvent& ev, size_t index) {
 ThreadManager::~ThreadManager() { StopWorker(); }
 
 void ThreadManager::Start() {
-    if (!mWorker.joinable()) mWorker = std::thread([this] { Run(); });
+    std::lock_guard<std::mutex> lock(mLock);
+    mStarted = true;
+    if (!mEvents.empty()) StartWorkerLocked();
+}
+
+void ThreadManager::StartWorkerLocked() {
+    if (mStarted && !mStopping && !mWorker.joinable()) mWorker = std::thread([this] { Run(); });
 }
 
 void ThreadManager::OnDestroy() { StopWorker(); }
@@ -67,6 +73,7 @@ void ThreadManager::AddEvent(ThreadEvent ev, Callback func) {
         std::lock_guard<std::mutex> lock(mLock);
         mCallback = std::move(func);
         mEvents.push_back(std::move(ev));
+        StartWorkerLocked();
     }
     engine::BackgroundWork::Begin();
     mWake.notify_one();

@@ -41,7 +41,8 @@ public:
     bool stopping() const { return mStopping; }
 
 protected:
-    // The worker starts when the manager first runs.
+    // The worker starts once the manager runs and has an event: most starts unpack nothing, and
+    // a thread made for nothing was a share of the start.
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -52,6 +53,7 @@ private:
     void Extract(std::istream& archive, const std::string& destination);
     void Report(const NotiData& data);
     void StopWorker();
+    void StartWorkerLocked();
 
     mutable std::mutex mLock;
     std::condition_variable mWake;
@@ -62,7 +64,8 @@ private:
     Callback mMainCallback;
     mutable std::mutex mPostLock;
     std::deque<NotiData> mPosted;
-    std::thread mWorker;
+    std::thread mWorker;    // made under mLock
+    bool mStarted = false;  // Start has run (under mLock)
     std::atomic<bool> mStopping{false};
 };
 

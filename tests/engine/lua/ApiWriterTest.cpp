@@ -1,6 +1,7 @@
 // The editor stubs written from the binding records: component lookups answer the class each type
 // name selects, value types list their fields and operators, callbacks carry their parameters,
-// and a callback annotation on a member that takes no function is refused at binding time.
+// a callback annotation on a member that takes no function is refused at binding time, and the
+// descriptions, built on demand, land where the binding lines put them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -146,6 +147,45 @@ TEST_F(ApiWriterTest, ACallbackAnnotationOnAMemberThatTakesNoFunctionIsRefused) 
     EXPECT_THROW(state.binder().Class<Gauge>("Test.Gauge").Property("level", &Gauge::level).Callback<void()>(),
                  std::logic_error);
     EXPECT_THROW(state.binder().Class<Gauge>("Test.Gauge").Callback<void()>(), std::logic_error);
+}
+
+// Descriptions are kept as the binding lines give them and built when first asked: each Doc lands
+// on the member bound just before it (also when a second description continues the class and its
+// member list grows), and a form copied before anything described it lists what the original does.
+TEST_F(ApiWriterTest, DocsLandOnTheMemberBoundBeforeAndFormsAreDescribedOnDemand) {
+    engine::lua::LuaState state;
+    LuaBinder& b = state.binder();
+    b.Class<Gauge>("Test.Gauge").Doc("A gauge.").Property("level", &Gauge::level).Doc("How full it is.");
+    b.Class<Gauge>("Test.Gauge")
+        .Method("Fill", [](Gauge& g, int by, const std::string&) { g.level += by; return g.level > 9; },
+                std::vector<std::string>{"by", "why"})
+        .Doc("Fills it.")
+        .Method("Empty", [](Gauge& g) { g.level = 0; })
+        .Method("Shake", [](Gauge&) {})
+        .Doc("Shakes it.")
+        .Property("onStep", &Gauge::onStep)
+        .Callback<void(engine::GameObject*, int)>({"go", "step"})
+        .Doc("Runs at each step.");
+
+    const engine::lua::LuaClassInfo* info = b.Find(typeid(Gauge));
+    ASSERT_NE(info, nullptr);
+    const engine::lua::LuaCallable copy = info->Find("Fill")->overloads.front();
+    const engine::lua::LuaCallable& fill = info->Find("Fill")->overloads.front();
+    ASSERT_EQ(copy.params.size(), 2u);
+    ASSERT_EQ(fill.params.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(copy.params[i].kind, fill.params[i].kind);
+    EXPECT_EQ(copy.Result().kind, engine::lua::LuaTypeDesc::Kind::Boolean);
+
+    std::string out = engine::lua::LuaApiWriter(b).Stubs();
+    EXPECT_NE(out.find("--- A gauge.\n---@class Test.Gauge"), std::string::npos);
+    std::string cls = ClassBlock(out, "Test.Gauge");
+    EXPECT_NE(cls.find("---@field level integer How full it is.\n"), std::string::npos) << cls;
+    EXPECT_NE(cls.find(", step: integer) Runs at each step.\n"), std::string::npos) << cls;
+    EXPECT_EQ(MemberBlock(out, "Test.Gauge:Fill"),
+              "\n\n--- Fills it.\n---@param by integer\n---@param why string\n---@return boolean\n"
+              "function Test.Gauge:Fill(by, why) end");
+    EXPECT_EQ(MemberBlock(out, "Test.Gauge:Empty"), "\n\nfunction Test.Gauge:Empty() end");
+    EXPECT_NE(MemberBlock(out, "Test.Gauge:Shake").find("--- Shakes it.\n"), std::string::npos);
 }
 
 }  // namespace
