@@ -5,6 +5,8 @@
 // The programs are found as the start-up benchmark finds them (LUMEN_BIN, LUMEN_SOURCE_DIR).
 #include <benchmark/benchmark.h>
 
+#include "BenchPrograms.h"
+
 #include "ChildProcess.h"
 
 #include <chrono>
@@ -20,12 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using bench::ReadFile;
 
 void WriteFile(const fs::path& p, const std::string& text) {
     fs::path tmp = p.string() + ".new";

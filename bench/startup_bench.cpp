@@ -17,6 +17,8 @@
 // LUMEN_SERVE_BIN, LUMEN_SOURCE_DIR, LUAJIT_BIN and LUMEN_ANCHOR_BIN.
 #include <benchmark/benchmark.h>
 
+#include "BenchPrograms.h"
+
 #include "ChildProcess.h"
 #include "RatioReporter.h"
 
@@ -42,17 +44,8 @@ using Clock = std::chrono::steady_clock;
 const std::string MARKER = "startup-bench: main";
 constexpr std::chrono::seconds PLAYER_TIMEOUT{60};
 
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : "";
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using bench::Env;
+using bench::ReadFile;
 
 // The programs under test and the source tree, found once.
 struct Programs {
@@ -65,56 +58,19 @@ struct Programs {
 
 private:
     static Programs Find() {
-        fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path();
-        auto pick = [&](const char* env, const fs::path& relative) {
-            std::string v = Env(env);
-            fs::path p = v.empty() ? build / relative : fs::path(v);
-            if (!fs::exists(p)) throw std::runtime_error("cannot find " + p.string() + " (set " + env + ")");
-            return fs::absolute(p).string();
-        };
         Programs p;
-        p.lumen = pick("LUMEN_BIN", "apps/lumen/lumen");
-        p.pack = pick("LUMEN_PACK_BIN", "apps/lumen-pack/lumen-pack");
-        p.serve = pick("LUMEN_SERVE_BIN", "apps/lumen-serve/lumen-serve");
-        p.anchor = pick("LUMEN_ANCHOR_BIN", "bench/lumen_anchor_framework");
-        p.source = Env("LUMEN_SOURCE_DIR");
-        if (p.source.empty()) {
-            std::smatch m;
-            std::string cache = ReadFile(build / "CMakeCache.txt");
-            if (std::regex_search(cache, m, std::regex("Lumen_SOURCE_DIR:STATIC=([^\n]*)"))) p.source = m[1];
-        }
-        if (p.source.empty() || !fs::exists(fs::path(p.source) / "samples/demo/app"))
-            throw std::runtime_error("cannot find the source tree (set LUMEN_SOURCE_DIR)");
+        p.lumen = bench::BuiltProgram("LUMEN_BIN", "apps/lumen/lumen");
+        p.pack = bench::BuiltProgram("LUMEN_PACK_BIN", "apps/lumen-pack/lumen-pack");
+        p.serve = bench::BuiltProgram("LUMEN_SERVE_BIN", "apps/lumen-serve/lumen-serve");
+        p.anchor = bench::BuiltProgram("LUMEN_ANCHOR_BIN", "bench/lumen_anchor_framework");
+        p.source = bench::SourceDir("samples/demo/app");
         p.luajit = Env("LUAJIT_BIN");
-        if (p.luajit.empty()) {
-            std::stringstream path(Env("PATH"));
-            for (std::string dir; std::getline(path, dir, ':');)
-                if (!dir.empty() && ::access((fs::path(dir) / "luajit").c_str(), X_OK) == 0) {
-                    p.luajit = (fs::path(dir) / "luajit").string();
-                    break;
-                }
-        }
+        if (p.luajit.empty()) p.luajit = bench::OnPath("luajit");
         return p;
     }
 };
 
-// One folder for everything this run makes, removed at the end.
-const fs::path& Scratch() {
-    struct Folder {
-        fs::path path;
-        Folder() {
-            std::random_device rd;
-            path = fs::temp_directory_path() / ("lumen-bench-startup-" + std::to_string(rd()));
-            fs::create_directories(path);
-        }
-        ~Folder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static Folder folder;
-    return folder.path;
-}
+const fs::path& Scratch() { return bench::Scratch("lumen-bench-startup-"); }
 
 // A packed copy of the game under `root`: root/src (the source with the marker), root/server
 // and root/app (the sample's application package with the packed StreamingAssets).

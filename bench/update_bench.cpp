@@ -12,6 +12,8 @@
 // LUMEN_SERVE_BIN, LUMEN_SOURCE_DIR override); nginx on PATH or in /usr/sbin (NGINX_BIN).
 #include <benchmark/benchmark.h>
 
+#include "BenchPrograms.h"
+
 #include "ChildProcess.h"
 #include "DelayProxy.h"
 #include "RatioReporter.h"
@@ -42,17 +44,9 @@ constexpr size_t FILE_BYTES = 125'000;  // 400 of them: 50 MB
 constexpr std::chrono::milliseconds ONE_WAY_DELAY{25};
 constexpr std::chrono::seconds PLAYER_TIMEOUT{180};
 
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : "";
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using bench::Env;
+using bench::OnPath;
+using bench::ReadFile;
 
 void WriteFile(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary);
@@ -69,35 +63,12 @@ struct Programs {
     }
 
 private:
-    static std::string OnPath(const std::string& name, const std::vector<std::string>& extra = {}) {
-        std::stringstream path(Env("PATH"));
-        std::vector<std::string> dirs;
-        for (std::string dir; std::getline(path, dir, ':');) dirs.push_back(dir);
-        dirs.insert(dirs.end(), extra.begin(), extra.end());
-        for (const auto& dir : dirs)
-            if (!dir.empty() && ::access((fs::path(dir) / name).c_str(), X_OK) == 0) return (fs::path(dir) / name).string();
-        return "";
-    }
     static Programs Find() {
-        fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path();
-        auto pick = [&](const char* env, const fs::path& relative) {
-            std::string v = Env(env);
-            fs::path p = v.empty() ? build / relative : fs::path(v);
-            if (!fs::exists(p)) throw std::runtime_error("cannot find " + p.string() + " (set " + env + ")");
-            return fs::absolute(p).string();
-        };
         Programs p;
-        p.lumen = pick("LUMEN_BIN", "apps/lumen/lumen");
-        p.pack = pick("LUMEN_PACK_BIN", "apps/lumen-pack/lumen-pack");
-        p.serve = pick("LUMEN_SERVE_BIN", "apps/lumen-serve/lumen-serve");
-        p.source = Env("LUMEN_SOURCE_DIR");
-        if (p.source.empty()) {
-            std::smatch m;
-            std::string cache = ReadFile(build / "CMakeCache.txt");
-            if (std::regex_search(cache, m, std::regex("Lumen_SOURCE_DIR:STATIC=([^\n]*)"))) p.source = m[1];
-        }
-        if (p.source.empty() || !fs::exists(fs::path(p.source) / "tests/data/e2egame"))
-            throw std::runtime_error("cannot find the source tree (set LUMEN_SOURCE_DIR)");
+        p.lumen = bench::BuiltProgram("LUMEN_BIN", "apps/lumen/lumen");
+        p.pack = bench::BuiltProgram("LUMEN_PACK_BIN", "apps/lumen-pack/lumen-pack");
+        p.serve = bench::BuiltProgram("LUMEN_SERVE_BIN", "apps/lumen-serve/lumen-serve");
+        p.source = bench::SourceDir("tests/data/e2egame");
         p.nginx = Env("NGINX_BIN");
         if (p.nginx.empty()) p.nginx = OnPath("nginx", {"/usr/sbin", "/sbin"});
         p.curl = OnPath("curl");
@@ -105,22 +76,7 @@ private:
     }
 };
 
-const fs::path& Scratch() {
-    struct Folder {
-        fs::path path;
-        Folder() {
-            std::random_device rd;
-            path = fs::temp_directory_path() / ("lumen-bench-update-" + std::to_string(rd()));
-            fs::create_directories(path);
-        }
-        ~Folder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static Folder folder;
-    return folder.path;
-}
+const fs::path& Scratch() { return bench::Scratch("lumen-bench-update-"); }
 
 // The 400 files' bytes, made once (the same for every server).
 const std::vector<std::string>& Payload() {
