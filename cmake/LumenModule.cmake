@@ -65,11 +65,12 @@ function(lumen_unit_test name dir)
     PROPERTIES LABELS unit ENVIRONMENT "LUMEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# A source that expands a single-header library's implementation (#define STB_..._IMPLEMENTATION)
-# must stay a translation unit of its own in a unity build.
+# A source that defines a macro changing what a header declares (#define STB_..._IMPLEMENTATION,
+# #define LUMEN_..._LIBRARY_SOURCE) before including it must stay a translation unit of its own
+# in a unity build: merged, the header's include guard would carry the macro into its neighbours.
 function(lumen_unity_exclusions)
   foreach(src ${ARGN})
-    file(STRINGS ${src} impl REGEX "^#define [A-Z0-9_]+_IMPLEMENTATION")
+    file(STRINGS ${src} impl REGEX "^#define [A-Z0-9_]+_(IMPLEMENTATION|LIBRARY_SOURCE)")
     if(impl)
       set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
