@@ -160,11 +160,11 @@ void CheckSound(const std::string& display, const std::string& ext, const std::s
             out.push_back(display + ": cannot be checked as a WAV sound (" + missing + ")");
             return;
         }
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
         SDL_RWops* rw = sdl->SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (rw && sdl->SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+        if (rw && sdl->SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) {
             sdl->SDL_FreeWAV(buffer);
             return;
         }

@@ -29,17 +29,17 @@ TEST(SdlLibraryTest, SdlIsMappedOnlyWhenFirstAskedForAndThenWorks) {
 
     // The table reaches the real library: SDL reads a WAV and rejects junk with a reason.
     std::string wav = testsupport::WavBytes(0.1f);
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(sdl->SDL_LoadWAV_RW(sdl->SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &buffer, &length),
+    ASSERT_NE(sdl->SDL_LoadWAV_RW(sdl->SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &format, &buffer, &length),
               nullptr)
         << sdl->SDL_GetError();
-    EXPECT_EQ(spec.freq, 8000);
-    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(format.freq, 8000);
+    EXPECT_EQ(format.channels, 1);
     sdl->SDL_FreeWAV(buffer);
     std::string junk = "RIFF not a sound";
-    EXPECT_EQ(sdl->SDL_LoadWAV_RW(sdl->SDL_RWFromConstMem(junk.data(), static_cast<int>(junk.size())), 1, &spec, &buffer, &length),
+    EXPECT_EQ(sdl->SDL_LoadWAV_RW(sdl->SDL_RWFromConstMem(junk.data(), static_cast<int>(junk.size())), 1, &format, &buffer, &length),
               nullptr);
     EXPECT_STRNE(sdl->SDL_GetError(), "");
 
