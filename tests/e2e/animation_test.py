@@ -6,14 +6,12 @@ completed, counted from the frame it was started, and the last screenshot shows 
 one must have stopped on."""
 import os
 import shutil
-import struct
 import subprocess
 import tempfile
 import unittest
-import zlib
 
 from lumenrun import LUMEN, PACK, PLAYER_APP, SOURCE
-from pngfile import read_png
+from pngfile import encode_png, read_png
 
 GAME = os.path.join(SOURCE, "tests", "data", "e2egame")
 TIMEOUT = 180
@@ -21,18 +19,9 @@ TIMEOUT = 180
 
 def write_png(path, width, height, pixel):
     """pixel(x, y) -> (r, g, b), y counted from the top row, as image files have it."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(bytes(pixel(x, y)) + b"\xff")
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
+    rows = [b"".join(bytes(pixel(x, y)) + b"\xff" for x in range(width)) for y in range(height)]
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
+        f.write(encode_png(width, height, rows))
 
 
 # Sheet cell (column c, row r counted from the bottom of the texture, as UV space has it).

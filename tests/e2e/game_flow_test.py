@@ -13,7 +13,8 @@ import tempfile
 import threading
 import time
 import unittest
-import zlib
+
+from pngfile import solid_png
 
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN")
@@ -33,15 +34,6 @@ OWN_SCRIPTS, OTHER_SCRIPTS = ("lua64", "lua32") if struct.calcsize("P") == 8 els
 # The message box's buttons on the 1280x720 screen of the player package: the box is centred,
 # its buttons row sits 112 px below the centre, OK 130 px left of it and Cancel 130 px right.
 OK_BUTTON, CANCEL_BUTTON = (510, 472), (770, 472)
-
-
-def png(w, h, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba) * w for _ in range(h))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 def read_list(path):
@@ -170,8 +162,8 @@ class Flow:
             script = f.read()
         self.write_src("Lua/main.lua", script.replace('MARK = "v1"', 'MARK = "v2"'))
         self.write_src("Assets/data/words.txt", "second words")
-        self.write_src("Assets/ui/hud/bar.png", png(3, 2, (200, 10, 10, 255)))
-        self.write_src("Assets/ui/extra/star.png", png(2, 2, (250, 220, 0, 255)))
+        self.write_src("Assets/ui/hud/bar.png", solid_png(3, 2, (200, 10, 10, 255)))
+        self.write_src("Assets/ui/extra/star.png", solid_png(2, 2, (250, 220, 0, 255)))
 
     # --- the player ---------------------------------------------------------------------------
 

@@ -15,8 +15,9 @@ import sys
 import tempfile
 import time
 import unittest
-import zlib
 import hashlib
+
+from pngfile import solid_png
 
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN")
@@ -28,15 +29,6 @@ NGINX = os.environ.get("NGINX_BIN") or shutil.which("nginx") or next(
 TIMEOUT = 120
 OTHER_SCRIPTS = "lua32" if struct.calcsize("P") == 8 else "lua64"
 UPDATE_FILE = re.compile(r": Update file: (\S+)\?r=\d+$")
-
-
-def png(w, h, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba) * w for _ in range(h))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 def read_list(path):
@@ -155,8 +147,8 @@ class NginxUpdate(unittest.TestCase):
             script = f.read()
         self.write_src("Lua/main.lua", re.sub(r'MARK = "v\d+"', 'MARK = "%s"' % mark, script))
         self.write_src("Assets/data/words.txt", words)
-        self.write_src("Assets/ui/hud/bar.png", png(3, 2, colour))
-        self.write_src("Assets/ui/extra/star.png", png(2, 2, colour))
+        self.write_src("Assets/ui/hud/bar.png", solid_png(3, 2, colour))
+        self.write_src("Assets/ui/extra/star.png", solid_png(2, 2, colour))
 
     def play(self, frames=None):
         """One headless run; a run whose update stops never starts the game, so it is given a

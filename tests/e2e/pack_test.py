@@ -3,14 +3,14 @@ import hashlib
 import os
 import pty
 import shutil
-import struct
 import subprocess
 import tempfile
 import unittest
 import urllib.parse
 import urllib.request
 import zipfile
-import zlib
+
+from pngfile import solid_png
 
 PACK = os.environ.get("LUMEN_PACK_BIN")
 SRC = os.path.join(os.environ["LUMEN_SOURCE_DIR"], "tests", "data", "packsrc")
@@ -43,15 +43,6 @@ def read_list(path):
         if len(fields) >= 3:
             entries[fields[0]] = (fields[1], int(fields[2]))
     return entries
-
-
-def png(w, h, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba) * w for _ in range(h))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 @unittest.skipUnless(PACK, "LUMEN_PACK_BIN is not set")
@@ -92,9 +83,9 @@ class Pack(unittest.TestCase):
         out, _ = self.build("before")
         src = self.copy_src()
         with open(os.path.join(src, "Assets", "ui", "theme", "skin.png"), "wb") as f:
-            f.write(png(4, 4, (10, 20, 30, 255)))
+            f.write(solid_png(4, 4, (10, 20, 30, 255)))
         with open(os.path.join(src, "Assets", "icons", "items", "shield.png"), "wb") as f:
-            f.write(png(8, 8, (1, 1, 1, 255)))
+            f.write(solid_png(8, 8, (1, 1, 1, 255)))
         after, _ = self.build("after", src)
         for listname, changed in (("version.txt", {"ui_theme.ab"}), ("pversion.txt", {"icons_items_shield.ab"})):
             old = read_list(os.path.join(out, "android", listname))

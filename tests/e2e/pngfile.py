@@ -1,7 +1,22 @@
-"""The screenshots the player writes, decoded with the standard library alone."""
+"""The screenshots the player writes, decoded with the standard library alone, and the small
+images the tests pack, encoded with it."""
 import struct
 import zlib
 from itertools import accumulate, repeat
+
+
+def encode_png(width, height, rows):
+    """An 8-bit RGBA PNG of `rows` (top row first, 4 bytes a pixel), every row unfiltered."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def solid_png(width, height, rgba):
+    """A PNG of one colour."""
+    return encode_png(width, height, [bytes(rgba) * width] * height)
 
 
 def _unfilter(kind, line, prev, bpp, masks):
