@@ -1,11 +1,12 @@
 #define LUMEN_CURL_LIBRARY_SOURCE
 #include "engine/net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+
+#include "engine/core/SharedLibrary.h"
 
 namespace engine::net {
 namespace {
@@ -15,20 +16,17 @@ const char* CURL_LIBRARY_FILE = "libcurl.so.4";
 
 std::atomic<bool> gLoaded{false};
 
+#define LUMEN_CURL_NAME(name) #name,
+#define LUMEN_CURL_ASSIGN(name) lib.name = reinterpret_cast<decltype(lib.name)>(slots[i++]);
+constexpr const char* CURL_NAMES[] = {LUMEN_CURL_FUNCTIONS(LUMEN_CURL_NAME)};
+
 CurlLibrary Load() {
-    // RTLD_LOCAL keeps its symbols out of the global scope, as for the other libraries loaded
-    // at run time.
-    void* handle = dlopen(CURL_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* e = dlerror();
-        throw std::runtime_error(std::string("cannot load ") + CURL_LIBRARY_FILE + ": " + (e ? e : "unknown error"));
-    }
+    void* slots[std::size(CURL_NAMES)] = {};
+    std::string why;
+    if (!LoadFunctions(CURL_LIBRARY_FILE, CURL_NAMES, slots, std::size(CURL_NAMES), &why)) throw std::runtime_error(why);
     CurlLibrary lib;
-#define LUMEN_CURL_LOAD(name)                                                                  \
-    lib.name = reinterpret_cast<decltype(lib.name)>(dlsym(handle, #name));                     \
-    if (!lib.name) throw std::runtime_error(std::string(CURL_LIBRARY_FILE) + " has no function " #name);
-    LUMEN_CURL_FUNCTIONS(LUMEN_CURL_LOAD)
-#undef LUMEN_CURL_LOAD
+    size_t i = 0;
+    LUMEN_CURL_FUNCTIONS(LUMEN_CURL_ASSIGN)
     if (lib.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl failed to start");
     gLoaded = true;
     return lib;

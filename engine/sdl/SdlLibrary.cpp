@@ -1,9 +1,8 @@
 #include "engine/sdl/SdlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <iterator>
 
+#include "engine/core/SharedLibrary.h"
 #include "engine/sdl/SdlMixerLibrary.h"
 
 namespace engine::sdl {
@@ -48,25 +47,6 @@ struct LoadedMixer {
 };
 
 }  // namespace
-
-bool LoadFunctions(const char* file, const char* const* names, void** slots, size_t count, std::string* why) {
-    // RTLD_LOCAL keeps the library's symbols out of the global scope, where they could stand in
-    // for another library's; the library's own dependencies still resolve as usual.
-    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* e = dlerror();
-        if (why) *why = std::string("cannot load ") + file + ": " + (e ? e : "unknown error");
-        return false;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        slots[i] = dlsym(handle, names[i]);
-        if (!slots[i]) {
-            if (why) *why = std::string(file) + " has no function " + names[i];
-            return false;
-        }
-    }
-    return true;
-}
 
 const Sdl* LoadSdl(std::string* why) {
     static const LoadedSdl loaded;

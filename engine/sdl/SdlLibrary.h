@@ -27,9 +27,4 @@ struct Sdl {
 // its functions is missing, with the reason in `*why`.
 const Sdl* LoadSdl(std::string* why = nullptr);
 
-// Opens the shared library `file` and fills `names.size()` pointers at `slots` with its
-// functions of those names; false with the reason in `*why` when the library or a name is
-// missing. The library stays loaded for the rest of the process.
-bool LoadFunctions(const char* file, const char* const* names, void** slots, size_t count, std::string* why);
-
 }  // namespace engine::sdl

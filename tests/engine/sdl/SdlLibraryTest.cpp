@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/SharedLibrary.h"
 #include "engine/sdl/SdlLibrary.h"
 #include "engine/sdl/SdlMixerLibrary.h"
 #include "support/WavBytes.h"
@@ -60,7 +61,7 @@ TEST(SdlLibraryTest, AMissingLibraryOrFunctionIsNamedInTheReason) {
     for (const auto& c : cases) {
         void* slot = nullptr;
         std::string why;
-        EXPECT_FALSE(engine::sdl::LoadFunctions(c.file, &c.function, &slot, 1, &why)) << c.file;
+        EXPECT_FALSE(engine::LoadFunctions(c.file, &c.function, &slot, 1, &why)) << c.file;
         EXPECT_NE(why.find(c.expected), std::string::npos) << why;
     }
 }

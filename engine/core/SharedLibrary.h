@@ -1,0 +1,13 @@
+// core: a shared library opened at run time, on first use, and the functions taken from it.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+// Opens the shared library `file` and fills `count` pointers at `slots` with its functions of
+// those `names`; false with the reason in `*why` when the library or a name is missing. The
+// library stays loaded for the rest of the process.
+bool LoadFunctions(const char* file, const char* const* names, void** slots, size_t count, std::string* why);
+
+}  // namespace engine
