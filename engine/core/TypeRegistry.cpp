@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -16,6 +17,9 @@ namespace {
 struct Registry {
     std::map<std::string, std::unique_ptr<TypeInfo>> byName;
     std::map<std::type_index, TypeInfo*> byType;
+    // Describing a type may look up its base (TypeBuilder::Base), hence recursive; loaders on
+    // other threads may look types up too.
+    std::recursive_mutex describing;
 };
 Registry& Reg() {
     static Registry r;
@@ -48,16 +52,26 @@ const TypeInfo& TypeRegistry::Add(TypeInfo info) {
     return *raw;
 }
 
+const TypeInfo* TypeRegistry::Described(TypeInfo* info) {
+    if (!info) return nullptr;
+    std::lock_guard lock(Reg().describing);
+    if (auto describe = info->describe) {
+        info->describe = nullptr;
+        describe(*info);
+    }
+    return info;
+}
+
 const TypeInfo* TypeRegistry::Find(const std::string& name) {
     auto& r = Reg();
     auto it = r.byName.find(name);
-    return it == r.byName.end() ? nullptr : it->second.get();
+    return Described(it == r.byName.end() ? nullptr : it->second.get());
 }
 
 const TypeInfo* TypeRegistry::FindByTypeIndex(std::type_index type) {
     auto& r = Reg();
     auto it = r.byType.find(type);
-    return it == r.byType.end() ? nullptr : it->second;
+    return Described(it == r.byType.end() ? nullptr : it->second);
 }
 
 std::vector<std::string> TypeRegistry::Names() {

@@ -28,6 +28,9 @@ struct FieldInfo {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
+    // Fills `fields`; run once, when the type is first looked up (Find, FindByTypeIndex), so a
+    // start that loads a few component types does not describe all of them.
+    void (*describe)(TypeInfo&) = nullptr;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     bool isTransform = false;  // replaces the object's transform instead of being added
@@ -123,11 +126,14 @@ public:
         info.type = typeid(T);
         if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::make_unique<T>(); };
         info.isTransform = IsTransformType<T>();
-        TypeBuilder<T> builder(info);
-        if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
+        info.describe = [](TypeInfo& described) {
+            TypeBuilder<T> builder(described);
+            if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
+        };
         return Add(std::move(info));
     }
 
+    // The type with its fields described.
     static const TypeInfo* Find(const std::string& name);
     static const TypeInfo* FindByTypeIndex(std::type_index type);
     static std::vector<std::string> Names();
@@ -135,7 +141,9 @@ public:
 private:
     template <class T>
     static bool IsTransformType();
+    // The record kept for `info`'s name; its fields are described on the first lookup.
     static const TypeInfo& Add(TypeInfo info);
+    static const TypeInfo* Described(TypeInfo* info);
 };
 
 // The engine's own component types (Transform).

@@ -35,8 +35,8 @@ void LuaClassBase::SetAccessors(const std::string& name, LuaMember::Kind kind, s
                                 const LuaFunctorType& getterType, const void* getter, const LuaFunctorType* setterType,
                                 const void* setter) {
     LuaMember& m = mInfo.Member(name, kind);
-    m.getter.emplace(getterType, getter, self, Names{}, HostReceiver());
-    if (setterType) m.setter.emplace(*setterType, setter, self, Names{}, HostReceiver());
+    m.getter = std::make_unique<LuaCallable>(getterType, getter, self, Names{}, HostReceiver());
+    if (setterType) m.setter = std::make_unique<LuaCallable>(*setterType, setter, self, Names{}, HostReceiver());
     Remember(m);
 }
 

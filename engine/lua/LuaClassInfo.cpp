@@ -45,12 +45,13 @@ void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* funct
 }
 
 const std::vector<LuaTypeDesc>& LuaDescList::Items() const {
-    if (!mBuilt) {
-        mItems.reserve(mCount);
-        for (size_t i = 0; i < mCount; ++i) mItems.push_back(mMake[i]());
-        mBuilt = true;
+    if (!mItems) {
+        auto items = std::make_unique<std::vector<LuaTypeDesc>>();
+        items->reserve(mCount);
+        for (size_t i = 0; i < mCount; ++i) items->push_back(mMake[i]());
+        mItems = std::move(items);
     }
-    return mItems;
+    return *mItems;
 }
 
 LuaCallable::LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, std::vector<std::string> names,

@@ -43,10 +43,21 @@ void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* funct
 class LuaDescList {
 public:
     LuaDescList() = default;
-    LuaDescList(std::vector<LuaTypeDesc> built) : mItems(std::move(built)), mBuilt(true) {}
+    LuaDescList(std::vector<LuaTypeDesc> built)
+        : mItems(std::make_unique<std::vector<LuaTypeDesc>>(std::move(built))) {}
     LuaDescList(LuaTypeDesc (*const* make)(), size_t count) : mMake(make), mCount(count) {}
+    LuaDescList(const LuaDescList& other)
+        : mItems(other.mItems ? std::make_unique<std::vector<LuaTypeDesc>>(*other.mItems) : nullptr),
+          mMake(other.mMake), mCount(other.mCount) {}
+    LuaDescList(LuaDescList&&) noexcept = default;
+    LuaDescList& operator=(LuaDescList other) noexcept {
+        mItems = std::move(other.mItems);
+        mMake = other.mMake;
+        mCount = other.mCount;
+        return *this;
+    }
 
-    size_t size() const { return mBuilt ? mItems.size() : mCount; }
+    size_t size() const { return mItems ? mItems->size() : mCount; }
     bool empty() const { return size() == 0; }
     const LuaTypeDesc& operator[](size_t i) const { return Items()[i]; }
     LuaTypeDesc& operator[](size_t i) { return Items()[i]; }
@@ -61,10 +72,11 @@ public:
     std::vector<LuaTypeDesc>& Items() { return const_cast<std::vector<LuaTypeDesc>&>(std::as_const(*this).Items()); }
 
 private:
-    mutable std::vector<LuaTypeDesc> mItems;
+    // Built on first use, held apart: thousands of forms are made at each start and few are
+    // ever described.
+    mutable std::unique_ptr<std::vector<LuaTypeDesc>> mItems;
     LuaTypeDesc (*const* mMake)() = nullptr;  // `mCount` entries, used once
     size_t mCount = 0;
-    mutable bool mBuilt = false;
 };
 
 // One callable form: a method (self first), a static function, a getter or a setter.
@@ -122,9 +134,11 @@ struct LuaMember {
     enum class Kind { Method, Static, Property, StaticProperty, Meta };
     std::string name;
     Kind kind = Kind::Method;
-    std::vector<LuaCallable> overloads;  // Method, Static, Meta
-    std::optional<LuaCallable> getter;   // Property, StaticProperty
-    std::optional<LuaCallable> setter;
+    std::vector<LuaCallable> overloads;    // Method, Static, Meta
+    // Property, StaticProperty. Held apart: most members are methods, and a member carrying two
+    // empty forms was most of what the registry's two thousand members cost at each start.
+    std::unique_ptr<LuaCallable> getter;
+    std::unique_ptr<LuaCallable> setter;
     const char* doc = "";  // one line for the listing and the editor stubs (a literal)
 };
 

@@ -235,7 +235,6 @@ void LuaState::OpenSocket() {
     Preload(mL, "socket.core", &luaopen_socket_core);
     Preload(mL, "mime.core", &luaopen_mime_core);
     AddLibraryPath(SYSTEM_LUA_PATH);
-    Require("socket");
 }
 
 bool LuaState::OpenSproto() {

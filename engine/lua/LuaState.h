@@ -41,6 +41,8 @@ public:
     void OpenLpeg();
     void OpenCjson();
     // socket.core and mime.core, with the package's Lua half (socket, ltn12, mime, socket.*).
+    // Available to `require`, which runs the Lua half when a script first asks for it: it sets
+    // no globals, and reading it at every start cost a quarter of a millisecond.
     void OpenSocket();
     // The sproto message codec (require "sproto"); false when this build has none.
     bool OpenSproto();
