@@ -13,6 +13,7 @@
 #include "ErrorOverlay.h"
 #include "host/core/UtilLog.h"
 #include "host/shell/Modules.h"
+#include "engine/asset/ZipLibrary.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/BackgroundWork.h"
@@ -95,6 +96,9 @@ std::string Player::DefaultDataDir(const std::string& productName) {
 }
 
 int Player::Run() {
+    // Every game reads its archives with libzip: its load (with libcrypto) runs beside the
+    // start-up below instead of before it.
+    engine::PrefetchZipLibrary();
     AppManifest manifest;
     try {
         manifest = AppManifest::Load(mOptions.appDir);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include <zip.h>
+#include "engine/asset/ZipLibrary.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include <zip.h>
+#include "engine/asset/ZipLibrary.h"
 
 namespace engine {
 namespace {

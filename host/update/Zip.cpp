@@ -1,13 +1,12 @@
 #include "host/update/Zip.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "engine/asset/ZipLibrary.h"
 #include "engine/asset/ZipReader.h"
 #include "host/core/AppConst.h"
 #include "host/update/detail/CacheFileWriter.h"

@@ -1,6 +1,5 @@
-pkg_check_modules(LUMEN_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 lumen_module(lumen_host_update host/update
-  DEPS lumen_host_core lumen_host_util lumen_host_ui lumen_host_assets lumen_host_script lumen_engine_net PkgConfig::LUMEN_LIBZIP
+  DEPS lumen_host_core lumen_host_util lumen_host_ui lumen_host_assets lumen_host_script lumen_engine_net lumen_engine_asset
   BIND_DEPS lumen_engine_lua_bind lumen_host_core_bind)
 # The integration tests and the download benchmark talk to a real HTTP server inside the program;
 # the image loader's tests play a game the packer built.

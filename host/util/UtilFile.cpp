@@ -1,6 +1,5 @@
 // Util's members that touch files: the log file, digests and small file helpers.
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "host/util/Md5Library.h"
 #include "host/util/UtilFile.h"
 
 namespace lumen {
@@ -81,16 +81,17 @@ std::string ToHex(const unsigned char* bytes, size_t count) {
 
 std::string Md5OfFile(const fs::path& path) {
     FileHandle file(path, O_RDONLY, "cannot open file");
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
+    const Md5Library& md5 = Md5Functions();
+    std::unique_ptr<EVP_MD_CTX, decltype(md5.EVP_MD_CTX_free)> context(md5.EVP_MD_CTX_new(), md5.EVP_MD_CTX_free);
+    if (!context || md5.EVP_DigestInit_ex(context.get(), md5.EVP_md5(), nullptr) != 1)
         throw std::runtime_error("cannot start an MD5 digest");
     std::vector<unsigned char> block(READ_BLOCK);
     while (const size_t got = file.Read(block.data(), block.size(), path)) {
-        if (EVP_DigestUpdate(context.get(), block.data(), got) != 1) throw std::runtime_error("MD5 digest update failed");
+        if (md5.EVP_DigestUpdate(context.get(), block.data(), got) != 1) throw std::runtime_error("MD5 digest update failed");
     }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) throw std::runtime_error("MD5 digest final failed");
+    if (md5.EVP_DigestFinal_ex(context.get(), digest, &length) != 1) throw std::runtime_error("MD5 digest final failed");
     file.Close(path);
     return ToHex(digest, length);
 }
@@ -185,9 +186,10 @@ void Util::LogFile(const std::string& str) {
 }
 
 std::string Util::md5(const std::string& source) {
+    const Md5Library& md5 = Md5Functions();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(source.data(), source.size(), digest, &length, EVP_md5(), nullptr) != 1)
+    if (md5.EVP_Digest(source.data(), source.size(), digest, &length, md5.EVP_md5(), nullptr) != 1)
         throw std::runtime_error("md5: the MD5 digest failed");
     std::string hex = ToHex(digest, length);
     if (hex.size() < 32) hex.insert(0, 32 - hex.size(), '0');
