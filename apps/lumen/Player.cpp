@@ -28,6 +28,7 @@
 #include "engine/lua/LuaState.h"
 #include "engine/lua/LuaWatchdog.h"
 #include "engine/net/WebRequestDriver.h"
+#include "engine/render/FreeTypeLibrary.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Window.h"
@@ -96,8 +97,9 @@ std::string Player::DefaultDataDir(const std::string& productName) {
 }
 
 int Player::Run() {
-    // Every game reads its archives with libzip: its load (with libcrypto) runs beside the
-    // start-up below instead of before it.
+    // Every game draws text and reads archives: FreeType and libzip (with the libraries they
+    // bring) load on threads of their own, beside the start-up below instead of before it.
+    engine::render::PrefetchFreeType();
     engine::PrefetchZipLibrary();
     AppManifest manifest;
     try {

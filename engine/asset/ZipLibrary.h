@@ -1,7 +1,7 @@
 // asset: libzip, loaded at run time. Linked normally it would come in before main with
 // libcrypto behind it (libzip links it for encrypted archives), a fifth of a warm start; loaded
 // here, a player starts loading it on a thread of its own at once (PrefetchZipLibrary) and the
-// first archive waits for it only if it is not there yet. Included instead of <zip.h> by the files
+// first archive finds it there. Included instead of <zip.h> by the files
 // that call libzip: each zip_* name below goes through the loaded table, so the calls read as plain
 // libzip calls.
 #pragma once
@@ -22,12 +22,12 @@ struct ZipLibrary {
 #undef LUMEN_ZIP_SLOT
 };
 
-// The loaded table; waits for a load already under way. Throws std::runtime_error naming the
-// library or the function that is missing.
+// The loaded table, taken on first use. Throws std::runtime_error naming the library or the
+// function that is missing.
 const ZipLibrary& Zip();
-// Starts loading libzip on a thread of its own, once; later calls do nothing.
+// Starts loading libzip on a thread of its own (engine::PrefetchLibrary).
 void PrefetchZipLibrary();
-// Whether libzip has been loaded in this process.
+// Whether the table has been taken in this process.
 bool ZipLibraryLoaded();
 
 }  // namespace engine

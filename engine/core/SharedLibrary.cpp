@@ -2,6 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <string>
+#include <system_error>
+#include <thread>
+
 namespace engine {
 
 bool LoadFunctions(const char* file, const char* const* names, void** slots, size_t count, std::string* why) {
@@ -21,6 +25,15 @@ bool LoadFunctions(const char* file, const char* const* names, void** slots, siz
         }
     }
     return true;
+}
+
+void PrefetchLibrary(const char* file) {
+    try {
+        // Detached: the load holds the loader's own lock, which the process's exit waits for.
+        // The handle is never closed (LoadFunctions keeps the library for the process as well).
+        std::thread([name = std::string(file)] { dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL); }).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 }  // namespace engine

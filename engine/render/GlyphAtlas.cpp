@@ -8,8 +8,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "engine/render/FreeTypeLibrary.h"
 
 namespace engine::render {
 namespace {

@@ -29,9 +29,8 @@ TEST(ZipLibraryTest, LibzipIsMappedOnlyWhenAskedForAndThenReadsArchives) {
                       "zipfile.ZIP_DEFLATED); z.writestr('a/notes.txt', 'made elsewhere ' * 40); z.close()\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
-    engine::PrefetchZipLibrary();
-    engine::PrefetchZipLibrary();  // once
-    const engine::ZipLibrary& zip = engine::Zip();  // waits for the prefetch
+    engine::PrefetchZipLibrary();  // returns at once; the table is taken below, loaded or not yet
+    const engine::ZipLibrary& zip = engine::Zip();
     EXPECT_TRUE(engine::ZipLibraryLoaded());
     EXPECT_EQ(&engine::Zip(), &zip);
     EXPECT_TRUE(Mapped("libzip.so"));
