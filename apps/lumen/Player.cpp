@@ -97,8 +97,13 @@ std::string Player::DefaultDataDir(const std::string& productName) {
 }
 
 int Player::Run() {
+    // A call stuck where its time limit cannot reach it ends the player instead of hanging it.
+    // The watching thread is made first: a thread made while the libraries below load waits for
+    // their load.
+    engine::lua::LuaWatchdog::Enable(SCRIPT_STUCK_STATUS);
+    engine::lua::LuaWatchdog::Arm();
     // Every game draws text and reads archives: FreeType and libzip (with the libraries they
-    // bring) load on threads of their own, beside the start-up below instead of before it.
+    // bring) load on a thread of their own, beside the start-up below instead of before it.
     engine::render::PrefetchFreeType();
     engine::PrefetchZipLibrary();
     AppManifest manifest;
@@ -118,13 +123,11 @@ int Player::Run() {
         std::fprintf(stderr, "lumen: cannot use the data folder %s: %s\n", dataDir.c_str(), e.what());
         return 1;
     }
-    // Scripts run under the player's limits; a call stuck where its time limit cannot reach it
-    // ends the player instead of hanging it.
+    // Scripts run under the player's limits.
     engine::lua::LuaLimits limits = engine::lua::LuaState::DefaultLimits();
     if (mOptions.scriptTimeLimit) limits.callSeconds = *mOptions.scriptTimeLimit;
     if (mOptions.scriptMemoryLimitMiB) limits.memoryBytes = static_cast<size_t>(*mOptions.scriptMemoryLimitMiB) << 20;
     engine::lua::LuaState::SetDefaultLimits(limits);
-    engine::lua::LuaWatchdog::Enable(SCRIPT_STUCK_STATUS);
     auto [w, h] = mOptions.size.value_or(std::make_pair(manifest.screenWidth, manifest.screenHeight));
     engine::Screen::SetSize(w, h);
 

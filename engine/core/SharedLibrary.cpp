@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <deque>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -28,11 +30,38 @@ bool LoadFunctions(const char* file, const char* const* names, void** slots, siz
 }
 
 void PrefetchLibrary(const char* file) {
+    // One thread loads the queue in order and ends when it is empty: loads hold the loader's
+    // lock, so two threads would only take turns. Never freed: the thread is detached and may
+    // still be loading while the process exits (exit waits for that lock).
+    struct Queue {
+        std::mutex mutex;
+        std::deque<std::string> files;
+        bool running = false;
+    };
+    static Queue* queue = new Queue;
+    std::lock_guard lock(queue->mutex);
+    queue->files.emplace_back(file);
+    if (queue->running) return;
     try {
-        // Detached: the load holds the loader's own lock, which the process's exit waits for.
-        // The handle is never closed (LoadFunctions keeps the library for the process as well).
-        std::thread([name = std::string(file)] { dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL); }).detach();
+        std::thread([] {
+            for (;;) {
+                std::string next;
+                {
+                    std::lock_guard lock(queue->mutex);
+                    if (queue->files.empty()) {
+                        queue->running = false;
+                        return;
+                    }
+                    next = std::move(queue->files.front());
+                    queue->files.pop_front();
+                }
+                // The handle is never closed: LoadFunctions keeps the library for the process too.
+                dlopen(next.c_str(), RTLD_NOW | RTLD_LOCAL);
+            }
+        }).detach();
+        queue->running = true;
     } catch (const std::system_error&) {
+        queue->files.clear();  // no thread to spare: each library loads at its first use
     }
 }
 

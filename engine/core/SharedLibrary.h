@@ -10,10 +10,13 @@ namespace engine {
 // library stays loaded for the rest of the process.
 bool LoadFunctions(const char* file, const char* const* names, void** slots, size_t count, std::string* why);
 
-// Starts opening the shared library `file` on a thread of its own and returns at once, so that a
+// Starts opening the shared library `file` on a loading thread and returns at once, so that a
 // later LoadFunctions of it finds it loaded instead of loading it then: the load (mapping and
-// relocating it and its dependencies) runs beside whatever the caller does meanwhile. A failure
-// here is silent; LoadFunctions reports it. Without a thread to spare it does nothing.
+// relocating it and its dependencies) runs beside whatever the caller does meanwhile. Files
+// asked for together load one after the other, in order. A failure here is silent;
+// LoadFunctions reports it. Without a thread to spare it does nothing.
+// A thread made while a load runs waits for it (thread creation takes the loader's lock): make
+// the threads a start needs first.
 void PrefetchLibrary(const char* file);
 
 }  // namespace engine
