@@ -17,13 +17,25 @@ public:
     RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) {
+                mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+                for (const auto& [counter, value] : run.counters) mCounters[run.benchmark_name() + "/" + counter] = value;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     // The time of the first run whose name starts with `prefix`; 0 when none ran.
     double Time(const std::string& prefix) const {
         for (const auto& [name, time] : mTimes)
             if (name.rfind(prefix, 0) == 0) return time;
+        return 0;
+    }
+
+    // The counter `counter` of the first run whose name starts with `prefix`; 0 when none ran.
+    double Counter(const std::string& prefix, const std::string& counter) const {
+        for (const auto& [name, value] : mCounters)
+            if (name.rfind(prefix, 0) == 0 && name.size() > counter.size() &&
+                name.compare(name.size() - counter.size() - 1, std::string::npos, "/" + counter) == 0)
+                return value;
         return 0;
     }
 
@@ -35,4 +47,5 @@ public:
 
 private:
     std::map<std::string, double> mTimes;
+    std::map<std::string, double> mCounters;
 };

@@ -9,6 +9,9 @@
 //  - the anchor: lumen_anchor_framework (framework_anchor.cpp beside this file), which does
 //    what a minimal Lua game framework does from start to quit without a window, linked
 //    against what such a framework links.
+//  - the warm start and the anchor side by side, one of each per iteration, with the median of
+//    their ratios (BM_WarmStartBesideAnchor): the figure to compare, as the machine's pace drifts
+//    less within a pair than between two benchmarks.
 // The warm start and the anchor also count the shared libraries their process has mapped. The
 // last lines give the ratios to the anchor and to LuaJIT.
 // The game is samples/demo/src when it exists, else tests/data/packsrc; its main.lua gets a few
@@ -22,6 +25,7 @@
 #include "ChildProcess.h"
 #include "RatioReporter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -226,24 +230,65 @@ void BM_LuajitEmptyScript(benchmark::State& state) {
     }
 }
 
+// The anchor's script: a main.lua whose `main` is empty.
+const fs::path& AnchorScript() {
+    static const fs::path script = [] {
+        fs::path p = Scratch() / "anchor-main.lua";
+        std::ofstream(p) << "function main()\nend\n";
+        return p;
+    }();
+    return script;
+}
+
+// One run of the framework anchor from its start to its quit, in seconds.
+double AnchorRun() {
+    auto start = Clock::now();
+    ChildProcess run({Programs::Get().anchor, AnchorScript().string()}, "/dev/null");
+    int code = run.Wait();
+    if (code != 0) throw std::runtime_error("the framework anchor failed");
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The warm start and the anchor side by side: each iteration runs one of each, in turns of
+// order, so a machine that speeds up or slows down over the run weighs on both alike. The
+// iteration time is the warm start's; the counters give both medians and the median of the
+// iterations' ratios, the figure the start is held to.
+void BM_WarmStartBesideAnchor(benchmark::State& state) {
+    try {
+        WarmGame& warm = WarmGame::Get();
+        std::vector<double> ours, theirs, ratios;
+        std::string output;
+        for (auto _ : state) {
+            bool anchorFirst = ratios.size() % 2 == 1;
+            double anchor = anchorFirst ? AnchorRun() : 0;
+            double start = TimeToMain(warm.game.app(), warm.data, &output);
+            if (!anchorFirst) anchor = AnchorRun();
+            state.SetIterationTime(start);
+            ours.push_back(start);
+            theirs.push_back(anchor);
+            ratios.push_back(start / anchor);
+        }
+        state.counters["warm_ms"] = Median(ours) * 1e3;
+        state.counters["anchor_ms"] = Median(theirs) * 1e3;
+        state.counters["ratio"] = Median(ratios);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 // The framework anchor from its start to its quit, on a main.lua whose `main` is empty.
 void BM_FrameworkAnchorStartToQuit(benchmark::State& state) {
     try {
         const std::string& anchor = Programs::Get().anchor;
-        fs::path script = Scratch() / "anchor-main.lua";
-        std::ofstream(script) << "function main()\nend\n";
-        for (auto _ : state) {
-            auto start = Clock::now();
-            ChildProcess run({anchor, script.string()}, "/dev/null");
-            int code = run.Wait();
-            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-            if (code != 0) {
-                state.SkipWithError("the framework anchor failed");
-                return;
-            }
-        }
+        for (auto _ : state) state.SetIterationTime(AnchorRun());
         // Counted in a run of its own: the count is taken at the end, after the timed work.
-        ChildProcess count({anchor, script.string(), "--libraries"});
+        ChildProcess count({anchor, AnchorScript().string(), "--libraries"});
         count.WaitForLine("libraries ", std::chrono::seconds(10));
         std::smatch m;
         if (std::regex_search(count.output(), m, std::regex("libraries ([0-9]+)"))) state.counters["libraries"] = std::stoi(m[1]);
@@ -280,11 +325,14 @@ BENCHMARK(BM_PlayerOneFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 BENCHMARK(BM_FirstStartOverHttp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_LuajitEmptyScript)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
 BENCHMARK(BM_FrameworkAnchorStartToQuit)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
+BENCHMARK(BM_WarmStartBesideAnchor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (double paired = reporter.Counter("BM_WarmStartBesideAnchor", "ratio"))
+        std::printf("ratio warm start to main / framework anchor start to quit, side by side (median of pairs): %.2f\n", paired);
     reporter.PrintRatio("warm start to main / framework anchor start to quit", "BM_WarmStartToMain",
                         "BM_FrameworkAnchorStartToQuit", 2);
     reporter.PrintRatio("warm start to main / luajit empty script", "BM_WarmStartToMain", "BM_LuajitEmptyScript", 1);
