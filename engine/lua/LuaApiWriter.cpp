@@ -24,7 +24,7 @@ std::vector<const LuaClassInfo*> Sorted(const LuaBinder& binder) {
 }
 
 std::string ParamName(const LuaCallable& c, size_t i) {
-    if (i < c.names.size() && !c.names[i].empty()) return c.names[i];
+    if (i < c.names.size() && !c.names[i].empty()) return std::string(c.names[i]);
     return "arg" + std::to_string(i + 1);
 }
 

@@ -73,7 +73,7 @@ bool Retype(LuaTypeDesc& d, const LuaTypeDesc& typed) {
 
 void LuaClassBase::SetCallback(LuaTypeDesc (*desc)(), Names names) {
     LuaTypeDesc typed = desc();
-    typed.names = std::move(names);
+    typed.names = names.Strings();
     bool done = false;
     if (LuaMember* last = Last()) {
         LuaMember& m = *last;

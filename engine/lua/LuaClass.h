@@ -27,7 +27,7 @@ class LuaBinder;
 // member names and builds their descriptions (in LuaClassInfo.cpp, once, not per binding line).
 class LuaClassBase {
 public:
-    using Names = std::vector<std::string>;
+    using Names = LuaParamNames;
 
     LuaClassInfo& info() { return mInfo; }
 

@@ -54,7 +54,12 @@ const std::vector<LuaTypeDesc>& LuaDescList::Items() const {
     return *mItems;
 }
 
-LuaCallable::LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, std::vector<std::string> names,
+LuaParamNames::LuaParamNames(std::initializer_list<const char*> names) {
+    if (names.size() > MAX) throw std::logic_error("a bound form names more than 8 parameters");
+    for (const char* n : names) mItems[mCount++] = n ? n : "";
+}
+
+LuaCallable::LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, LuaParamNames names,
                          bool receiver)
     : matches(type.matches), params(type.params + std::min(self, type.arity), type.arity - std::min(self, type.arity)),
       names(std::move(names)), mResult(&type.result, 1), mType(&type),
@@ -63,7 +68,7 @@ LuaCallable::LuaCallable(const LuaFunctorType& type, const void* functor, size_t
 }
 
 LuaCallable::LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result,
-                         std::vector<std::string> names, bool receiver)
+                         LuaParamNames names, bool receiver)
     : matches([](lua_State*) { return true; }), params(std::move(params)), names(std::move(names)), variadic(true),
       mResult(std::vector<LuaTypeDesc>{std::move(result)}), mRaw(raw), mReceiver(receiver) {}
 

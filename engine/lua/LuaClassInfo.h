@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -79,16 +81,36 @@ private:
     size_t mCount = 0;
 };
 
+// A form's parameter names for the listing: string literals kept by their address, in the form
+// itself. Thousands of forms are made at each start, and lists of strings for their names were
+// a quarter of the binding layer's start.
+class LuaParamNames {
+public:
+    static constexpr size_t MAX = 8;
+    LuaParamNames() = default;
+    // Throws std::logic_error past MAX names.
+    LuaParamNames(std::initializer_list<const char*> names);
+
+    size_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+    std::string_view operator[](size_t i) const { return mItems[i]; }
+    std::vector<std::string> Strings() const { return {mItems, mItems + mCount}; }
+
+private:
+    const char* mItems[MAX] = {};
+    size_t mCount = 0;
+};
+
 // One callable form: a method (self first), a static function, a getter or a setter.
 struct LuaCallable {
     LuaCallable() = default;
     // A form running a copy of `functor`; its first `self` parameters (the object) are not listed.
     // `receiver`: the object is a host object, checked before the form runs.
-    LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, std::vector<std::string> names,
+    LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, LuaParamNames names,
                 bool receiver = false);
     // A C function that reads the stack itself, any number of values.
     LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result,
-                std::vector<std::string> names, bool receiver = false);
+                LuaParamNames names, bool receiver = false);
     LuaCallable(const LuaCallable& other);
     LuaCallable(LuaCallable&& other) noexcept;
     LuaCallable& operator=(LuaCallable other) noexcept;
@@ -104,7 +126,7 @@ struct LuaCallable {
     // Whether the values on the stack fit this form (overload choice).
     bool (*matches)(lua_State*) = nullptr;
     LuaDescList params;               // self excluded
-    std::vector<std::string> names;   // parameter names for the listing, may be short
+    LuaParamNames names;              // parameter names for the listing, may be short
     bool variadic = false;            // a raw function taking any values
 
 private:

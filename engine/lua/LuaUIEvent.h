@@ -33,7 +33,7 @@ void BindUIEvent(LuaBinder& b, const std::string& name, LuaDocText doc) {
     b.Class<E>(name)
         .Doc(doc)
         .Method("AddListener", [](const E& e, Listener l) { return e.Get().AddListener(std::move(l)); }, {"call"})
-        .template Callback<void(Args...)>(sizeof...(Args) == 1 ? std::vector<std::string>{"value"} : std::vector<std::string>{})
+        .template Callback<void(Args...)>(sizeof...(Args) == 1 ? LuaParamNames{"value"} : LuaParamNames{})
         .Doc("Adds a function called on each event; answers a token for RemoveListener.")
         .Method("RemoveListener", [](const E& e, int token) { e.Get().RemoveListener(token); }, {"token"})
         .Doc("Removes the listener that AddListener answered token for; other tokens do nothing.")

@@ -33,7 +33,7 @@ int LoadAsset(lua_State* L) {
 }  // namespace
 
 void BindAssets(LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = LuaParamNames;
     b.Class<Texture2D>("Engine.Texture2D").Doc("An RGBA image whose pixels can be read and written.")
         .Base<Object>()
         .ReadOnly("width", &Texture2D::width).Doc("The width in pixels.")

@@ -6,7 +6,7 @@
 namespace engine::lua {
 
 void BindAudio(LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = LuaParamNames;
     b.Class<AudioSource>("Engine.AudioSource").Doc("A component that plays one audio clip, once or looping.")
         .Base<Behaviour>()
         .Property("clip", &AudioSource::clip, &AudioSource::SetClip).Doc("The clip that Play plays; nil for none.")

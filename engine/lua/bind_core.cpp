@@ -100,7 +100,7 @@ int AddComponent(lua_State* L) {
 // The component lookups scripts call on an object and, the same way, on any of its components.
 template <class T>
 LuaClass<T>& BindComponentLookups(LuaClass<T>& c) {
-    using V = std::vector<std::string>;
+    using V = LuaParamNames;
     const LuaTypeDesc typeArg = LuaTypeArg::Arg(typeid(Component));
     const LuaTypeDesc component = LuaTypeArg::Chosen(typeid(Component));
     const LuaTypeDesc components = LuaTypeDesc::Wrap(LuaTypeDesc::Kind::Array, component);
@@ -127,7 +127,7 @@ double IdNumber(const Object& o) {
 }  // namespace
 
 void BindCore(LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = LuaParamNames;
 
     b.Class<Object>("Engine.Object").Doc("The base of every engine object: scene objects, components and assets.")
         .Property("name", [](const Object& o) { return o.name(); }, [](Object& o, std::string n) { o.SetName(std::move(n)); })

@@ -9,7 +9,7 @@
 namespace engine::lua {
 
 void BindPhysics2D(LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = LuaParamNames;
     b.Enum<RigidbodyType2D>("Engine.RigidbodyType2D", {{"Dynamic", RigidbodyType2D::Dynamic},
                                                        {"Kinematic", RigidbodyType2D::Kinematic},
                                                        {"Static", RigidbodyType2D::Static}});

@@ -7,7 +7,7 @@
 namespace engine::lua {
 
 void BindTween(LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = LuaParamNames;
     using namespace tween;
     using TweenPtr = std::shared_ptr<Tween>;
     auto self = [](Tween& t) { return t.shared_from_this(); };

@@ -27,7 +27,7 @@ std::tuple<bool, Vector2> ScreenToLocal(ui::RectTransform* rect, Vector2 p, rend
 }  // namespace
 
 void BindUIRects(LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = LuaParamNames;
     using namespace ui;
 
     b.Class<render::Camera>("Engine.Camera")

@@ -29,7 +29,7 @@ template <>
 struct LuaStack<InputFieldEvent> : LuaCopyStack<InputFieldEvent> {};
 
 void BindUIControls(LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = LuaParamNames;
     using namespace ui;
 
     b.Class<Selectable>("Engine.UI.Selectable")

@@ -12,7 +12,7 @@
 namespace engine::lua {
 
 void BindUIGraphics(LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = LuaParamNames;
     using namespace ui;
 
     b.Class<Graphic>("Engine.UI.Graphic")

@@ -11,7 +11,7 @@ namespace lumen {
 namespace {
 
 void BindAnimation(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     using engine::Sprite;
     using engine::Texture2D;
 

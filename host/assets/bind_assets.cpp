@@ -31,7 +31,7 @@ int LoadAsset(lua_State* L) {
 }
 
 void BindAssetManager(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     const LuaTypeDesc str = LuaTypeDesc::Of(LuaTypeDesc::Kind::String);
     b.Class<AssetManager>("AssetManager")
         .Doc("Opens and counts asset bundles in the cache folder and loads assets out of them.")

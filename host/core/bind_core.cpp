@@ -12,7 +12,7 @@ namespace lumen {
 namespace {
 
 void BindShell(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     using engine::mvc::Facade;
 
     auto constant = [](const std::string& value) { return [&value] { return value; }; };

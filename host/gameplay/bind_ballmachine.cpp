@@ -29,7 +29,7 @@ std::vector<engine::Ref<T>> Refs(const std::vector<T*>& objects) {
 }
 
 void BindBallMachine(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     using engine::Rigidbody2D;
     using engine::Transform;
     using R = RigidBodyBallRoot;

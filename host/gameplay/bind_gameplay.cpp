@@ -14,7 +14,7 @@ namespace lumen {
 namespace {
 
 void BindGameplay(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
 
     // Map texts cross as std::string: a string_view has no reading conversion.
     b.Class<AStar>("AStar").Doc("A grid of cells parsed from a map text, with a greedy route walk between cells.")

@@ -10,7 +10,7 @@ namespace lumen {
 namespace {
 
 void BindScrapeImage(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     b.Class<ScrapeImage>("ScrapeImage")
         .Doc("A scratch card: the pointer clears the image's pixels until a share is uncovered.")
         .Base<engine::Behaviour>()

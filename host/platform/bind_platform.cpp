@@ -14,7 +14,7 @@ namespace lumen {
 namespace {
 
 void BindPlatform(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     b.Class<TDClient>("TDClient")
         .Doc("Sends the player account, currency, items, missions and custom events to analytics.")
         .Constructor<>().Doc("Makes a TDClient instance; it carries nothing, every member is static.")

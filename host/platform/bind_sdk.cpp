@@ -11,7 +11,7 @@ namespace lumen {
 namespace {
 
 void BindSDK(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     b.Class<SDKClient>("SDKClient")
         .Doc("The bridge to the app's native side; outcomes reach sdkmanager.onmessage(kind, payload).")
         .Base<engine::Behaviour>()

@@ -52,7 +52,7 @@ int UtilCallMethod(lua_State* L) {
 }
 
 void BindScriptHost(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     const LuaTypeDesc any = LuaTypeDesc::Of(LuaTypeDesc::Kind::Any);
     const LuaTypeDesc str = LuaTypeDesc::Of(LuaTypeDesc::Kind::String);
     LuaTypeDesc results = LuaTypeDesc::Of(LuaTypeDesc::Kind::Multi);

@@ -8,7 +8,7 @@ namespace lumen {
 namespace {
 
 void BindElasticList(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     using LM_Game::LMElasticList;
     using engine::Transform;
     b.Class<LMElasticList>("LM_Game.LMElasticList")

@@ -8,7 +8,7 @@ namespace lumen {
 namespace {
 
 void BindHostUI(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     b.Class<LayerManager>("LayerManager")
         .Doc("Builds the five UI layers under the root canvas \"UIRoot\" and fits it to the screen.")
         .Base<Manager>()

@@ -10,7 +10,7 @@ namespace lumen {
 namespace {
 
 void BindUIGraphics(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     using L = UILineRenderer;
 
     b.Class<HyperlinkText>("HyperlinkText")

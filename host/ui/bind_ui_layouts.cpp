@@ -18,7 +18,7 @@ namespace lumen {
 namespace {
 
 void BindUILayouts(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     using engine::ui::PointerEventData;
     b.Class<UILayout>("UILayout")
         .Doc("Base of the virtualised lists and grids that fill a few recycled items from script data.")

@@ -35,7 +35,7 @@ namespace lumen {
 namespace {
 
 void BindUpdate(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     using engine::lua::LuaRef;
 
     b.Class<GameManager>("GameManager")

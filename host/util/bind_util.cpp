@@ -76,7 +76,7 @@ int NewUtil(lua_State* L) {
 }
 
 void BindUtil(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     using engine::GameObject;
     using engine::Transform;
     using engine::Vector3;
@@ -288,7 +288,7 @@ private:
 };
 
 void BindManagers(engine::lua::LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     using engine::GameObject;
 
     b.Class<SoundManager>("SoundManager")

@@ -28,7 +28,7 @@ public:
 };
 
 void BindApiClasses(LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     b.Class<Gauge>("Test.Gauge")
         .Base<engine::Behaviour>()
         .Property("onFull", &Gauge::onFull)
@@ -158,7 +158,7 @@ TEST_F(ApiWriterTest, DocsLandOnTheMemberBoundBeforeAndFormsAreDescribedOnDemand
     b.Class<Gauge>("Test.Gauge").Doc("A gauge.").Property("level", &Gauge::level).Doc("How full it is.");
     b.Class<Gauge>("Test.Gauge")
         .Method("Fill", [](Gauge& g, int by, const std::string&) { g.level += by; return g.level > 9; },
-                std::vector<std::string>{"by", "why"})
+                engine::lua::LuaParamNames{"by", "why"})
         .Doc("Fills it.")
         .Method("Empty", [](Gauge& g) { g.level = 0; })
         .Method("Shake", [](Gauge&) {})

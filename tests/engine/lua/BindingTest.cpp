@@ -61,7 +61,7 @@ public:
 };
 
 void BindTestClasses(LuaBinder& b) {
-    using V = std::vector<std::string>;
+    using V = engine::lua::LuaParamNames;
     b.Class<Animal>("Zoo.Animal")
         .Constructor<std::string>({"name"})
         .Property("name", &Animal::name, &Animal::SetName)
