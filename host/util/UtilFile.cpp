@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "host/util/Md5Library.h"
+#include "engine/core/Md5Digest.h"
 #include "host/util/UtilFile.h"
 
 namespace lumen {
@@ -68,32 +68,13 @@ private:
     int mFd;
 };
 
-std::string ToHex(const unsigned char* bytes, size_t count) {
-    static constexpr char DIGITS[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(count * 2);
-    for (size_t i = 0; i < count; ++i) {
-        out.push_back(DIGITS[bytes[i] >> 4]);
-        out.push_back(DIGITS[bytes[i] & 0x0F]);
-    }
-    return out;
-}
-
 std::string Md5OfFile(const fs::path& path) {
     FileHandle file(path, O_RDONLY, "cannot open file");
-    const Md5Library& md5 = Md5Functions();
-    std::unique_ptr<EVP_MD_CTX, decltype(md5.EVP_MD_CTX_free)> context(md5.EVP_MD_CTX_new(), md5.EVP_MD_CTX_free);
-    if (!context || md5.EVP_DigestInit_ex(context.get(), md5.EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("cannot start an MD5 digest");
+    engine::Md5Digest digest;
     std::vector<unsigned char> block(READ_BLOCK);
-    while (const size_t got = file.Read(block.data(), block.size(), path)) {
-        if (md5.EVP_DigestUpdate(context.get(), block.data(), got) != 1) throw std::runtime_error("MD5 digest update failed");
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (md5.EVP_DigestFinal_ex(context.get(), digest, &length) != 1) throw std::runtime_error("MD5 digest final failed");
+    while (const size_t got = file.Read(block.data(), block.size(), path)) digest.Update(block.data(), got);
     file.Close(path);
-    return ToHex(digest, length);
+    return digest.Hex();
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -186,14 +167,11 @@ void Util::LogFile(const std::string& str) {
 }
 
 std::string Util::md5(const std::string& source) {
-    const Md5Library& md5 = Md5Functions();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (md5.EVP_Digest(source.data(), source.size(), digest, &length, md5.EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("md5: the MD5 digest failed");
-    std::string hex = ToHex(digest, length);
-    if (hex.size() < 32) hex.insert(0, 32 - hex.size(), '0');
-    return hex;
+    try {
+        return engine::Md5Digest::Of(source);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string("md5: the MD5 digest failed: ") + e.what());
+    }
 }
 
 std::string Util::md5file(const std::string& file) {

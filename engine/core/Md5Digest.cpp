@@ -1,0 +1,89 @@
+#include "engine/core/Md5Digest.h"
+
+#include <openssl/evp.h>
+
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/core/SharedLibrary.h"
+
+namespace engine {
+namespace {
+
+// The soname of Debian's libcrypto (package libssl3).
+const char* CRYPTO_LIBRARY_FILE = "libcrypto.so.3";
+
+struct Crypto {
+#define LUMEN_MD5_FUNCTIONS(X)                                                                                  \
+    X(EVP_DigestFinal_ex) X(EVP_DigestInit_ex) X(EVP_DigestUpdate) X(EVP_MD_CTX_free) X(EVP_MD_CTX_new) X(EVP_md5)
+#define LUMEN_MD5_SLOT(name) decltype(&::name) name = nullptr;
+    LUMEN_MD5_FUNCTIONS(LUMEN_MD5_SLOT)
+#undef LUMEN_MD5_SLOT
+};
+
+#define LUMEN_MD5_NAME(name) #name,
+#define LUMEN_MD5_ASSIGN(name) lib.name = reinterpret_cast<decltype(lib.name)>(slots[i++]);
+constexpr const char* MD5_NAMES[] = {LUMEN_MD5_FUNCTIONS(LUMEN_MD5_NAME)};
+
+Crypto Load() {
+    void* slots[std::size(MD5_NAMES)] = {};
+    std::string why;
+    if (!LoadFunctions(CRYPTO_LIBRARY_FILE, MD5_NAMES, slots, std::size(MD5_NAMES), &why)) throw std::runtime_error(why);
+    Crypto lib;
+    size_t i = 0;
+    LUMEN_MD5_FUNCTIONS(LUMEN_MD5_ASSIGN)
+    return lib;
+}
+
+const Crypto& Lib() {
+    static const Crypto lib = Load();
+    return lib;
+}
+
+EVP_MD_CTX* Context(void* p) { return static_cast<EVP_MD_CTX*>(p); }
+
+}  // namespace
+
+Md5Digest::Md5Digest() {
+    const Crypto& lib = Lib();
+    mContext = lib.EVP_MD_CTX_new();
+    if (!mContext) throw std::runtime_error("cannot start an MD5 digest");
+    Reset();
+}
+
+Md5Digest::~Md5Digest() {
+    if (mContext) Lib().EVP_MD_CTX_free(Context(mContext));
+}
+
+void Md5Digest::Reset() {
+    const Crypto& lib = Lib();
+    if (lib.EVP_DigestInit_ex(Context(mContext), lib.EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("cannot start an MD5 digest");
+}
+
+void Md5Digest::Update(const void* bytes, size_t count) {
+    if (count > 0 && Lib().EVP_DigestUpdate(Context(mContext), bytes, count) != 1)
+        throw std::runtime_error("MD5 digest update failed");
+}
+
+std::string Md5Digest::Hex() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (Lib().EVP_DigestFinal_ex(Context(mContext), digest, &length) != 1) throw std::runtime_error("MD5 digest final failed");
+    static const char DIGITS[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out.push_back(DIGITS[digest[i] >> 4]);
+        out.push_back(DIGITS[digest[i] & 0x0F]);
+    }
+    if (out.size() < 32) out.insert(0, 32 - out.size(), '0');
+    return out;
+}
+
+std::string Md5Digest::Of(const std::string& bytes) {
+    Md5Digest digest;
+    digest.Update(bytes.data(), bytes.size());
+    return digest.Hex();
+}
+
+}  // namespace engine
