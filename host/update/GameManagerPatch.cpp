@@ -97,6 +97,8 @@ engine::Co GameManager::CheckPatchVersion() {
                         });
     bool announced = false;
     for (;;) {
+        queue.Poll();
+        const auto waitUntil = std::chrono::steady_clock::now() + DownloadQueue::DIGEST_WAIT;
         while (!queue.Finished()) {
             const std::string name = files[queue.head()];
             engine::net::WebRequest* request = queue.Head();
@@ -110,9 +112,9 @@ engine::Co GameManager::CheckPatchVersion() {
                 Util::Log("Update patch file: " + request->url());
                 announced = true;
             }
-            if (!request->isDone()) break;
+            if (!request->isDone() || !queue.HeadReady(waitUntil)) break;
             const std::string target = cache + name;
-            std::string error = FetchFileError(*request, target, *remoteDigests.Find(name));
+            std::string error = FetchFileError(*request, target, *remoteDigests.Find(name), queue.HeadMd5());
             if (error.empty()) error = StoreDownload(target);
             announced = false;
             if (!error.empty()) {

@@ -122,9 +122,9 @@ std::string GameManager::FetchError(const engine::net::WebRequest& request, cons
 }
 
 std::string GameManager::FetchFileError(const engine::net::WebRequest& request, const std::string& target,
-                                       const std::string& expectedMd5) {
+                                       const std::string& expectedMd5, const std::string* takenMd5) {
     if (Failed(request)) return request.error();
-    std::string actual = Util::md5file(DownloadTemp(target));
+    std::string actual = takenMd5 ? *takenMd5 : Util::md5file(DownloadTemp(target));
     if (actual != expectedMd5) return "MD5 mismatch: the list says " + expectedMd5 + ", the file has " + actual;
     return {};
 }
@@ -256,6 +256,8 @@ engine::Co GameManager::CheckVersion() {
     });
     bool announced = false;
     for (;;) {
+        queue.Poll();
+        const auto waitUntil = std::chrono::steady_clock::now() + DownloadQueue::DIGEST_WAIT;
         while (!queue.Finished()) {
             engine::net::WebRequest& request = *queue.Head();
             if (!announced) {
@@ -264,10 +266,10 @@ engine::Co GameManager::CheckVersion() {
             }
             float progress = total > 0 ? static_cast<float>(finished + queue.BytesInFlight()) / total : 0;
             if (AppConst::IsShowUpdata) UpdateView("Updating files", progress);
-            if (!request.isDone()) break;
+            if (!request.isDone() || !queue.HeadReady(waitUntil)) break;
             const std::string& name = files[queue.head()];
             const std::string target = cache + name;
-            std::string error = FetchFileError(request, target, *remoteDigests.Find(name));
+            std::string error = FetchFileError(request, target, *remoteDigests.Find(name), queue.HeadMd5());
             if (error.empty()) error = StoreDownload(target);
             if (!error.empty()) {
                 // The update stops at this file: nothing after it is stored.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/net/TransferQueue.h"
@@ -17,19 +18,49 @@ DownloadQueue::DownloadQueue(size_t count, size_t concurrency, Starter start)
 }
 
 DownloadQueue::~DownloadQueue() {
-    for (const auto& request : mWindow) Cancel(request);
+    // The worker first: it may be reading a file that is removed below.
+    mDigests.reset();
+    for (const auto& entry : mWindow) Cancel(entry.request);
 }
 
 void DownloadQueue::Fill() {
-    while (mNextToSend < mCount && mWindow.size() < FILES_AHEAD) mWindow.push_back(mStart(mNextToSend++, mTransfers));
+    while (mNextToSend < mCount && mWindow.size() < FILES_AHEAD) mWindow.push_back({mStart(mNextToSend++, mTransfers), nullptr});
 }
 
-engine::net::WebRequest* DownloadQueue::Head() const { return mWindow.empty() ? nullptr : mWindow.front().get(); }
+engine::net::WebRequest* DownloadQueue::Head() const { return mWindow.empty() ? nullptr : mWindow.front().request.get(); }
+
+void DownloadQueue::Poll(Entry& entry) {
+    const auto& request = entry.request;
+    if (entry.digest || !request || !request->isDone() || request->isNetworkError() || request->isHttpError() ||
+        request->downloadFile().empty())
+        return;
+    if (!mDigests) mDigests = std::make_unique<DigestWorker>();
+    entry.digest = mDigests->Submit(request->downloadFile());
+}
+
+void DownloadQueue::Poll() {
+    for (auto& entry : mWindow) Poll(entry);
+}
+
+bool DownloadQueue::HeadReady(std::chrono::steady_clock::time_point until) {
+    if (mWindow.empty() || !mWindow.front().request) return true;
+    Entry& head = mWindow.front();
+    if (!head.request->isDone()) return false;
+    Poll(head);
+    return !head.digest || mDigests->Wait(*head.digest, until);
+}
+
+const std::string* DownloadQueue::HeadMd5() const {
+    const DigestWorker::Job* job = mWindow.empty() ? nullptr : mWindow.front().digest.get();
+    if (!job) return nullptr;
+    if (!job->error.empty()) throw std::runtime_error(job->error);
+    return &job->md5;
+}
 
 void DownloadQueue::Next() {
     if (Finished()) return;
     if (!mWindow.empty()) {
-        if (mWindow.front()) mWindow.front()->Dispose();
+        if (mWindow.front().request) mWindow.front().request->Dispose();
         mWindow.pop_front();
     }
     ++mHead;
@@ -38,13 +69,13 @@ void DownloadQueue::Next() {
 
 uint64_t DownloadQueue::BytesInFlight() const {
     uint64_t bytes = 0;
-    for (const auto& request : mWindow)
-        if (request) bytes += request->downloadedBytes();
+    for (const auto& entry : mWindow)
+        if (entry.request) bytes += entry.request->downloadedBytes();
     return bytes;
 }
 
 void DownloadQueue::CancelRest() {
-    for (size_t i = 1; i < mWindow.size(); ++i) Cancel(mWindow[i]);
+    for (size_t i = 1; i < mWindow.size(); ++i) Cancel(mWindow[i].request);
     if (mWindow.size() > 1) mWindow.erase(mWindow.begin() + 1, mWindow.end());
     // Nothing more is sent: the queue ends with the head.
     mCount = std::min(mCount, mHead + 1);

@@ -4,13 +4,17 @@
 // network thread as soon as one ends, so the transfers never wait for a frame. At most
 // FILES_AHEAD files are sent and not yet taken (each holds an open download file). Whatever is
 // still running or waiting when the queue goes away (a stop on a failed file, a stopped task) is
-// cancelled and its download file removed.
+// cancelled and its download file removed. The digest of each file whose transfer ended well is
+// taken on a worker thread as soon as the queue sees it end (Poll), before its turn comes.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+
+#include "host/update/detail/DigestWorker.h"
 
 namespace engine::net {
 class TransferQueue;
@@ -25,7 +29,10 @@ public:
     // fetched at all.
     using Starter = std::function<std::shared_ptr<engine::net::WebRequest>(
         size_t index, const std::shared_ptr<engine::net::TransferQueue>& transfers)>;
-    static constexpr size_t FILES_AHEAD = 64;
+    static constexpr size_t FILES_AHEAD = 128;
+    // How long a frame waits, in all, for digests under way before it leaves the rest to the
+    // next frame: a digest is usually done a moment after its transfer.
+    static constexpr std::chrono::milliseconds DIGEST_WAIT{2};
 
     DownloadQueue(size_t count, size_t concurrency, Starter start);
     ~DownloadQueue();
@@ -38,6 +45,17 @@ public:
     // The request of the file whose turn it is (sent by now); null for a file the starter
     // did not fetch.
     engine::net::WebRequest* Head() const;
+    // Hands the download file of every request whose transfer has ended well to the digest
+    // worker (once each).
+    void Poll();
+    // Whether the head can be taken: its transfer has ended, and its file's digest is done (or
+    // there is none to take: a failed transfer, no download file). Waits until `until` at most
+    // for a digest under way.
+    bool HeadReady(std::chrono::steady_clock::time_point until);
+    // The digest of the head's download file once HeadReady; null when none was taken. Throws
+    // std::runtime_error with the reason when the file could not be read (as reading it on this
+    // thread would have).
+    const std::string* HeadMd5() const;
     // Takes the head's request out (its transfer ended, or given up) and sends the next.
     void Next();
     // Body bytes received so far by the requests sent and not yet taken.
@@ -49,12 +67,19 @@ private:
     void Fill();
     static void Cancel(const std::shared_ptr<engine::net::WebRequest>& request);
 
-    std::deque<std::shared_ptr<engine::net::WebRequest>> mWindow;  // the head's first
+    struct Entry {
+        std::shared_ptr<engine::net::WebRequest> request;
+        std::shared_ptr<const DigestWorker::Job> digest;
+    };
+    void Poll(Entry& entry);
+
+    std::deque<Entry> mWindow;  // the head's first
     size_t mCount;
     std::shared_ptr<engine::net::TransferQueue> mTransfers;
     size_t mHead = 0;
     size_t mNextToSend = 0;
     Starter mStart;
+    std::unique_ptr<DigestWorker> mDigests;  // made with the first digest
 };
 
 }  // namespace lumen

@@ -1,0 +1,69 @@
+#include "host/update/detail/DigestWorker.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/core/BackgroundWork.h"
+#include "host/util/UtilFile.h"
+
+namespace lumen {
+
+DigestWorker::~DigestWorker() {
+    {
+        std::lock_guard lock(mLock);
+        mStop = true;
+        for (size_t i = 0; i < mJobs.size(); ++i) engine::BackgroundWork::End();
+        mJobs.clear();
+    }
+    mWake.notify_all();
+    if (mThread.joinable()) mThread.join();
+}
+
+std::shared_ptr<const DigestWorker::Job> DigestWorker::Submit(std::string path) {
+    auto job = std::make_shared<Job>();
+    job->path = std::move(path);
+    {
+        std::lock_guard lock(mLock);
+        if (!mThread.joinable()) mThread = std::thread([this] { Run(); });
+        mJobs.push_back(job);
+        // A headless run on the manual clock waits for the digest instead of racing frames past it.
+        engine::BackgroundWork::Begin();
+    }
+    mWake.notify_one();
+    return job;
+}
+
+bool DigestWorker::Wait(const Job& job, std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mLock);
+    return mDone.wait_until(lock, until, [&] { return job.done; });
+}
+
+void DigestWorker::Run() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mLock);
+            mWake.wait(lock, [&] { return mStop || !mJobs.empty(); });
+            if (mStop) return;
+            job = std::move(mJobs.front());
+            mJobs.pop_front();
+        }
+        std::string md5, error;
+        try {
+            md5 = Util::md5file(job->path);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        {
+            std::lock_guard lock(mLock);
+            job->md5 = std::move(md5);
+            job->error = std::move(error);
+            job->done = true;
+        }
+        mDone.notify_all();
+        engine::BackgroundWork::End();
+        engine::BackgroundWork::Notify();
+    }
+}
+
+}  // namespace lumen
