@@ -1,21 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "engine/asset/ZipLibrary.h"
 #include "engine/asset/ZipReader.h"
+#include "support/Mapped.h"
 #include "support/TempDir.h"
 
 namespace {
 
-bool Mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(name) != std::string::npos) return true;
-    return false;
-}
+using testsupport::Mapped;
 
 // One test, in order (ctest runs each case in a process of its own): libzip, and libcrypto
 // behind it, come into the process only when asked for, by the prefetch or by a first archive.

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "engine/render/FreeTypeLibrary.h"
 #include "engine/render/GlyphAtlas.h"
+#include "support/Mapped.h"
 
 namespace {
 
-bool Mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(name) != std::string::npos) return true;
-    return false;
-}
+using testsupport::Mapped;
 
 // One test, in order (ctest runs each case in a process of its own): FreeType comes into the
 // process with the first text, not with the program, and then renders real glyphs.

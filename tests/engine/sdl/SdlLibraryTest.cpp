@@ -1,21 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "engine/core/SharedLibrary.h"
 #include "engine/sdl/SdlLibrary.h"
 #include "engine/sdl/SdlMixerLibrary.h"
+#include "support/Mapped.h"
 #include "support/WavBytes.h"
 
 namespace {
 
-bool Mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(name) != std::string::npos) return true;
-    return false;
-}
+using testsupport::Mapped;
 
 // One test, in order: nothing of SDL is in the process until the first table is asked for.
 TEST(SdlLibraryTest, SdlIsMappedOnlyWhenFirstAskedForAndThenWorks) {
