@@ -59,9 +59,10 @@ void DigestWorker::Run() {
             job->md5 = std::move(md5);
             job->error = std::move(error);
             job->done = true;
+            // Uncounted before anyone can see it done.
+            engine::BackgroundWork::End();
         }
         mDone.notify_all();
-        engine::BackgroundWork::End();
         engine::BackgroundWork::Notify();
     }
 }
