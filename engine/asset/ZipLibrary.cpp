@@ -2,7 +2,6 @@
 #include "engine/asset/ZipLibrary.h"
 
 #include <atomic>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -16,17 +15,12 @@ const char* ZIP_LIBRARY_FILE = "libzip.so.4";
 
 std::atomic<bool> gLoaded{false};
 
-#define LUMEN_ZIP_NAME(name) #name,
-#define LUMEN_ZIP_ASSIGN(name) lib.name = reinterpret_cast<decltype(lib.name)>(slots[i++]);
-constexpr const char* ZIP_NAMES[] = {LUMEN_ZIP_FUNCTIONS(LUMEN_ZIP_NAME)};
+constexpr const char* ZIP_NAMES[] = {LUMEN_ZIP_FUNCTIONS(LUMEN_LIBRARY_FUNCTION_NAME)};
 
 ZipLibrary Load() {
-    void* slots[std::size(ZIP_NAMES)] = {};
-    std::string why;
-    if (!LoadFunctions(ZIP_LIBRARY_FILE, ZIP_NAMES, slots, std::size(ZIP_NAMES), &why)) throw std::runtime_error(why);
     ZipLibrary lib;
-    size_t i = 0;
-    LUMEN_ZIP_FUNCTIONS(LUMEN_ZIP_ASSIGN)
+    std::string why;
+    if (!LoadTable(ZIP_LIBRARY_FILE, ZIP_NAMES, lib, &why)) throw std::runtime_error(why);
     gLoaded = true;
     return lib;
 }

@@ -7,6 +7,8 @@
 #pragma once
 #include <zip.h>
 
+#include "engine/core/SharedLibrary.h"
+
 namespace engine {
 
 struct ZipLibrary {
@@ -17,9 +19,7 @@ struct ZipLibrary {
     X(zip_fread) X(zip_get_name) X(zip_get_num_entries) X(zip_name_locate) X(zip_open) X(zip_open_from_source)     \
     X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_free) X(zip_source_function_create)              \
     X(zip_source_seek_compute_offset) X(zip_stat_index) X(zip_stat_init) X(zip_strerror)
-#define LUMEN_ZIP_SLOT(name) decltype(&::name) name = nullptr;
-    LUMEN_ZIP_FUNCTIONS(LUMEN_ZIP_SLOT)
-#undef LUMEN_ZIP_SLOT
+    LUMEN_ZIP_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
 
 // The loaded table, taken on first use. Throws std::runtime_error naming the library or the

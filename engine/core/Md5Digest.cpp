@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/SharedLibrary.h"
@@ -16,22 +15,15 @@ const char* CRYPTO_LIBRARY_FILE = "libcrypto.so.3";
 struct Crypto {
 #define LUMEN_MD5_FUNCTIONS(X)                                                                                  \
     X(EVP_DigestFinal_ex) X(EVP_DigestInit_ex) X(EVP_DigestUpdate) X(EVP_MD_CTX_free) X(EVP_MD_CTX_new) X(EVP_md5)
-#define LUMEN_MD5_SLOT(name) decltype(&::name) name = nullptr;
-    LUMEN_MD5_FUNCTIONS(LUMEN_MD5_SLOT)
-#undef LUMEN_MD5_SLOT
+    LUMEN_MD5_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
 
-#define LUMEN_MD5_NAME(name) #name,
-#define LUMEN_MD5_ASSIGN(name) lib.name = reinterpret_cast<decltype(lib.name)>(slots[i++]);
-constexpr const char* MD5_NAMES[] = {LUMEN_MD5_FUNCTIONS(LUMEN_MD5_NAME)};
+constexpr const char* MD5_NAMES[] = {LUMEN_MD5_FUNCTIONS(LUMEN_LIBRARY_FUNCTION_NAME)};
 
 Crypto Load() {
-    void* slots[std::size(MD5_NAMES)] = {};
-    std::string why;
-    if (!LoadFunctions(CRYPTO_LIBRARY_FILE, MD5_NAMES, slots, std::size(MD5_NAMES), &why)) throw std::runtime_error(why);
     Crypto lib;
-    size_t i = 0;
-    LUMEN_MD5_FUNCTIONS(LUMEN_MD5_ASSIGN)
+    std::string why;
+    if (!LoadTable(CRYPTO_LIBRARY_FILE, MD5_NAMES, lib, &why)) throw std::runtime_error(why);
     return lib;
 }
 

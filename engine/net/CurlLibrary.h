@@ -6,6 +6,8 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
+#include "engine/core/SharedLibrary.h"
+
 namespace engine::net {
 
 struct CurlLibrary {
@@ -16,9 +18,7 @@ struct CurlLibrary {
     X(curl_multi_remove_handle) X(curl_multi_setopt) X(curl_multi_strerror) X(curl_multi_timeout)                \
     X(curl_multi_wakeup) X(curl_slist_append) X(curl_slist_free_all) X(curl_url) X(curl_url_cleanup)            \
     X(curl_url_get) X(curl_url_set)
-#define LUMEN_CURL_SLOT(name) decltype(&::name) name = nullptr;
-    LUMEN_CURL_FUNCTIONS(LUMEN_CURL_SLOT)
-#undef LUMEN_CURL_SLOT
+    LUMEN_CURL_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
 
 // The loaded table, libcurl started (curl_global_init) once. Throws std::runtime_error when the

@@ -7,15 +7,15 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/core/SharedLibrary.h"
+
 namespace engine::render {
 
 struct FreeTypeLibrary {
 #define LUMEN_FREETYPE_FUNCTIONS(X)                                                                  \
     X(FT_Done_Face) X(FT_Get_Char_Index) X(FT_Init_FreeType) X(FT_Load_Glyph) X(FT_New_Face) \
     X(FT_New_Memory_Face) X(FT_Set_Pixel_Sizes)
-#define LUMEN_FREETYPE_SLOT(name) decltype(&::name) name = nullptr;
-    LUMEN_FREETYPE_FUNCTIONS(LUMEN_FREETYPE_SLOT)
-#undef LUMEN_FREETYPE_SLOT
+    LUMEN_FREETYPE_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
 
 // The loaded table, taken on first use. Throws std::runtime_error naming the library or the

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "engine/core/SharedLibrary.h"
+
 namespace engine::sdl {
 
 #define LUMEN_SDL_FUNCTIONS(X)                                                                                         \
@@ -17,10 +19,8 @@ namespace engine::sdl {
     X(SDL_WaitEventTimeout) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_RWFromConstMem) X(SDL_LoadWAV_RW)         \
     X(SDL_FreeWAV)
 
-#define LUMEN_SDL_POINTER(name) decltype(&::name) name = nullptr;
-
 struct Sdl {
-    LUMEN_SDL_FUNCTIONS(LUMEN_SDL_POINTER)
+    LUMEN_SDL_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
 
 // The SDL2 table, loaded at the first call (from any thread); null when the library or one of

@@ -13,7 +13,7 @@ namespace engine::sdl {
     X(Mix_FreeChunk) X(Mix_PlayChannelTimed) X(Mix_HaltChannel) X(Mix_Playing) X(Mix_Volume)
 
 struct Mixer {
-    LUMEN_MIXER_FUNCTIONS(LUMEN_SDL_POINTER)
+    LUMEN_MIXER_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
 
 // The SDL2_mixer table (SDL2's is loaded first, the mixer needs it); null, with the reason in
