@@ -105,10 +105,10 @@ private:
     // Why a fetched file cannot be stored: the transfer's error, or a digest other than the one
     // the list promises. Empty when it can be stored.
     static std::string FetchError(const engine::net::WebRequest& request, const std::string& expectedMd5);
-    // The same for a download of `target` (StartDownload): its temporary file's digest, taken
-    // already (`takenMd5`, from the download queue's worker) or read now.
-    static std::string FetchFileError(const engine::net::WebRequest& request, const std::string& target,
-                                      const std::string& expectedMd5, const std::string* takenMd5 = nullptr);
+    // The same for a download (StartDownload) whose temporary file's digest the download queue
+    // took (`fileMd5`, DownloadQueue::HeadMd5; none only for a failed transfer).
+    static std::string FetchFileError(const engine::net::WebRequest& request, const std::string& expectedMd5,
+                                      const std::string* fileMd5);
     // Sends a download of `url` into a temporary file beside `target`, limited to the listed size,
     // within the limit of `transfers`.
     // The file is not flushed to disk on its own: the check flushes all of them at once before it

@@ -114,7 +114,7 @@ engine::Co GameManager::CheckPatchVersion() {
             }
             if (!request->isDone() || !queue.HeadReady(waitUntil)) break;
             const std::string target = cache + name;
-            std::string error = FetchFileError(*request, target, *remoteDigests.Find(name), queue.HeadMd5());
+            std::string error = FetchFileError(*request, *remoteDigests.Find(name), queue.HeadMd5());
             if (error.empty()) error = StoreDownload(target);
             announced = false;
             if (!error.empty()) {

@@ -79,6 +79,12 @@ std::string DownloadTemp(const std::string& target) {
     return target + ".tmp-" + std::to_string(::getpid()) + "-download";
 }
 
+// A file is stored only with the digest the list promises.
+std::string DigestError(const std::string& expectedMd5, const std::string& actualMd5) {
+    if (actualMd5 == expectedMd5) return {};
+    return "MD5 mismatch: the list says " + expectedMd5 + ", the file has " + actualMd5;
+}
+
 }  // namespace
 
 void GameManager::DecodeVersionFile(const std::string& content, VersionDigests& dict, VersionSizes& size) {
@@ -115,18 +121,13 @@ void GameManager::CompareVersionFile(const VersionDigests& local, const VersionD
 
 std::string GameManager::FetchError(const engine::net::WebRequest& request, const std::string& expectedMd5) {
     if (Failed(request)) return request.error();
-    // A file is stored only with the digest the list promises.
-    std::string actual = Util::md5(request.text());
-    if (actual != expectedMd5) return "MD5 mismatch: the list says " + expectedMd5 + ", the file has " + actual;
-    return {};
+    return DigestError(expectedMd5, Util::md5(request.text()));
 }
 
-std::string GameManager::FetchFileError(const engine::net::WebRequest& request, const std::string& target,
-                                       const std::string& expectedMd5, const std::string* takenMd5) {
+std::string GameManager::FetchFileError(const engine::net::WebRequest& request, const std::string& expectedMd5,
+                                       const std::string* fileMd5) {
     if (Failed(request)) return request.error();
-    std::string actual = takenMd5 ? *takenMd5 : Util::md5file(DownloadTemp(target));
-    if (actual != expectedMd5) return "MD5 mismatch: the list says " + expectedMd5 + ", the file has " + actual;
-    return {};
+    return DigestError(expectedMd5, fileMd5 ? *fileMd5 : std::string());
 }
 
 std::shared_ptr<engine::net::WebRequest> GameManager::StartDownload(
@@ -269,7 +270,7 @@ engine::Co GameManager::CheckVersion() {
             if (!request.isDone() || !queue.HeadReady(waitUntil)) break;
             const std::string& name = files[queue.head()];
             const std::string target = cache + name;
-            std::string error = FetchFileError(request, target, *remoteDigests.Find(name), queue.HeadMd5());
+            std::string error = FetchFileError(request, *remoteDigests.Find(name), queue.HeadMd5());
             if (error.empty()) error = StoreDownload(target);
             if (!error.empty()) {
                 // The update stops at this file: nothing after it is stored.
