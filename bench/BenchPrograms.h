@@ -66,6 +66,17 @@ inline std::string OnPath(const std::string& name, const std::vector<std::string
     return "";
 }
 
+// The player, the packer and the resource server of this build, and the source tree holding
+// `sourceMarker`; a benchmark's own list adds the other programs it runs.
+struct BuiltPrograms {
+    std::string lumen, pack, serve, source;
+    explicit BuiltPrograms(const fs::path& sourceMarker)
+        : lumen(BuiltProgram("LUMEN_BIN", "apps/lumen/lumen")),
+          pack(BuiltProgram("LUMEN_PACK_BIN", "apps/lumen-pack/lumen-pack")),
+          serve(BuiltProgram("LUMEN_SERVE_BIN", "apps/lumen-serve/lumen-serve")),
+          source(SourceDir(sourceMarker)) {}
+};
+
 // One folder for everything this benchmark run makes (named `prefix` and a random number in the
 // temporary folder), removed when the program ends.
 inline const fs::path& Scratch(const std::string& prefix) {

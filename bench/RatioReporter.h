@@ -19,7 +19,7 @@ public:
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration) {
                 mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-                for (const auto& [counter, value] : run.counters) mCounters[run.benchmark_name() + "/" + counter] = value;
+                mCounters[run.benchmark_name()] = run.counters;
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -32,10 +32,11 @@ public:
 
     // The counter `counter` of the first run whose name starts with `prefix`; 0 when none ran.
     double Counter(const std::string& prefix, const std::string& counter) const {
-        for (const auto& [name, value] : mCounters)
-            if (name.rfind(prefix, 0) == 0 && name.size() > counter.size() &&
-                name.compare(name.size() - counter.size() - 1, std::string::npos, "/" + counter) == 0)
-                return value;
+        for (const auto& [name, counters] : mCounters)
+            if (name.rfind(prefix, 0) == 0) {
+                auto it = counters.find(counter);
+                return it == counters.end() ? 0 : it->second.value;
+            }
         return 0;
     }
 
@@ -47,5 +48,5 @@ public:
 
 private:
     std::map<std::string, double> mTimes;
-    std::map<std::string, double> mCounters;
+    std::map<std::string, benchmark::UserCounters> mCounters;
 };

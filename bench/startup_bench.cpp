@@ -52,25 +52,20 @@ using bench::Env;
 using bench::ReadFile;
 
 // The programs under test and the source tree, found once.
-struct Programs {
-    std::string lumen, pack, serve, source, luajit, anchor;
+struct Programs : bench::BuiltPrograms {
+    std::string luajit, anchor;
 
     static const Programs& Get() {
-        static const Programs p = Find();
+        static const Programs p;
         return p;
     }
 
 private:
-    static Programs Find() {
-        Programs p;
-        p.lumen = bench::BuiltProgram("LUMEN_BIN", "apps/lumen/lumen");
-        p.pack = bench::BuiltProgram("LUMEN_PACK_BIN", "apps/lumen-pack/lumen-pack");
-        p.serve = bench::BuiltProgram("LUMEN_SERVE_BIN", "apps/lumen-serve/lumen-serve");
-        p.anchor = bench::BuiltProgram("LUMEN_ANCHOR_BIN", "bench/lumen_anchor_framework");
-        p.source = bench::SourceDir("samples/demo/app");
-        p.luajit = Env("LUAJIT_BIN");
-        if (p.luajit.empty()) p.luajit = bench::OnPath("luajit");
-        return p;
+    Programs()
+        : BuiltPrograms("samples/demo/app"),
+          luajit(Env("LUAJIT_BIN")),
+          anchor(bench::BuiltProgram("LUMEN_ANCHOR_BIN", "bench/lumen_anchor_framework")) {
+        if (luajit.empty()) luajit = bench::OnPath("luajit");
     }
 };
 

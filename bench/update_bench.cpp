@@ -54,25 +54,17 @@ void WriteFile(const fs::path& p, const std::string& text) {
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
-struct Programs {
-    std::string lumen, pack, serve, source, nginx, curl;
+struct Programs : bench::BuiltPrograms {
+    std::string nginx, curl;
 
     static const Programs& Get() {
-        static const Programs p = Find();
+        static const Programs p;
         return p;
     }
 
 private:
-    static Programs Find() {
-        Programs p;
-        p.lumen = bench::BuiltProgram("LUMEN_BIN", "apps/lumen/lumen");
-        p.pack = bench::BuiltProgram("LUMEN_PACK_BIN", "apps/lumen-pack/lumen-pack");
-        p.serve = bench::BuiltProgram("LUMEN_SERVE_BIN", "apps/lumen-serve/lumen-serve");
-        p.source = bench::SourceDir("tests/data/e2egame");
-        p.nginx = Env("NGINX_BIN");
-        if (p.nginx.empty()) p.nginx = OnPath("nginx", {"/usr/sbin", "/sbin"});
-        p.curl = OnPath("curl");
-        return p;
+    Programs() : BuiltPrograms("tests/data/e2egame"), nginx(Env("NGINX_BIN")), curl(OnPath("curl")) {
+        if (nginx.empty()) nginx = OnPath("nginx", {"/usr/sbin", "/sbin"});
     }
 };
 
