@@ -14,13 +14,13 @@ import threading
 import time
 import unittest
 
+from lumenrun import copy_unpacked_app
 from pngfile import solid_png
 
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN")
 SOURCE = os.environ["LUMEN_SOURCE_DIR"]
 GAME = os.path.join(SOURCE, "tests", "data", "e2egame")
-PLAYER_APP = os.path.join(SOURCE, "samples", "demo", "app")
 SERVE = os.environ.get("LUMEN_SERVE_BIN") or (
     PACK and os.path.join(os.path.dirname(PACK), "..", "lumen-serve", "lumen-serve"))
 
@@ -89,8 +89,7 @@ class Flow:
         os.makedirs(self.server)
         # The player package without its packaged files: the packer writes them.
         self.app = self.path("app")
-        shutil.copytree(PLAYER_APP, self.app, ignore=lambda d, names:
-                        names if os.path.basename(d) == "StreamingAssets" else [])
+        copy_unpacked_app(self.app)
         self.data = self.path("data")
         self.serve = None
         self.base = None

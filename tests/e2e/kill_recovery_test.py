@@ -15,11 +15,12 @@ import threading
 import time
 import unittest
 
+from lumenrun import copy_unpacked_app
+
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN")
 SOURCE = os.environ["LUMEN_SOURCE_DIR"]
 GAME = os.path.join(SOURCE, "tests", "data", "e2egame")
-PLAYER_APP = os.path.join(SOURCE, "samples", "demo", "app")
 
 KILLS = 5
 # Seconds after the start at which each run is killed: spread over the configuration, the
@@ -89,8 +90,7 @@ class KillRecovery(unittest.TestCase):
         self.server_dir = self.path("server")
         os.makedirs(self.server_dir)
         self.app = self.path("app")
-        shutil.copytree(PLAYER_APP, self.app, ignore=lambda d, names:
-                        names if os.path.basename(d) == "StreamingAssets" else [])
+        copy_unpacked_app(self.app)
         self.data = self.path("data")
         handler = functools.partial(SlowHandler, directory=self.server_dir)
         self.httpd = QuietServer(("127.0.0.1", 0), handler)

@@ -15,6 +15,11 @@ DEMO = os.path.join(SOURCE, "samples", "demo")
 PLAYER_APP = os.path.join(DEMO, "app")
 
 
+def copy_unpacked_app(dest):
+    """Copies the sample's player package to `dest` without its packaged files: the packer writes them."""
+    shutil.copytree(PLAYER_APP, dest, ignore=lambda d, names: names if os.path.basename(d) == "StreamingAssets" else [])
+
+
 def pack(test, src, server, app, timeout=120):
     """Packs the source tree `src` into `server` and the package `app`; the packer must succeed."""
     proc = subprocess.run([PACK, src, "--out", server, "--app", app], capture_output=True, text=True, timeout=timeout)

@@ -17,13 +17,13 @@ import time
 import unittest
 import hashlib
 
+from lumenrun import copy_unpacked_app
 from pngfile import solid_png
 
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN")
 SOURCE = os.environ["LUMEN_SOURCE_DIR"]
 GAME = os.path.join(SOURCE, "tests", "data", "e2egame")
-PLAYER_APP = os.path.join(SOURCE, "samples", "demo", "app")
 NGINX = os.environ.get("NGINX_BIN") or shutil.which("nginx") or next(
     (p for p in ("/usr/sbin/nginx", "/sbin/nginx") if os.path.exists(p)), None)
 TIMEOUT = 120
@@ -65,8 +65,7 @@ class NginxUpdate(unittest.TestCase):
         self.server = self.path("server")
         os.makedirs(self.server)
         self.app = self.path("app")
-        shutil.copytree(PLAYER_APP, self.app, ignore=lambda d, names:
-                        names if os.path.basename(d) == "StreamingAssets" else [])
+        copy_unpacked_app(self.app)
         self.data = self.path("data")
         self.start_nginx()
 

@@ -13,7 +13,7 @@ import threading
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-from lumenrun import LUMEN, PLAYER_APP, SOURCE, pack
+from lumenrun import LUMEN, SOURCE, copy_unpacked_app, pack
 from pngfile import read_png
 
 GAME = os.path.join(SOURCE, "tests", "data", "sdkgame")
@@ -76,8 +76,7 @@ class SdkFlow(unittest.TestCase):
         with open(os.path.join(src, "lumen-pack.json"), "w") as f:
             json.dump(manifest, f)
         app = self.path("app")
-        shutil.copytree(PLAYER_APP, app, ignore=lambda d, names:
-                        names if os.path.basename(d) == "StreamingAssets" else [])
+        copy_unpacked_app(app)
         pack(self, src, self.path("server"), app, timeout=TIMEOUT)
         data = self.path("data")
         os.makedirs(data)
