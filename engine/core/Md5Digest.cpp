@@ -39,18 +39,14 @@ EVP_MD_CTX* Context(void* p) { return static_cast<EVP_MD_CTX*>(p); }
 Md5Digest::Md5Digest() {
     const Crypto& lib = Lib();
     mContext = lib.EVP_MD_CTX_new();
-    if (!mContext) throw std::runtime_error("cannot start an MD5 digest");
-    Reset();
+    if (!mContext || lib.EVP_DigestInit_ex(Context(mContext), lib.EVP_md5(), nullptr) != 1) {
+        if (mContext) lib.EVP_MD_CTX_free(Context(mContext));
+        throw std::runtime_error("cannot start an MD5 digest");
+    }
 }
 
 Md5Digest::~Md5Digest() {
     if (mContext) Lib().EVP_MD_CTX_free(Context(mContext));
-}
-
-void Md5Digest::Reset() {
-    const Crypto& lib = Lib();
-    if (lib.EVP_DigestInit_ex(Context(mContext), lib.EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("cannot start an MD5 digest");
 }
 
 void Md5Digest::Update(const void* bytes, size_t count) {
@@ -68,7 +64,6 @@ std::string Md5Digest::Hex() {
         out.push_back(DIGITS[digest[i] >> 4]);
         out.push_back(DIGITS[digest[i] & 0x0F]);
     }
-    if (out.size() < 32) out.insert(0, 32 - out.size(), '0');
     return out;
 }
 

@@ -16,10 +16,9 @@ public:
     Md5Digest& operator=(const Md5Digest&) = delete;
 
     void Update(const void* bytes, size_t count);
-    // The digest of everything fed since the start or the last Reset, as 32 lower-case hex digits.
+    // The digest of everything fed, as 32 lower-case hex digits; the end of this digest (feed no
+    // more after it).
     std::string Hex();
-    // Starts over, as if new.
-    void Reset();
 
     // The digest of `bytes`, as 32 lower-case hex digits.
     static std::string Of(const std::string& bytes);
