@@ -98,29 +98,11 @@ int ReadLocal(Transfer& t) {
                 break;
             }
             if (n == 0) break;
-            const uint64_t received = t.received.load(std::memory_order_relaxed);
-            if (limit > 0 && received + static_cast<uint64_t>(n) > limit) {
+            if (limit > 0 && t.received.load(std::memory_order_relaxed) + static_cast<uint64_t>(n) > limit) {
                 result = TooLarge(t);
                 break;
             }
-            if (t.file >= 0) {
-                const char* bytes = buffer;
-                size_t left = static_cast<size_t>(n);
-                while (left > 0) {
-                    ssize_t wrote = ::write(t.file, bytes, left);
-                    if (wrote < 0) {
-                        if (errno == EINTR) continue;
-                        t.stopReason = "Cannot write " + t.filePath + ": " + std::strerror(errno);
-                        result = CURLE_WRITE_ERROR;
-                        break;
-                    }
-                    bytes += wrote;
-                    left -= static_cast<size_t>(wrote);
-                }
-            } else {
-                t.body.append(buffer, static_cast<size_t>(n));
-            }
-            t.received.store(received + static_cast<uint64_t>(n), std::memory_order_relaxed);
+            if (!t.Keep(buffer, static_cast<size_t>(n))) result = CURLE_WRITE_ERROR;
         }
     }
     ::close(fd);

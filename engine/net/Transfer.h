@@ -56,6 +56,9 @@ struct Transfer {
     bool httpError = false;
     std::string error;
 
+    // Takes `n` body bytes: into the download file, or the body; false, with the reason in
+    // `stopReason`, when the file cannot be written. Call with `lock` held.
+    bool Keep(const char* bytes, size_t n);
     // Sets the results from the transport's code and the status (with `lock` held) and closes the
     // download file, keeping it on success.
     void Conclude(int curlCode, long status);

@@ -71,26 +71,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* self) {
             t.expectedLength = 0;  // unknown: progress stays 0 until done
         }
     }
-    const uint64_t received = t.received.load(std::memory_order_relaxed);
-    if (limit > 0 && received + n > limit) return StopTooLarge(t);
-    if (t.file >= 0) {
-        const char* bytes = data;
-        size_t left = n;
-        while (left > 0) {
-            ssize_t wrote = ::write(t.file, bytes, left);
-            if (wrote < 0) {
-                if (errno == EINTR) continue;
-                t.stopReason = "Cannot write " + t.filePath + ": " + std::strerror(errno);
-                return 0;
-            }
-            bytes += wrote;
-            left -= static_cast<size_t>(wrote);
-        }
-    } else {
-        t.body.append(data, n);
-    }
-    t.received.store(received + n, std::memory_order_relaxed);
-    return n;
+    if (limit > 0 && t.received.load(std::memory_order_relaxed) + n > limit) return StopTooLarge(t);
+    return t.Keep(data, n) ? n : 0;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -119,6 +101,25 @@ Transfer::~Transfer() {
         CloseFile(false);
     }
     ReleaseHandle();
+}
+
+bool Transfer::Keep(const char* bytes, size_t n) {
+    if (file >= 0) {
+        for (size_t left = n; left > 0;) {
+            ssize_t wrote = ::write(file, bytes, left);
+            if (wrote < 0) {
+                if (errno == EINTR) continue;
+                stopReason = "Cannot write " + filePath + ": " + std::strerror(errno);
+                return false;
+            }
+            bytes += wrote;
+            left -= static_cast<size_t>(wrote);
+        }
+    } else {
+        body.append(bytes, n);
+    }
+    received.store(received.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+    return true;
 }
 
 void Transfer::Conclude(int curlCode, long status) {
