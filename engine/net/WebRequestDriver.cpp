@@ -171,8 +171,12 @@ void WebRequestDriver::EndLocal(const std::shared_ptr<Transfer>& transfer, int c
         std::lock_guard<std::mutex> guard(t.lock);
         t.Conclude(curlCode, 0);
     }
-    auto it = mActive.find(&t);
-    if (it == mActive.end()) return;
+    Hand(t);
+}
+
+void WebRequestDriver::Hand(Transfer& transfer) {
+    auto it = mActive.find(&transfer);
+    if (it == mActive.end()) return;  // given up meanwhile
     WebRequest* request = it->second;
     mActive.erase(it);
     request->Finish();
@@ -197,13 +201,7 @@ void WebRequestDriver::Pump() {
         }
         ended.swap(mDone);
     }
-    for (const auto& transfer : ended) {
-        auto it = mActive.find(transfer.get());
-        if (it == mActive.end()) continue;  // given up meanwhile
-        WebRequest* request = it->second;
-        mActive.erase(it);
-        request->Finish();
-    }
+    for (const auto& transfer : ended) Hand(*transfer);
     mPumping = false;
 }
 

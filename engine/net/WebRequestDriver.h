@@ -72,6 +72,8 @@ private:
     // file:// transfers, read within the pump on the main thread.
     void PumpLocal();
     void EndLocal(const std::shared_ptr<Transfer>& transfer, int curlCode);
+    // Gives an ended transfer's results to its request, unless the request gave it up.
+    void Hand(Transfer& transfer);
     std::unordered_map<void*, std::shared_ptr<Transfer>> mLocalRunning;  // by the transfer itself
     // Runtimes that carry our hook; a guard captured by the hook takes its runtime off the set
     // when that runtime throws its hooks away.
