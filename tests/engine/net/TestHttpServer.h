@@ -36,7 +36,10 @@ public:
         mServer.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
         // Echoes what a form post carried: its content type, a line feed, its body.
         mServer.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            Note(req);
+            {
+                std::lock_guard<std::mutex> lock(mMutex);
+                Note(req);
+            }
             res.set_content(req.get_header_value("Content-Type") + "\n" + req.body, "text/plain");
         });
         if (port > 0) {
@@ -164,17 +167,19 @@ private:
         int value;
     };
 
+    // Call with mMutex held.
     void Note(const httplib::Request& req) {
         std::string query;
         for (const auto& [k, v] : req.params) query += (query.empty() ? "" : "&") + k + "=" + v;
-        std::lock_guard<std::mutex> lock(mMutex);
         mRequests.push_back(query.empty() ? req.path : req.path + "?" + query);
         mClientPorts.insert(req.remote_port);
     }
 
     void Handle(const httplib::Request& req, httplib::Response& res) {
-        Note(req);
+        // Noted under the same lock as the stall's release count is read below: a test that saw
+        // the request arrive and then releases the stalls cannot release them too early.
         std::unique_lock<std::mutex> lock(mMutex);
+        Note(req);
         Rule rule{Fault::None, 0};
         if (auto it = mFaults.find(req.path); it != mFaults.end()) rule = it->second;
         std::string body;

@@ -205,6 +205,11 @@ TEST_F(WebRequestTest, ConcurrentRequestsEndInTheOrderTheyFinishOnSeparateConnec
     RunUntil([&] { return std::all_of(quick.begin(), quick.end(), [](auto& r) { return r->isDone(); }); });
     for (auto& r : quick) EXPECT_EQ(r->text(), "quick");
     EXPECT_FALSE(held->isDone());
+    // Released once the server holds it: a release before it arrived would not reach it.
+    RunUntil([&] {
+        auto seen = server.Requests();
+        return std::find(seen.begin(), seen.end(), "/held.bin") != seen.end();
+    });
     server.ReleaseStalls();
     RunUntil([&] { return held->isDone(); });
     EXPECT_EQ(held->text(), std::string(2000, 'h'));
