@@ -9,8 +9,8 @@
 #include <string>
 
 #include "RatioReporter.h"
-#include "engine/lua/sproto/LuaSproto.h"
-#include "engine/lua/sproto/Sproto.h"
+#include "engine/sproto/LuaSproto.h"
+#include "engine/sproto/Sproto.h"
 
 namespace {
 

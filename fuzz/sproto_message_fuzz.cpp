@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/lua/sproto/RpcHost.h"
-#include "engine/lua/sproto/Sproto.h"
-#include "engine/lua/sproto/ZeroPack.h"
+#include "engine/sproto/RpcHost.h"
+#include "engine/sproto/Sproto.h"
+#include "engine/sproto/ZeroPack.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string_view>
 
-#include "engine/lua/sproto/Sproto.h"
+#include "engine/sproto/Sproto.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -19,7 +19,7 @@
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaObjects.h"
 #include "engine/lua/LuaTasks.h"
-#include "engine/lua/sproto/LuaSproto.h"
+#include "engine/sproto/LuaSproto.h"
 
 // The C halves of the Debian packages' Lua modules.
 extern "C" {

@@ -1,4 +1,4 @@
-#include "engine/lua/sproto/SchemaBinary.h"
+#include "engine/sproto/SchemaBinary.h"
 
 #include <algorithm>
 #include <map>
@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/lua/sproto/SprotoError.h"
-#include "engine/lua/sproto/WireCodec.h"
+#include "engine/sproto/SprotoError.h"
+#include "engine/sproto/WireCodec.h"
 
 namespace engine::sproto {
 namespace {

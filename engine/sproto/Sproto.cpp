@@ -1,10 +1,10 @@
-#include "engine/lua/sproto/Sproto.h"
+#include "engine/sproto/Sproto.h"
 
-#include "engine/lua/sproto/SchemaBinary.h"
-#include "engine/lua/sproto/SchemaParser.h"
-#include "engine/lua/sproto/SprotoError.h"
-#include "engine/lua/sproto/WireCodec.h"
-#include "engine/lua/sproto/ZeroPack.h"
+#include "engine/sproto/SchemaBinary.h"
+#include "engine/sproto/SchemaParser.h"
+#include "engine/sproto/SprotoError.h"
+#include "engine/sproto/WireCodec.h"
+#include "engine/sproto/ZeroPack.h"
 
 namespace engine::sproto {
 

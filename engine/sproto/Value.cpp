@@ -1,10 +1,10 @@
-#include "engine/lua/sproto/Value.h"
+#include "engine/sproto/Value.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "engine/lua/sproto/SprotoError.h"
+#include "engine/sproto/SprotoError.h"
 
 namespace engine::sproto {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/lua/sproto/Value.h"
+#include "engine/sproto/Value.h"
 
 namespace engine::sproto {
 

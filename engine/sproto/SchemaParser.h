@@ -19,7 +19,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/lua/sproto/Sproto.h"
+#include "engine/sproto/Sproto.h"
 
 namespace engine::sproto {
 

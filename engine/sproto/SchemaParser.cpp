@@ -1,4 +1,4 @@
-#include "engine/lua/sproto/SchemaParser.h"
+#include "engine/sproto/SchemaParser.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/lua/sproto/SprotoError.h"
+#include "engine/sproto/SprotoError.h"
 
 namespace engine::sproto {
 namespace {

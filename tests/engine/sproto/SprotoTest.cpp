@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/lua/sproto/LuaSproto.h"
-#include "engine/lua/sproto/RpcHost.h"
-#include "engine/lua/sproto/Sproto.h"
-#include "engine/lua/sproto/SprotoError.h"
-#include "engine/lua/sproto/ZeroPack.h"
+#include "engine/sproto/LuaSproto.h"
+#include "engine/sproto/RpcHost.h"
+#include "engine/sproto/Sproto.h"
+#include "engine/sproto/SprotoError.h"
+#include "engine/sproto/ZeroPack.h"
 
 namespace engine::sproto {
 void PrintTo(const Value& v, std::ostream* os) { *os << v.ToString(); }

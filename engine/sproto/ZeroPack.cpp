@@ -1,8 +1,8 @@
-#include "engine/lua/sproto/ZeroPack.h"
+#include "engine/sproto/ZeroPack.h"
 
 #include <cstdint>
 
-#include "engine/lua/sproto/SprotoError.h"
+#include "engine/sproto/SprotoError.h"
 
 namespace engine::sproto {
 namespace {

@@ -30,7 +30,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/lua/sproto/Sproto.h"
+#include "engine/sproto/Sproto.h"
 
 namespace engine::sproto {
 

@@ -1,8 +1,8 @@
-#include "engine/lua/sproto/RpcHost.h"
+#include "engine/sproto/RpcHost.h"
 
-#include "engine/lua/sproto/SprotoError.h"
-#include "engine/lua/sproto/WireCodec.h"
-#include "engine/lua/sproto/ZeroPack.h"
+#include "engine/sproto/SprotoError.h"
+#include "engine/sproto/WireCodec.h"
+#include "engine/sproto/ZeroPack.h"
 
 namespace engine::sproto {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "SprotoLua.h"
-#include "engine/lua/sproto/Sproto.h"
-#include "engine/lua/sproto/SprotoError.h"
+#include "engine/sproto/Sproto.h"
+#include "engine/sproto/SprotoError.h"
 
 namespace {
 

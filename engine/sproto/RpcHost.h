@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/lua/sproto/Sproto.h"
-#include "engine/lua/sproto/Value.h"
+#include "engine/sproto/Sproto.h"
+#include "engine/sproto/Value.h"
 
 namespace engine::sproto {
 

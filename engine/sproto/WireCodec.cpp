@@ -1,4 +1,4 @@
-#include "engine/lua/sproto/WireCodec.h"
+#include "engine/sproto/WireCodec.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/lua/sproto/SprotoError.h"
+#include "engine/sproto/SprotoError.h"
 
 namespace engine::sproto {
 namespace {

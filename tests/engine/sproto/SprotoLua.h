@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/lua/sproto/LuaSproto.h"
+#include "engine/sproto/LuaSproto.h"
 
 namespace sprototest {
 

@@ -1,4 +1,4 @@
-#include "engine/lua/sproto/LuaSproto.h"
+#include "engine/sproto/LuaSproto.h"
 
 #include <lua.hpp>
 
@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/lua/sproto/RpcHost.h"
-#include "engine/lua/sproto/Sproto.h"
-#include "engine/lua/sproto/SprotoError.h"
-#include "engine/lua/sproto/WireCodec.h"
-#include "engine/lua/sproto/ZeroPack.h"
+#include "engine/sproto/RpcHost.h"
+#include "engine/sproto/Sproto.h"
+#include "engine/sproto/SprotoError.h"
+#include "engine/sproto/WireCodec.h"
+#include "engine/sproto/ZeroPack.h"
 
 namespace engine::sproto {
 namespace {
