@@ -1,4 +1,5 @@
-// lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL]: builds a game's resources.
+// lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL] [--sign KEY...]: builds a game's
+// resources. lumen-pack keygen FILE: makes a key pair to sign updates with.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -12,13 +13,30 @@
 namespace {
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "lumen-pack: %s\nusage: lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL] [--no-type-check]\n", why);
+    std::fprintf(stderr,
+                 "lumen-pack: %s\nusage: lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL] [--no-type-check]\n"
+                 "                  [--sign KEY]... [--trust KEY.pub]... [--sequence N] [--expires DATE|+DAYSd]\n"
+                 "       lumen-pack keygen FILE\n",
+                 why);
     return 2;
 }
 
 }  // namespace
 
+int KeyGen(int argc, char** argv) {
+    if (argc != 3) return Usage("keygen takes one FILE");
+    try {
+        lumen::pack::PackSigner::KeyGen(argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lumen-pack: keygen: %s\n", e.what());
+        return 1;
+    }
+    std::printf("lumen-pack: secret key %s (keep it off the server), public key %s.pub\n", argv[2], argv[2]);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "keygen") return KeyGen(argc, argv);
     lumen::pack::PackOptions options;
     bool typeCheck = true;
     for (int i = 1; i < argc; ++i) {
@@ -28,12 +46,23 @@ int main(int argc, char** argv) {
             (void)flag;
             return argv[++i];
         };
-        if (arg == "--out" || arg == "--app" || arg == "--base-url") {
+        if (arg == "--out" || arg == "--app" || arg == "--base-url" || arg == "--sign" || arg == "--trust" ||
+            arg == "--sequence" || arg == "--expires") {
             const char* v = value(arg.c_str());
             if (!v) return Usage((arg + " needs a value").c_str());
             if (arg == "--out") options.out = v;
             else if (arg == "--app") options.app = v;
-            else options.baseUrl = v;
+            else if (arg == "--sign") options.sign.keyFiles.push_back(v);
+            else if (arg == "--trust") options.sign.trustFiles.push_back(v);
+            else if (arg == "--sequence") {
+                std::string n = v;
+                if (n.empty() || n.size() > 19 || n.find_first_not_of("0123456789") != std::string::npos)
+                    return Usage("--sequence needs a whole number");
+                options.sign.sequence = std::stoull(n);
+            } else if (arg == "--expires") {
+                options.sign.expires = lumen::pack::PackSigner::ParseExpiry(v);
+                if (!options.sign.expires) return Usage("--expires needs a date (2027-02-01, 2027-02-01T12:00:00Z) or +DAYSd");
+            } else options.baseUrl = v;
         } else if (arg == "--no-type-check") {
             typeCheck = false;
         } else if (arg == "-h" || arg == "--help") {
@@ -48,6 +77,8 @@ int main(int argc, char** argv) {
     }
     if (options.source.empty() || options.out.empty() || options.app.empty())
         return Usage("SRC_DIR, --out and --app are needed");
+    if (options.sign.keyFiles.empty() && (options.sign.sequence || options.sign.expires))
+        return Usage("--sequence and --expires need --sign");
     // Templates are checked against every component type the player knows.
     // (--no-type-check: a tree for a host with component types this player lacks.)
     lumen::RegisterAllModules();
@@ -57,6 +88,10 @@ int main(int argc, char** argv) {
         std::printf("lumen-pack: %zu assets and %zu scripts in %zu bundles (%zu patch bundles); base %s\n",
                     result.assetCount, result.scriptCount, result.resources.size() + result.patches.size(),
                     result.patches.size(), result.baseUrl.c_str());
+        // Beside the summary, so that a build whose standard error must stay empty still passes.
+        if (!result.isSigned)
+            std::printf("lumen-pack: warning: updates are unsigned: whoever controls the network or the server can "
+                        "change the game's scripts (lumen-pack keygen, then --sign KEY)\n");
         return 0;
     } catch (const lumen::pack::PackErrors& e) {
         std::fprintf(stderr, "\n");

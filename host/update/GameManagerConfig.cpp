@@ -13,6 +13,7 @@
 #include "host/core/NotiConst.h"
 #include "host/update/GameManager.h"
 #include "host/update/ThreadManager.h"
+#include "host/update/UpdateTrust.h"
 #include "host/core/UtilLog.h"
 
 namespace lumen {
@@ -61,9 +62,20 @@ engine::Co GameManager::LoadConfig() {
         co_return;
     }
     const std::string text = request->text();
+    request->Dispose();
+    auto vouched = std::make_shared<UpdateTrust::Verdict>();
+    if (UpdateTrust::Enabled()) {
+        co_await UpdateTrust::VouchConfig(AppConst::ConfigPath(), text, vouched);
+        if (!vouched->refusal.empty()) {
+            Util::Log("Failed to load config file: " + url + "\n" + vouched->refusal);
+            co_await engine::Wait::Seconds(CONFIG_RETRY_SECONDS);
+            StartCoroutine(LoadConfig());
+            co_return;
+        }
+    }
     Util::Log("Load config finish\n" + text);
     GameConfig::Set(text);
-    request->Dispose();
+    UpdateTrust::CommitConfig(*vouched);
 
     AppConst::AssetURI = GameConfig::Get("URL_RESOURCES_SERVER");
     AppConst::IsVerify = GameConfig::GetInt("IS_VERIFY") == 1;

@@ -9,6 +9,7 @@
 #include "host/update/detail/CachePathGuard.h"
 #include "host/update/detail/DownloadQueue.h"
 #include "host/update/GameManager.h"
+#include "host/update/UpdateTrust.h"
 #include "host/core/UtilLog.h"
 #include "host/util/UtilFile.h"
 
@@ -78,8 +79,18 @@ engine::Co GameManager::CheckPatchVersion() {
     }
     const std::string remoteText = list->text();
     list->Dispose();
-    const std::vector<std::string> files = ChangedFiles(remoteText, localDigests, remoteDigests, remoteSizes);
+    auto vouched = std::make_shared<UpdateTrust::Verdict>();
+    if (UpdateTrust::Enabled()) {
+        co_await UpdateTrust::VouchList(AppConst::AssetPath(), AppConst::PatchName, cache, remoteText, vouched);
+        if (!vouched->refusal.empty()) {
+            Util::Log("Failed to load version file: " + url + "\n" + vouched->refusal);
+            co_return;
+        }
+    }
+    std::vector<std::string> files = ChangedFiles(remoteText, localDigests, remoteDigests, remoteSizes);
+    UpdateTrust::RecheckCurrent(cache, remoteDigests, *vouched, files);
     if (files.empty()) {
+        UpdateTrust::CommitList(cache, AppConst::PatchName, *vouched);
         UpdatePatchComplete();
         co_return;
     }
@@ -95,6 +106,7 @@ engine::Co GameManager::CheckPatchVersion() {
                             return StartDownload(AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp()),
                                                  cache + name, remoteSizes.Find(name), transfers);
                         });
+    queue.SetSha256(vouched->accepted.has_value());
     bool announced = false;
     for (;;) {
         queue.Poll();
@@ -115,6 +127,7 @@ engine::Co GameManager::CheckPatchVersion() {
             if (!request->isDone() || !queue.HeadReady(waitUntil)) break;
             const std::string target = cache + name;
             std::string error = FetchFileError(*request, *remoteDigests.Find(name), queue.HeadMd5());
+            if (error.empty()) error = UpdateTrust::FileRefusal(*vouched, name, queue.HeadSha256());
             if (error.empty()) error = StoreDownload(target);
             announced = false;
             if (!error.empty()) {
@@ -131,6 +144,7 @@ engine::Co GameManager::CheckPatchVersion() {
     }
     CacheFileWriter::SyncFolder(cache);
     engine::AtomicFile::Write(cache + AppConst::PatchName, remoteText);
+    UpdateTrust::CommitList(cache, AppConst::PatchName, *vouched);
     UpdatePatchComplete();
 }
 

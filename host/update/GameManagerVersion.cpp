@@ -17,6 +17,7 @@
 #include "host/update/detail/CachePathGuard.h"
 #include "host/update/detail/DownloadQueue.h"
 #include "host/update/GameManager.h"
+#include "host/update/UpdateTrust.h"
 #include "host/core/UtilLog.h"
 #include "host/util/UtilFile.h"
 
@@ -222,8 +223,27 @@ engine::Co GameManager::CheckVersion() {
     }
     const std::string remoteText = list->text();
     list->Dispose();
-    const std::vector<std::string> files = ChangedFiles(remoteText, localDigests, remoteDigests, remoteSizes);
+    auto vouched = std::make_shared<UpdateTrust::Verdict>();
+    if (UpdateTrust::Enabled()) {
+        co_await UpdateTrust::VouchList(AppConst::AssetPath(), AppConst::VerionName, cache, remoteText, vouched);
+        if (!vouched->refusal.empty()) {
+            UpdateView("Check the game version failed" + vouched->refusal, 0);
+            Util::Log("Failed to load version file: " + url + "\n" + vouched->refusal);
+            // Nothing refused is stored: the installed version plays on, as a retry would meet the
+            // same list. Without one there is nothing to play yet.
+            if (fs::exists(cache + AppConst::VerionName)) {
+                UpdateComplete();
+            } else {
+                co_await engine::Wait::Seconds(RETRY_SECONDS);
+                StartCoroutine(CheckVersion());
+            }
+            co_return;
+        }
+    }
+    std::vector<std::string> files = ChangedFiles(remoteText, localDigests, remoteDigests, remoteSizes);
+    UpdateTrust::RecheckCurrent(cache, remoteDigests, *vouched, files);
     if (files.empty()) {
+        UpdateTrust::CommitList(cache, AppConst::VerionName, *vouched);
         UpdateComplete();
         co_return;
     }
@@ -255,6 +275,7 @@ engine::Co GameManager::CheckVersion() {
         return StartDownload(AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp()), cache + name,
                              remoteSizes.Find(name), transfers);
     });
+    queue.SetSha256(vouched->accepted.has_value());
     bool announced = false;
     for (;;) {
         queue.Poll();
@@ -271,6 +292,7 @@ engine::Co GameManager::CheckVersion() {
             const std::string& name = files[queue.head()];
             const std::string target = cache + name;
             std::string error = FetchFileError(request, *remoteDigests.Find(name), queue.HeadMd5());
+            if (error.empty()) error = UpdateTrust::FileRefusal(*vouched, name, queue.HeadSha256());
             if (error.empty()) error = StoreDownload(target);
             if (!error.empty()) {
                 // The update stops at this file: nothing after it is stored.
@@ -290,6 +312,7 @@ engine::Co GameManager::CheckVersion() {
     // The files are on disk before the list that vouches for them.
     CacheFileWriter::SyncFolder(cache);
     engine::AtomicFile::Write(cache + AppConst::VerionName, remoteText);
+    UpdateTrust::CommitList(cache, AppConst::VerionName, *vouched);
     UpdateComplete();
 }
 

@@ -21,6 +21,7 @@
 #include "host/assets/pack/detail/SourceFiles.h"
 #include "host/assets/pack/ProgressBar.h"
 #include "host/assets/pack/SourceCheck.h"
+#include "host/util/SignedList.h"
 #include "host/util/UtilFile.h"
 
 namespace fs = std::filesystem;
@@ -178,6 +179,7 @@ public:
         ResolveReferences();
         ReadScripts();
         CheckPatchBundles();
+        mSigner.emplace(mOptions.sign);
         return Write();
     }
 
@@ -465,6 +467,8 @@ private:
         for (const auto& [k, v] : mProject.config) config += k + "=" + v + "\n";
         engine::AtomicFile::Write((fs::path(mOptions.out) / mProject.version / "config.txt").string(), config);
         mBar.Step("config.txt");
+        SignUpdateFiles(platformDir);
+        result.isSigned = mSigner->signing();
 
         // The package carries the full set, so a first start has nothing to download.
         fs::path streaming = fs::path(mOptions.app) / "StreamingAssets";
@@ -472,6 +476,9 @@ private:
         engine::ZipWriter zip;
         for (const auto& f : result.resources) zip.Add(f.name, ReadFile(platformDir / f.name, f.name), false);
         zip.Add("version.txt", versionText, true);
+        // The first start's installed list is then signed too: the floor a rollback is held to.
+        if (mSigner->signing())
+            zip.Add("version.txt" + SignedList::SUFFIX, ReadFile(platformDir / ("version.txt" + SignedList::SUFFIX), "version.txt.sig"), true);
         zip.Write((streaming / "abfile.zip").string());
         mBar.Step("abfile.zip");
 
@@ -482,12 +489,26 @@ private:
         if (mProject.analyticskey) xml += " analyticskey=\"" + XmlAttr(*mProject.analyticskey) + "\"";
         xml += " />\n</settings>\n";
         engine::AtomicFile::Write((streaming / "Setting.xml").string(), xml);
+        mSigner->WritePackageKeys(streaming);
         mBar.Step("Setting.xml");
         mBar.Finish();
 
         result.assetCount = mAssets.size() + mPatch.size();
         for (const auto& [suffix, scripts] : mScripts) result.scriptCount += scripts.size();
         return result;
+    }
+
+    // Side files beside the version lists and the configuration, or none at all.
+    void SignUpdateFiles(const fs::path& platformDir) {
+        const fs::path config = fs::path(mOptions.out) / mProject.version / "config.txt";
+        if (!mSigner->signing()) {
+            for (const fs::path& file : {platformDir / "version.txt", platformDir / "pversion.txt", config})
+                PackSigner::RemoveSide(file);
+            return;
+        }
+        mSigner->Sign(platformDir / "version.txt", "version.txt", &platformDir);
+        mSigner->Sign(platformDir / "pversion.txt", "pversion.txt", &platformDir);
+        mSigner->Sign(config, mProject.version + "/config.txt", nullptr);
     }
 
     std::string BaseUrl() const {
@@ -501,6 +522,7 @@ private:
     const PackOptions& mOptions;
     fs::path mSrc;
     ProgressBar mBar;
+    std::optional<PackSigner> mSigner;
     PackProject mProject;
     AssetConfig::Map mConfig;
     std::string mConfigText;

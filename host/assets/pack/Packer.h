@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/assets/pack/PackSigner.h"
+
 namespace lumen::pack {
 
 struct PackOptions {
@@ -19,6 +21,7 @@ struct PackOptions {
     // Check templates' component types and fields against the type registry (its types must be
     // registered: lumen-pack registers every module's).
     bool checkTypes = false;  // the progress bar draws here when it is a terminal
+    SignOptions sign;         // no keys: the update files go out unsigned
 };
 
 struct PackedFile {
@@ -33,6 +36,7 @@ struct PackResult {
     size_t assetCount = 0;
     size_t scriptCount = 0;
     std::string baseUrl;
+    bool isSigned = false;  // side files were written and the package trusts keys
 };
 
 class Packer {

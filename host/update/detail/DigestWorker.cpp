@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/BackgroundWork.h"
+#include "host/update/UpdateTrust.h"
 #include "host/util/UtilFile.h"
 
 namespace lumen {
@@ -19,9 +20,10 @@ DigestWorker::~DigestWorker() {
     if (mThread.joinable()) mThread.join();
 }
 
-std::shared_ptr<const DigestWorker::Job> DigestWorker::Submit(std::string path) {
+std::shared_ptr<const DigestWorker::Job> DigestWorker::Submit(std::string path, bool withSha256) {
     auto job = std::make_shared<Job>();
     job->path = std::move(path);
+    job->withSha256 = withSha256;
     {
         std::lock_guard lock(mLock);
         if (!mThread.joinable()) mThread = std::thread([this] { Run(); });
@@ -48,15 +50,16 @@ void DigestWorker::Run() {
             job = std::move(mJobs.front());
             mJobs.pop_front();
         }
-        std::string md5, error;
+        std::string md5, sha256, error;
         try {
-            md5 = Util::md5file(job->path);
+            md5 = job->withSha256 ? UpdateTrust::DigestFile(job->path, &sha256) : Util::md5file(job->path);
         } catch (const std::exception& e) {
             error = e.what();
         }
         {
             std::lock_guard lock(mLock);
             job->md5 = std::move(md5);
+            job->sha256 = std::move(sha256);
             job->error = std::move(error);
             job->done = true;
             // Uncounted before anyone can see it done.

@@ -18,6 +18,8 @@ public:
         std::string path;
         // Set by the worker before `done`; read once Wait said it is done.
         std::string md5;    // 32 hex digits; empty when the file could not be read
+        std::string sha256; // 64 hex digits, when asked for (signed updates)
+        bool withSha256 = false;
         std::string error;  // why it could not be read (Util::md5file's message)
         bool done = false;  // guarded by the worker's lock
     };
@@ -28,7 +30,7 @@ public:
     DigestWorker(const DigestWorker&) = delete;
     DigestWorker& operator=(const DigestWorker&) = delete;
 
-    std::shared_ptr<const Job> Submit(std::string path);
+    std::shared_ptr<const Job> Submit(std::string path, bool withSha256 = false);
     // Whether `job` is done, waiting until `until` at most.
     bool Wait(const Job& job, std::chrono::steady_clock::time_point until);
 

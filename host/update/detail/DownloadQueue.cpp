@@ -35,7 +35,7 @@ void DownloadQueue::Poll(Entry& entry) {
         request->downloadFile().empty())
         return;
     if (!mDigests) mDigests = std::make_unique<DigestWorker>();
-    entry.digest = mDigests->Submit(request->downloadFile());
+    entry.digest = mDigests->Submit(request->downloadFile(), mSha256);
 }
 
 void DownloadQueue::Poll() {
@@ -55,6 +55,11 @@ const std::string* DownloadQueue::HeadMd5() const {
     if (!job) return nullptr;
     if (!job->error.empty()) throw std::runtime_error(job->error);
     return &job->md5;
+}
+
+const std::string* DownloadQueue::HeadSha256() const {
+    const std::string* md5 = HeadMd5();
+    return md5 && mWindow.front().digest->withSha256 ? &mWindow.front().digest->sha256 : nullptr;
 }
 
 void DownloadQueue::Next() {

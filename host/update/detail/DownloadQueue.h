@@ -56,6 +56,9 @@ public:
     // std::runtime_error with the reason when the file could not be read (as reading it on this
     // thread would have).
     const std::string* HeadMd5() const;
+    // Digests taken from now on carry SHA-256 too (signed updates), read by HeadSha256.
+    void SetSha256(bool on) { mSha256 = on; }
+    const std::string* HeadSha256() const;
     // Takes the head's request out (its transfer ended, or given up) and sends the next.
     void Next();
     // Body bytes received so far by the requests sent and not yet taken.
@@ -78,6 +81,7 @@ private:
     std::shared_ptr<engine::net::TransferQueue> mTransfers;
     size_t mHead = 0;
     size_t mNextToSend = 0;
+    bool mSha256 = false;
     Starter mStart;
     std::unique_ptr<DigestWorker> mDigests;  // made with the first digest
 };
