@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -56,14 +57,14 @@ public:
     // when the program ends or `timeout` passes first.
     void WaitForLine(const std::string& marker, std::chrono::milliseconds timeout) {
         auto deadline = std::chrono::steady_clock::now() + timeout;
-        size_t searched = 0;
+        size_t searched = mFrom;
         for (;;) {
             size_t found = mOutput.find(marker, searched);
             if (found != std::string::npos) {
                 if (mOutput.find('\n', found) != std::string::npos) return;
                 searched = found;
             } else {
-                searched = mOutput.size() > marker.size() ? mOutput.size() - marker.size() : 0;
+                searched = std::max(mFrom, mOutput.size() > marker.size() ? mOutput.size() - marker.size() : 0);
             }
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) Fail("did not print \"" + marker + "\" in time");
@@ -91,6 +92,8 @@ public:
         Wait();
     }
     const std::string& output() const { return mOutput; }
+    // Later waits look only at the output that arrives from now on.
+    void SkipSeen() { mFrom = mOutput.size(); }
     // The process id while it runs (-1 once waited for).
     pid_t pid() const { return mPid; }
 
@@ -106,4 +109,5 @@ private:
     int mStatus = -1;
     std::string mName;
     std::string mOutput;
+    size_t mFrom = 0;
 };

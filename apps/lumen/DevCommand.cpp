@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "DevReload.h"
 #include "Player.h"
 #include "PlayerOptions.h"
 #include "SourceWatcher.h"
@@ -19,6 +20,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/ScriptErrors.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "host/assets/pack/Packer.h"
 #include "host/assets/pack/SourceCheck.h"
 #include "host/core/AppFacade.h"
@@ -62,6 +66,14 @@ void RemoveStaleScratch(const fs::path& tmp) {
         if (pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
         fs::remove_all(e.path(), ec);
     }
+}
+
+// R typed into a text field is a letter, not a restart.
+bool TextFieldFocused() {
+    auto* events = engine::ui::EventSystem::current();
+    auto* selected = events ? events->currentSelectedGameObject() : nullptr;
+    auto* field = selected ? selected->GetComponent<engine::ui::InputField>() : nullptr;
+    return field && field->isFocused();
 }
 
 std::set<std::string> TreeFiles(const fs::path& root) {
@@ -150,9 +162,34 @@ int DevCommand::Run(int argc, char** argv) {
     Player player(options);
     std::signal(SIGINT, &OnStopSignal);
     std::signal(SIGTERM, &OnStopSignal);
+    // The reload that waits for its first frame to be shown before it is reported: the line
+    // marks the moment the developer sees the change.
+    std::string reloaded;
+    Clock::time_point reloadStarted{};
+    auto restart = [&](const std::string& line) {
+        auto* game = AppFacade::Instance()->GetManager<GameManager>();
+        if (!game) {
+            engine::Debug::LogWarning("lumen dev: the game has no pipeline manager to restart yet");
+            return;
+        }
+        engine::Debug::Log(line + "; restarting at frame " + std::to_string(engine::Runtime::Current().frameCount()));
+        // The restarted game shows its own errors, not the ones of the code it replaces.
+        player.DismissErrorPanel();
+        game->ExitGame();
+    };
     player.SetFrameHook([&] {
         if (gStop) {
             engine::Application::Quit(0);
+            return;
+        }
+        if (!reloaded.empty()) {
+            engine::Debug::Log("lumen dev: " + reloaded + " reloaded in place; shown " +
+                               std::to_string(static_cast<int>(MsSince(reloadStarted))) + " ms after the change, at frame " +
+                               std::to_string(engine::Runtime::Current().frameCount()));
+            reloaded.clear();
+        }
+        if (engine::input::Input::GetKeyDown("r") && !TextFieldFocused()) {
+            restart("lumen dev: R pressed");
             return;
         }
         for (auto& f : watcher->Poll()) {
@@ -163,8 +200,12 @@ int DevCommand::Run(int argc, char** argv) {
         if (pending.empty() || MsSince(lastChange) < QUIET_MS) return;
         std::set<std::string> now = TreeFiles(src);
         std::string what;
+        std::vector<std::string> changed;
         for (const auto& f : pending)
-            if (now.count(f) || packedFiles.count(f)) what += (what.empty() ? "" : ", ") + f;
+            if (now.count(f) || packedFiles.count(f)) {
+                what += (what.empty() ? "" : ", ") + f;
+                changed.push_back(f);
+            }
         pending.clear();
         if (what.empty()) return;
         auto started = Clock::now();
@@ -176,14 +217,22 @@ int DevCommand::Run(int argc, char** argv) {
             return;
         }
         packedFiles = std::move(now);
-        auto* game = AppFacade::Instance()->GetManager<GameManager>();
-        if (!game) {
-            engine::Debug::LogWarning("lumen dev: repacked, but the game has no pipeline manager to restart yet");
-            return;
+        std::string line = "lumen dev: " + what + " changed; repacked in " + std::to_string(static_cast<int>(MsSince(started))) + " ms";
+        std::string why = DevReload::WhyRestart(changed, src);
+        if (why.empty()) {
+            // A panel the old code left is for code that is gone.
+            player.DismissErrorPanel();
+            why = DevReload::Apply(pack.out, changed);
+            if (why.empty()) {
+                reloaded = what;
+                reloadStarted = firstChange;
+                return;
+            }
+            line += "; the reload in place failed: " + why;
+        } else {
+            line += "; " + why;
         }
-        engine::Debug::Log("lumen dev: " + what + " changed; repacked in " + std::to_string(static_cast<int>(MsSince(started))) +
-                           " ms; restarting at frame " + std::to_string(engine::Runtime::Current().frameCount()));
-        game->ExitGame();
+        restart(line);
     });
     return player.Run();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/ScriptErrors.h"
 #include "engine/input/Input.h"
 #include "engine/render/FrameRenderer.h"
@@ -33,6 +34,7 @@ ErrorOverlay::ErrorOverlay() {
     mListener = engine::ScriptErrors::AddListener([this](const std::string& message) {
         mMessage = message.empty() ? "(a script error without a message)" : message;
         ++mCount;
+        mErrorFrame = engine::Runtime::HasCurrent() ? engine::Runtime::Current().frameCount() : -1;
     });
     engine::render::FrameRenderer::RegisterPass(PASS_NAME, OVERLAY_ORDER, [this](engine::render::Rasterizer&) { Draw(); });
 }
@@ -65,7 +67,9 @@ void ErrorOverlay::Dismiss() {
 }
 
 void ErrorOverlay::CheckDismiss() {
-    if (visible() && engine::input::Input::GetMouseButtonDown(0)) Dismiss();
+    if (!visible() || !engine::input::Input::GetMouseButtonDown(0)) return;
+    if (engine::Runtime::HasCurrent() && engine::Runtime::Current().frameCount() == mErrorFrame) return;
+    Dismiss();
 }
 
 void ErrorOverlay::Draw() {

@@ -18,7 +18,8 @@ public:
     // The text the panel shows (empty when hidden).
     std::string Text() const;
     void Dismiss();
-    // Called once per frame: a pointer press dismisses a shown panel.
+    // Called once per frame: a pointer press dismisses a shown panel, unless the press came in
+    // the frame of the latest error (a click whose handler failed would hide its own error).
     void CheckDismiss();
 
     // The most text lines the panel shows; a longer traceback is cut with a note.
@@ -29,6 +30,7 @@ private:
     int mListener = 0;
     std::string mMessage;
     int mCount = 0;  // errors since the panel was last dismissed
+    int mErrorFrame = -1;
 };
 
 }  // namespace lumen::player

@@ -96,6 +96,10 @@ std::string Player::DefaultDataDir(const std::string& productName) {
     return (base / "lumen" / safe).string();
 }
 
+void Player::DismissErrorPanel() {
+    if (mOverlay) mOverlay->Dismiss();
+}
+
 int Player::Run() {
     // A call stuck where its time limit cannot reach it ends the player instead of hanging it.
     // The watching thread is made first: a thread made while the libraries below load waits for
@@ -170,6 +174,11 @@ int Player::Run() {
 
     engine::Runtime runtime;
     ErrorOverlay overlay;
+    mOverlay = &overlay;
+    struct OverlayReset {
+        ErrorOverlay*& overlay;
+        ~OverlayReset() { overlay = nullptr; }
+    } overlayReset{mOverlay};
     // --strict: the first script error ends the run (after the frame it happened in).
     int strictErrors = 0;
     std::string firstError;

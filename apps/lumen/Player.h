@@ -7,6 +7,8 @@
 
 namespace lumen::player {
 
+class ErrorOverlay;
+
 class Player {
 public:
     explicit Player(PlayerOptions options) : mOptions(std::move(options)) {}
@@ -14,6 +16,8 @@ public:
     int Run();
     // Called before every frame, once the scene runs (lumen dev watches its sources here).
     void SetFrameHook(std::function<void()> hook) { mFrameHook = std::move(hook); }
+    // Hides the script error panel (lumen dev, once a save has mended the game).
+    void DismissErrorPanel();
 
     // "<XDG data home or ~/.local/share>/lumen/<product>", with the product name made safe.
     static std::string DefaultDataDir(const std::string& productName);
@@ -21,6 +25,7 @@ public:
 private:
     PlayerOptions mOptions;
     std::function<void()> mFrameHook;
+    ErrorOverlay* mOverlay = nullptr;  // while Run runs
 };
 
 }  // namespace lumen::player

@@ -12,6 +12,8 @@ struct InputState {
     std::mutex lock;  // the window may queue from its own thread
     std::vector<PointerSample> queued;
     std::string queuedText;
+    std::vector<std::string> queuedKeys;
+    std::vector<std::string> frameKeys;
     Vector2 queuedScroll;
     Vector2 frameScroll;
 
@@ -40,6 +42,11 @@ bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().downThisFrame; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().upThisFrame; }
 const std::string& Input::inputString() { return S().frameText; }
+bool Input::GetKeyDown(const std::string& name) {
+    for (const auto& k : S().frameKeys)
+        if (k == name) return true;
+    return false;
+}
 Vector2 Input::mouseScrollDelta() { return S().frameScroll; }
 const std::vector<PointerSample>& Input::pointerEvents() { return S().frameEvents; }
 Gyroscope& Input::gyro() { return S().gyro; }
@@ -56,6 +63,15 @@ void Input::QueueText(const std::string& utf8) {
     {
         std::lock_guard<std::mutex> g(S().lock);
         S().queuedText += utf8;
+    }
+    if (Runtime::HasCurrent()) EnsureInstalled();
+}
+
+void Input::QueueKey(const std::string& name) {
+    {
+        std::lock_guard<std::mutex> g(S().lock);
+        // A held key repeats; a frame needs it once.
+        if (S().queuedKeys.size() < 16) S().queuedKeys.push_back(name);
     }
     if (Runtime::HasCurrent()) EnsureInstalled();
 }
@@ -79,6 +95,8 @@ void Input::BeginFrame() {
         s.queued.clear();
         s.frameText.swap(s.queuedText);
         s.queuedText.clear();
+        s.frameKeys.swap(s.queuedKeys);
+        s.queuedKeys.clear();
         s.frameScroll = s.queuedScroll;
         s.queuedScroll = {};
     }
@@ -112,6 +130,8 @@ void Input::Reset() {
     std::lock_guard<std::mutex> g(s.lock);
     s.queued.clear();
     s.queuedText.clear();
+    s.queuedKeys.clear();
+    s.frameKeys.clear();
     s.queuedScroll = s.frameScroll = {};
     s.frameEvents.clear();
     s.frameText.clear();

@@ -28,6 +28,9 @@ public:
     static bool GetMouseButtonUp(int button);    // released during this frame
     // Text typed during this frame: characters in UTF-8, '\b' for backspace, '\n' for return.
     static const std::string& inputString();
+    // Keys pressed during this frame that type no text ("r" with a modifier or outside a text
+    // field's focus is still a key): lower-case names, "f5", "r".
+    static bool GetKeyDown(const std::string& name);
     // Wheel (or two-finger) scrolling of this frame, in lines: y up, x right.
     static Vector2 mouseScrollDelta();
     // This frame's pointer events, in the order they happened (the event system walks them).
@@ -38,6 +41,7 @@ public:
     static void QueuePointer(PointerAction action, Vector2 position);
     static void QueueText(const std::string& utf8);
     static void QueueScroll(Vector2 delta);
+    static void QueueKey(const std::string& name);
 
     // Takes the queued events into the current frame; once per frame, later calls in the same
     // frame do nothing. The input phase of the runtime calls it (see EnsureInstalled).

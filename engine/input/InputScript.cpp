@@ -144,7 +144,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             step.kind = Step::Kind::Text;
             if (name == "backspace") step.text = "\b";
             else if (name == "return" || name == "enter") step.text = "\n";
-            else throw std::runtime_error(where + ": unknown key '" + name + "' (backspace, return)");
+            else if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') step.kind = Step::Kind::Key, step.text = name;
+            else throw std::runtime_error(where + ": unknown key '" + name + "' (backspace, return, a-z)");
             script.mSteps.push_back(step);
         } else if (kind == "end") {
             step.kind = Step::Kind::End;
@@ -240,6 +241,8 @@ int InputScript::QueueDue(int frame, double time, int screenHeight, double realN
         }
         if (s.kind == Step::Kind::Text) {
             Input::QueueText(s.text);
+        } else if (s.kind == Step::Kind::Key) {
+            Input::QueueKey(s.text);
         } else if (s.kind == Step::Kind::Scroll) {
             Input::QueueScroll(s.topLeftPosition);
         } else if (s.kind == Step::Kind::Gyro) {

@@ -27,7 +27,7 @@ public:
         double time = 0;     // seconds, when !byFrame
         int frame = 0;       // frame number, when byFrame
         bool byFrame = false;
-        enum class Kind { Pointer, Text, Scroll, Gyro, WaitLog, WaitActive, End } kind = Kind::Pointer;
+        enum class Kind { Pointer, Text, Key, Scroll, Gyro, WaitLog, WaitActive, End } kind = Kind::Pointer;
         PointerAction action = PointerAction::Move;
         Vector2 topLeftPosition;  // as written in the file (the scroll amount for a scroll)
         std::string text;    // typed text, or what a wait looks for

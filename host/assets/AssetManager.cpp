@@ -204,6 +204,22 @@ engine::AssetBundle* AssetManager::GetAssetBundle(const std::string& abname) {
     return LoadAssetBundle(abname);
 }
 
+bool AssetManager::ReloadAssetBundle(const std::string& abname) {
+    auto& cache = Cache();
+    auto it = cache.find(abname);
+    if (it == cache.end() || !it->second.assetbundle.Get()) return false;
+    std::string path = AppConst::CachePath() + abname;
+    engine::AssetBundle* bundle = engine::AssetBundle::LoadFromFile(path);
+    if (!bundle) {
+        Util::Log("Load AssetBundle failed: " + path);
+        return false;
+    }
+    it->second.assetbundle->Unload(false);
+    it->second.assetbundle = bundle;
+    Util::Log("Load AssetBundle: " + path);
+    return true;
+}
+
 void AssetManager::CloseEverything(bool dispose) {
     if (!mAssetCache) return;
     for (auto& [name, data] : *mAssetCache)

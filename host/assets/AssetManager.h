@@ -42,6 +42,9 @@ public:
     void UnloadAssetBundle(const std::string& abname);
     void UnloadAllAssetBundle(bool dispose);
     engine::AssetBundle* GetAssetBundle(const std::string& abname);
+    // Opens an open bundle's file anew (lumen dev's reload after the file changed), keeping its
+    // count; assets loaded from the old one live on. False when it is not open or does not open.
+    bool ReloadAssetBundle(const std::string& abname);
 
     // Loads by asset path ("ui/login/panel.png" -> asset "panel" of bundle "ui_login.ab") or by
     // bundle and asset name; typeid(engine::Object) asks for any type. The bundle stays open.

@@ -130,6 +130,8 @@ void SdlWindow::TakeEvents() {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_BACKSPACE) Input::QueueText("\b");
                 if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::QueueText("\n");
+                if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z && !e.key.repeat)
+                    Input::QueueKey(std::string(1, static_cast<char>(e.key.keysym.sym)));
                 break;
             default:
                 break;

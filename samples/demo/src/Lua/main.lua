@@ -13,3 +13,17 @@ end
 -- the last harvests are saved there (harvests save only every fifth time).
 function onpause() if Game.player then Game.Save() end end
 function onquit() if Game.player then Game.Save() end end
+
+-- `lumen dev` calls this after it reloaded changed scripts or art in place: the player's record
+-- (Game.player) and the screen stay as they are. A changed template or picture shows once the
+-- main screen is built anew from it.
+function onreload(changed)
+    local coins = Game.player and (" with " .. Game.player.coins .. " coins") or ""
+    Util.Log("Crystal Quest: reloaded " .. table.concat(changed, ", ") .. coins)
+    for _, path in ipairs(changed) do
+        if path:find("^Assets/") then
+            Game.Rebuild()
+            return
+        end
+    end
+end

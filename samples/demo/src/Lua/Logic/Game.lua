@@ -55,7 +55,15 @@ end
 
 function Game.ShowMain()
     local MainView = require "View.MainView"
-    MainView.Show(Game.player, Game)
+    Game.main = MainView.Show(Game.player, Game)
+end
+
+-- The main screen anew (its templates and pictures changed), when it is the one showing.
+function Game.Rebuild()
+    local main = Game.main
+    if not main or IsNull(main.view) then return end
+    Engine.Object.Destroy(main.view)
+    Game.ShowMain()
 end
 
 -- Leaves the valley: the host reloads the first scene, brings the resources up to date again

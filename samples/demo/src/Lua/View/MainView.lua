@@ -56,6 +56,7 @@ local function buildBoard(self)
             if state.busy then return end
             state.busy = true
             local pay = Shop.Harvest(self.player, state.gem)
+            Util.Log(string.format("Crystal Quest: +%d coins (%d now)", pay, self.player.coins))
             Sound.Effect("sound/coin.wav")
             Fx.Float("+" .. pay, gemGo)
             Effects.FlyCoins(gemGo, UI.Find(self.view, "TopBar/Coins"))
