@@ -1,6 +1,7 @@
 // Zip::UnZipDirectory against the unzip program on the same 100 MB archive (made by the zip
 // program at start in a temporary folder); the last line gives the ratio of their times. A third
-// run adds the one flush to disk that the extraction step makes before it reports the end.
+// run adds the flush to disk of the unpacked files that the extraction step makes before it
+// reports the end.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -15,9 +16,10 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
-#include "host/update/detail/CacheFileWriter.h"
+#include "host/update/detail/FileSync.h"
 #include "host/update/Zip.h"
 
 namespace {
@@ -91,8 +93,10 @@ void BM_ZipUnZipDirectoryThenSync(benchmark::State& state) {
         state.PauseTiming();
         Clear(out);
         state.ResumeTiming();
-        lumen::Zip::UnZipDirectory(Archive().archive, out, {}, 2048);
-        lumen::CacheFileWriter::SyncFolder(out);
+        std::ifstream in(Archive().archive, std::ios::binary);
+        std::vector<std::string> written;
+        lumen::Zip::UnZipDirectory(in, out, {}, 2048, &written);
+        lumen::FileSync::Sync(written, out);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(Archive().archive)));
 }

@@ -4,6 +4,7 @@
 // the progress view through "UpdateProgress".
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@ class WebRequest;
 
 namespace lumen {
 
+class UpdateSession;
+
 // A decoded version list: name -> MD5 digest and name -> size, in the list's order.
 using VersionDigests = OrderedMap<std::string>;
 using VersionSizes = OrderedMap<uint64_t>;
@@ -32,7 +35,8 @@ public:
     // The user agreed to the download; never cleared.
     bool downloadflag = false;
 
-    // The pipeline's staged tasks, each running the next as a nested task.
+    // The pipeline's staged tasks, each running the next as a nested task (the order is the
+    // stage table's, in GameManagerStages.cpp).
     engine::Co LoadConfig();
     engine::Co ExtractFile();
     engine::Co CheckVersion();
@@ -53,7 +57,9 @@ public:
     void OnSceneLoaded(int sceneIndex);
     engine::Co RestartGame();
 
-    // Patch check: a new listener table, then the background download of the patch list.
+    // Patch check: a new listener table, then the background download of the patch list. A
+    // check started while one runs joins it: it ends when that one ends, and the listeners added
+    // to the new table hear of the files that one stores from then on.
     void CheckPatch();
     engine::Co CheckPatchVersion();
     // Ignored until the first CheckPatch.
@@ -89,6 +95,15 @@ public:
     // the cache folder are appended without touching the disk: callers refuse them.
     static void CompareVersionFile(const VersionDigests& local, const VersionDigests& remote,
                                    std::vector<std::string>& files);
+    // What a local list may vouch for: the files last written no later than the list was. A file
+    // written after it, by an update whose list never came, is hashed, and its path noted, to be
+    // flushed before a list vouches for it.
+    struct LocalListTrust {
+        std::optional<std::filesystem::file_time_type> written;  // none: the list vouches for nothing
+        std::vector<std::string> hashed;
+    };
+    static void CompareVersionFile(const VersionDigests& local, const VersionDigests& remote,
+                                   std::vector<std::string>& files, LocalListTrust& trust);
     // "lua32" or "lua64": the prefix this process's script bundles are named with.
     static std::string ScriptBundlePrefix();
 
@@ -99,6 +114,35 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The stages of the pipeline in their order; each body says how it ended, and RunStage, the
+    // one driver, runs the next stage as a nested task, or retries the stage as a new task.
+    enum class Stage { Config, Extract, Version, Complete };
+    enum class StageEnd { Next, Retry, Stop };
+    struct StageRow {
+        Stage stage;
+        engine::Co (GameManager::*body)(StageEnd& end);
+        double retrySeconds;
+    };
+    static const StageRow& Row(Stage stage);
+    engine::Co RunStage(Stage stage);
+    engine::Co ConfigStage(StageEnd& end);
+    engine::Co ExtractStage(StageEnd& end);
+    engine::Co VersionStage(StageEnd& end);
+    engine::Co CompleteStage(StageEnd& end);
+
+    // The downloads of a session's names: transfers run ahead of the files' turns; each frame
+    // stores every file, in list order, whose transfer has ended since, and logs its line when
+    // its turn comes. A version check stops at the first file that fails (`stopped`), a patch
+    // check skips it.
+    engine::Co FetchFiles(UpdateSession& session, bool& stopped);
+    // Commits the session's list on its thread and waits for it.
+    engine::Co CommitList(UpdateSession& session);
+    // Waits while another session holds the cache folder, then takes it.
+    engine::Co ClaimFolder(UpdateSession& session);
+    // Stops the running patch checks, at once or at their next step, before a restart touches
+    // the cache: their transfers are cancelled and their temporary files removed.
+    void CancelSessions();
+
     // Milliseconds since 1970 for "?r=", strictly newer on every call so that a retry made
     // within the same millisecond still differs.
     static int64_t NextStamp();
@@ -109,26 +153,18 @@ private:
     // took (`fileMd5`, DownloadQueue::HeadMd5; none only for a failed transfer).
     static std::string FetchFileError(const engine::net::WebRequest& request, const std::string& expectedMd5,
                                       const std::string* fileMd5);
-    // Sends a download of `url` into a temporary file beside `target`, limited to the listed size,
-    // within the limit of `transfers`.
-    // The file is not flushed to disk on its own: the check flushes all of them at once before it
-    // writes the list that vouches for them.
+    // Sends a download of `url` into a temporary file of its own beside `target`, limited to the
+    // listed size, within the limit of `transfers`. The file is not flushed to disk on its own:
+    // the session flushes all it stored before it writes the list that vouches for them.
     static std::shared_ptr<engine::net::WebRequest> StartDownload(const std::string& url, const std::string& target,
                                                                  const uint64_t* listedSize,
                                                                  const std::shared_ptr<engine::net::TransferQueue>& transfers);
     // Renames a checked download into place; answers an error text when it cannot.
-    static std::string StoreDownload(const std::string& target);
+    static std::string StoreDownload(const engine::net::WebRequest& request, const std::string& target);
     // Removes the temporary file of a failed download.
-    static void DiscardDownload(const std::string& target);
+    static void DiscardDownload(const engine::net::WebRequest& request);
     // Removes the temporary files a killed run left in the cache folder.
     static void RemoveLeftoverTemporaryFiles(const std::string& cache);
-    // The cached copy of the list `listName` (nothing when there is none yet; the cache folder
-    // is made when missing), as the version and patch checks both start.
-    static void ReadLocalList(const std::string& cache, const std::string& listName, VersionDigests& digests,
-                              VersionSizes& sizes);
-    // Decodes a fetched list and answers the names to fetch against the local digests.
-    static std::vector<std::string> ChangedFiles(const std::string& remoteText, const VersionDigests& local,
-                                                 VersionDigests& remote, VersionSizes& remoteSizes);
     // Asks whether to download `text`'s amount; the answer comes to DownLoadAbCon.
     void AskToDownload(const std::string& text);
 
@@ -136,6 +172,8 @@ private:
     // The scene-loaded subscription of a running ExitGame; 0 when none.
     int mSceneLoadedToken = 0;
     std::optional<std::map<std::string, std::vector<PatchAction>>> mPatchEvents;
+    // The patch checks this manager started, for a restart to stop.
+    std::vector<engine::CoHandle> mPatchTasks;
 };
 
 }  // namespace lumen

@@ -1,4 +1,5 @@
-// GameManager: the server configuration and the unpacking of the packaged archive.
+// GameManager: the bodies of the first two stages, the server configuration and the unpacking
+// of the packaged archive.
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "host/core/GameConfig.h"
 #include "host/core/NotiConst.h"
 #include "host/update/GameManager.h"
+#include "host/update/detail/UpdateSession.h"
 #include "host/update/ThreadManager.h"
 #include "host/update/UpdateTrust.h"
 #include "host/core/UtilLog.h"
@@ -19,7 +21,6 @@
 namespace lumen {
 namespace {
 
-constexpr double CONFIG_RETRY_SECONDS = 3;
 const std::string CONFIG_LABEL = "Load the server configuration";
 const std::string UNZIP_LABEL = "Unzipping the file";
 const std::string EXTRACTION_MARKER = "Version";
@@ -34,13 +35,12 @@ struct ExtractionState {
 
 }  // namespace
 
-engine::Co GameManager::LoadConfig() {
+engine::Co GameManager::ConfigStage(StageEnd& end) {
     if (!engine::net::WebRequest::IsRequestableUrl(AppConst::ConfigPath())) {
         UpdateView(CONFIG_LABEL, 0);
         Util::LogError("Cannot load the configuration: the server setting '" + TextOf(AppConst::ConfigURI) +
                        "' is not an absolute http, https or file URL");
-        co_await engine::Wait::Seconds(CONFIG_RETRY_SECONDS);
-        StartCoroutine(LoadConfig());
+        end = StageEnd::Retry;
         co_return;
     }
     const std::string url = AppConst::ConfigPath() + "?r=" + std::to_string(NextStamp());
@@ -57,8 +57,7 @@ engine::Co GameManager::LoadConfig() {
     if (request->isNetworkError() || request->isHttpError()) {
         Util::Log("Failed to load config file: " + url + "\n" + request->error());
         request->Dispose();
-        co_await engine::Wait::Seconds(CONFIG_RETRY_SECONDS);
-        StartCoroutine(LoadConfig());
+        end = StageEnd::Retry;
         co_return;
     }
     const std::string text = request->text();
@@ -68,8 +67,7 @@ engine::Co GameManager::LoadConfig() {
         co_await UpdateTrust::VouchConfig(AppConst::ConfigPath(), text, vouched);
         if (!vouched->refusal.empty()) {
             Util::Log("Failed to load config file: " + url + "\n" + vouched->refusal);
-            co_await engine::Wait::Seconds(CONFIG_RETRY_SECONDS);
-            StartCoroutine(LoadConfig());
+            end = StageEnd::Retry;
             co_return;
         }
     }
@@ -82,17 +80,17 @@ engine::Co GameManager::LoadConfig() {
     AppConst::IsShowUpdata = GameConfig::GetInt("IS_SHOWUPDATA") == 1;
     AppConst::IsShowMessageBox = GameConfig::GetInt("IS_SHOWMESSAGEBOX") == 1;
     AppConst::Pay_ip = GameConfig::Get("PAY_IP");
-
-    co_await ExtractFile();
+    end = StageEnd::Next;
 }
 
-engine::Co GameManager::ExtractFile() {
+engine::Co GameManager::ExtractStage(StageEnd& end) {
+    end = StageEnd::Next;
     const std::string version = TextOf(AppConst::AppVersion);
-    if (engine::PlayerPrefs::GetString(EXTRACTION_MARKER) == version) {
-        co_await CheckVersion();
-        co_return;
-    }
+    if (engine::PlayerPrefs::GetString(EXTRACTION_MARKER) == version) co_return;
     const std::string cache = AppConst::CachePath();
+    // Not under an update that still holds the folder.
+    if (UpdateSession::Running(cache))
+        co_await engine::Wait::Until([&cache] { return UpdateSession::Running(cache) == nullptr; });
     if (std::filesystem::exists(cache)) std::filesystem::remove_all(cache);
 
     std::string archive = AppConst::ABZipPath();
@@ -101,9 +99,6 @@ engine::Co GameManager::ExtractFile() {
     Util::Log("Extract zip file: " + archive);
     UpdateView(UNZIP_LABEL, 0);
 
-    ThreadEvent ev;
-    ev.Key = NotiConst::EXTRACT_FILE;
-    ev.evParams = {archive, cache};
     auto state = std::make_shared<ExtractionState>();
     // Runs on the worker thread; it only touches the shared state.
     auto callback = [state](const NotiData& data) {
@@ -117,14 +112,13 @@ engine::Co GameManager::ExtractFile() {
         }
     };
     // The preload command adds the thread manager before this one; a host that did not gets one.
-    facade->AddManager<ThreadManager>()->AddEvent(std::move(ev), callback);
+    facade->AddManager<ThreadManager>()->AddJob(ExtractPackagedArchive{archive, cache}, callback);
 
     for (;;) {
         if (state->finished) {
             engine::PlayerPrefs::SetString(EXTRACTION_MARKER, version);
             Util::Log("Extract zip file finish.");
             UpdateView("Unzipping the file finished", 1);
-            co_await CheckVersion();
             co_return;
         }
         if (state->failed) {
@@ -132,7 +126,6 @@ engine::Co GameManager::ExtractFile() {
             // would only wipe what the version check downloads now: the marker is written.
             Util::LogError("Failed to extract zip file: " + archive + " (" + state->reason + ")");
             engine::PlayerPrefs::SetString(EXTRACTION_MARKER, version);
-            co_await CheckVersion();
             co_return;
         }
         UpdateView(UNZIP_LABEL, state->progress);

@@ -1,13 +1,10 @@
 // GameManager: the patch check the scripts start once the game runs, and its listeners.
 #include <filesystem>
 
-#include "engine/core/AtomicFile.h"
-#include "engine/net/TransferQueue.h"
+#include "engine/core/Runtime.h"
 #include "engine/net/WebRequest.h"
 #include "host/core/AppConst.h"
-#include "host/update/detail/CacheFileWriter.h"
-#include "host/update/detail/CachePathGuard.h"
-#include "host/update/detail/DownloadQueue.h"
+#include "host/update/detail/UpdateSession.h"
 #include "host/update/GameManager.h"
 #include "host/update/UpdateTrust.h"
 #include "host/core/UtilLog.h"
@@ -15,10 +12,29 @@
 
 namespace lumen {
 namespace fs = std::filesystem;
+namespace {
+
+bool PatchCheckRuns(const std::string& cache) {
+    UpdateSession* running = UpdateSession::Running(cache);
+    return running && running->kind() == UpdateSession::Kind::Patch;
+}
+
+}  // namespace
 
 void GameManager::CheckPatch() {
     mPatchEvents.emplace();
-    StartCoroutine(CheckPatchVersion());
+    // Ended checks are forgotten first; the list stays as short as the checks that run.
+    auto& tasks = engine::Runtime::Current().scheduler();
+    std::erase_if(mPatchTasks, [&tasks](engine::CoHandle task) { return !tasks.IsRunning(task.id); });
+    engine::CoHandle task = StartCoroutine(CheckPatchVersion());
+    if (task && tasks.IsRunning(task.id)) mPatchTasks.push_back(task);
+}
+
+void GameManager::CancelSessions() {
+    if (UpdateSession* running = UpdateSession::Running(AppConst::CachePath()))
+        if (running->kind() == UpdateSession::Kind::Patch) running->Cancel();
+    for (engine::CoHandle task : mPatchTasks) StopCoroutine(task);
+    mPatchTasks.clear();
 }
 
 void GameManager::AddPatchEvent(const std::string& name, const PatchAction& action) {
@@ -58,9 +74,15 @@ void GameManager::UpdatePatchComplete() { Util::Log("Check patch version finish.
 
 engine::Co GameManager::CheckPatchVersion() {
     const std::string cache = AppConst::CachePath();
-    VersionDigests localDigests, remoteDigests;
-    VersionSizes localSizes, remoteSizes;
-    ReadLocalList(cache, AppConst::PatchName, localDigests, localSizes);
+    // One check at a time: a second one joins the running one and ends with it. (The waits'
+    // conditions hold references only: GCC 12 destroys a suspended frame's captured copies twice.)
+    if (PatchCheckRuns(cache)) {
+        co_await engine::Wait::Until([&cache] { return !PatchCheckRuns(cache); });
+        co_return;
+    }
+    UpdateSession session(UpdateSession::Kind::Patch, cache, AppConst::PatchName);
+    co_await ClaimFolder(session);
+    session.ReadLocalList();
 
     if (!engine::net::WebRequest::IsRequestableUrl(AppConst::AssetPath())) {
         Util::LogError("Cannot check the patch version: the configuration's resource server URL '" +
@@ -72,79 +94,37 @@ engine::Co GameManager::CheckPatchVersion() {
     auto list = engine::net::WebRequest::Get(url);
     list->SetMaxBytes(MAX_LIST_BYTES);
     co_await list->SendWebRequest();
+    if (session.cancelled()) co_return;
     if (list->isNetworkError() || list->isHttpError()) {
         Util::Log("Failed to load version file: " + url + "\n" + list->error());
         list->Dispose();
         co_return;
     }
-    const std::string remoteText = list->text();
+    std::string remoteText = list->text();
     list->Dispose();
-    auto vouched = std::make_shared<UpdateTrust::Verdict>();
     if (UpdateTrust::Enabled()) {
-        co_await UpdateTrust::VouchList(AppConst::AssetPath(), AppConst::PatchName, cache, remoteText, vouched);
-        if (!vouched->refusal.empty()) {
-            Util::Log("Failed to load version file: " + url + "\n" + vouched->refusal);
+        co_await UpdateTrust::VouchList(AppConst::AssetPath(), AppConst::PatchName, cache, remoteText, session.vouched);
+        if (session.cancelled()) co_return;
+        if (!session.vouched->refusal.empty()) {
+            Util::Log("Failed to load version file: " + url + "\n" + session.vouched->refusal);
             co_return;
         }
     }
-    std::vector<std::string> files = ChangedFiles(remoteText, localDigests, remoteDigests, remoteSizes);
-    UpdateTrust::RecheckCurrent(cache, remoteDigests, *vouched, files);
-    if (files.empty()) {
-        UpdateTrust::CommitList(cache, AppConst::PatchName, *vouched);
+    session.CompareWith(std::move(remoteText));
+    UpdateTrust::RecheckCurrent(cache, session.remote, *session.vouched, session.files);
+    if (session.files.empty()) {
+        // As in the version check: a list other than the installed one still becomes it.
+        if (session.ListChanged()) co_await CommitList(session);
+        UpdateTrust::CommitList(cache, AppConst::PatchName, *session.vouched);
         UpdatePatchComplete();
         co_return;
     }
 
-    // As in the version check, the transfers run ahead; files are taken in list order, every one
-    // whose transfer has ended in the frame it is seen.
-    CachePathGuard guard(cache);
-    DownloadQueue queue(files.size(), static_cast<size_t>(DownloadConcurrency()),
-                        [&](size_t i, const std::shared_ptr<engine::net::TransferQueue>& transfers)
-                            -> std::shared_ptr<engine::net::WebRequest> {
-                            const std::string& name = files[i];
-                            if (!guard.IsSafe(name)) return nullptr;
-                            return StartDownload(AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp()),
-                                                 cache + name, remoteSizes.Find(name), transfers);
-                        });
-    queue.SetSha256(vouched->accepted.has_value());
-    bool announced = false;
-    for (;;) {
-        queue.Poll();
-        const auto waitUntil = std::chrono::steady_clock::now() + DownloadQueue::DIGEST_WAIT;
-        while (!queue.Finished()) {
-            const std::string name = files[queue.head()];
-            engine::net::WebRequest* request = queue.Head();
-            if (!request) {
-                Util::LogWarning("Refused patch file name '" + name + "' of " + AppConst::PatchName +
-                                 ": it would leave the cache folder, skipped.");
-                queue.Next();
-                continue;
-            }
-            if (!announced) {
-                Util::Log("Update patch file: " + request->url());
-                announced = true;
-            }
-            if (!request->isDone() || !queue.HeadReady(waitUntil)) break;
-            const std::string target = cache + name;
-            std::string error = FetchFileError(*request, *remoteDigests.Find(name), queue.HeadMd5());
-            if (error.empty()) error = UpdateTrust::FileRefusal(*vouched, name, queue.HeadSha256());
-            if (error.empty()) error = StoreDownload(target);
-            announced = false;
-            if (!error.empty()) {
-                DiscardDownload(target);
-                Util::Log("Failed to load patch file: '" + request->url() + "'\n" + error);
-                queue.Next();
-                continue;
-            }
-            queue.Next();
-            InvokePatchEvent(name);
-        }
-        if (queue.Finished()) break;
-        co_await engine::Wait::NextFrame();
-    }
-    CacheFileWriter::SyncFolder(cache);
-    engine::AtomicFile::Write(cache + AppConst::PatchName, remoteText);
-    UpdateTrust::CommitList(cache, AppConst::PatchName, *vouched);
+    bool stopped = false;
+    co_await FetchFiles(session, stopped);
+    if (stopped) co_return;
+    co_await CommitList(session);
+    UpdateTrust::CommitList(cache, AppConst::PatchName, *session.vouched);
     UpdatePatchComplete();
 }
 

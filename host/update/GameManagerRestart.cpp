@@ -16,6 +16,9 @@ namespace lumen {
 
 void GameManager::ExitGame() {
     Util::Log("Exit Game...");
+    // The patch checks end before anything of the restart runs: their transfers are cancelled
+    // and their temporary files removed, and the restart's version check finds the folder free.
+    CancelSessions();
     // A second ExitGame before the scene has loaded still restarts once.
     if (mSceneLoadedToken == 0) {
         engine::Ref<GameManager> self(this);

@@ -1,21 +1,22 @@
-// GameManager: version lists, the version check and the downloads of changed files.
+// GameManager: version lists, the version check's stage, and the downloads and list commits that
+// the version and patch checks share.
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
-#include "engine/core/AtomicFile.h"
 #include "engine/net/TransferQueue.h"
 #include "engine/net/WebRequest.h"
 #include "host/core/AppConst.h"
 #include "host/core/GameConfig.h"
-#include "host/update/detail/CacheFileWriter.h"
 #include "host/update/detail/CachePathGuard.h"
 #include "host/update/detail/DownloadQueue.h"
+#include "host/update/detail/UpdateSession.h"
 #include "host/update/GameManager.h"
 #include "host/update/UpdateTrust.h"
 #include "host/core/UtilLog.h"
@@ -24,8 +25,6 @@
 namespace lumen {
 namespace fs = std::filesystem;
 namespace {
-
-constexpr double RETRY_SECONDS = 3;
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -75,9 +74,11 @@ std::string FloatText(float value) {
 
 bool Failed(const engine::net::WebRequest& request) { return request.isNetworkError() || request.isHttpError(); }
 
-// Where a download of `target` lands until its digest was checked.
+// Where a download of `target` lands until its digest was checked: a name of its own, so that
+// two transfers of one file never share it.
 std::string DownloadTemp(const std::string& target) {
-    return target + ".tmp-" + std::to_string(::getpid()) + "-download";
+    static std::atomic<uint64_t> serial{0};
+    return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-download";
 }
 
 // A file is stored only with the digest the list promises.
@@ -99,6 +100,13 @@ void GameManager::DecodeVersionFile(const std::string& content, VersionDigests& 
 
 void GameManager::CompareVersionFile(const VersionDigests& local, const VersionDigests& remote,
                                      std::vector<std::string>& files) {
+    LocalListTrust trust;
+    trust.written = fs::file_time_type::max();
+    CompareVersionFile(local, remote, files, trust);
+}
+
+void GameManager::CompareVersionFile(const VersionDigests& local, const VersionDigests& remote,
+                                     std::vector<std::string>& files, LocalListTrust& trust) {
     const std::string prefix = ScriptBundlePrefix();
     const std::string cache = AppConst::CachePath();
     CachePathGuard guard(cache);
@@ -110,10 +118,18 @@ void GameManager::CompareVersionFile(const VersionDigests& local, const VersionD
             files.push_back(name);
             continue;
         }
-        if (fs::is_regular_file(*path)) {
+        std::error_code ec;
+        if (fs::is_regular_file(*path, ec)) {
             const std::string* known = local.Find(name);
-            if (known && *known == digest) continue;
-            if (Util::md5file(*path) == digest) continue;
+            if (known && *known == digest && trust.written) {
+                if (*trust.written == fs::file_time_type::max()) continue;
+                auto written = fs::last_write_time(*path, ec);
+                if (!ec && written <= *trust.written) continue;
+            }
+            if (Util::md5file(*path) == digest) {
+                trust.hashed.push_back(*path);
+                continue;
+            }
             fs::remove(*path);
         }
         files.push_back(name);
@@ -153,15 +169,15 @@ int GameManager::DownloadConcurrency() {
     return std::clamp(value, MIN_DOWNLOAD_CONCURRENCY, MAX_DOWNLOAD_CONCURRENCY);
 }
 
-std::string GameManager::StoreDownload(const std::string& target) {
+std::string GameManager::StoreDownload(const engine::net::WebRequest& request, const std::string& target) {
     std::error_code ec;
-    fs::rename(DownloadTemp(target), target, ec);
+    fs::rename(request.downloadFile(), target, ec);
     return ec ? "Cannot store " + target + ": " + ec.message() : std::string();
 }
 
-void GameManager::DiscardDownload(const std::string& target) {
+void GameManager::DiscardDownload(const engine::net::WebRequest& request) {
     std::error_code ec;
-    fs::remove(DownloadTemp(target), ec);
+    if (!request.downloadFile().empty()) fs::remove(request.downloadFile(), ec);
 }
 
 void GameManager::RemoveLeftoverTemporaryFiles(const std::string& cache) {
@@ -174,29 +190,24 @@ void GameManager::RemoveLeftoverTemporaryFiles(const std::string& cache) {
     for (const fs::path& path : leftovers) fs::remove(path, ec);
 }
 
-void GameManager::ReadLocalList(const std::string& cache, const std::string& listName, VersionDigests& digests,
-                                VersionSizes& sizes) {
-    const std::string localList = cache + listName;
-    if (fs::exists(localList))
-        DecodeVersionFile(Util::GetFileText(localList), digests, sizes);
-    else if (!fs::exists(cache))
-        Util::CreateFolder(cache);
+engine::Co GameManager::ClaimFolder(UpdateSession& session) {
+    if (!session.Claim())
+        co_await engine::Wait::Until([&session] { return session.Claim(); });
 }
 
-std::vector<std::string> GameManager::ChangedFiles(const std::string& remoteText, const VersionDigests& local,
-                                                   VersionDigests& remote, VersionSizes& remoteSizes) {
-    DecodeVersionFile(remoteText, remote, remoteSizes);
-    std::vector<std::string> files;
-    CompareVersionFile(local, remote, files);
-    return files;
+engine::Co GameManager::CommitList(UpdateSession& session) {
+    session.StartCommit();
+    co_await engine::Wait::Until([&session] { return session.CommitEnded(); });
+    session.FinishCommit();
 }
 
-engine::Co GameManager::CheckVersion() {
+engine::Co GameManager::VersionStage(StageEnd& end) {
     UpdateView("Checking the game version", 1);
     const std::string cache = AppConst::CachePath();
-    VersionDigests localDigests, remoteDigests;
-    VersionSizes localSizes, remoteSizes;
-    ReadLocalList(cache, AppConst::VerionName, localDigests, localSizes);
+    UpdateSession session(UpdateSession::Kind::Version, cache, AppConst::VerionName);
+    co_await ClaimFolder(session);
+    session.ReadLocalList();
+    // The folder is this session's: what a temporary name holds now, a killed run left.
     RemoveLeftoverTemporaryFiles(cache);
 
     if (!engine::net::WebRequest::IsRequestableUrl(AppConst::AssetPath())) {
@@ -204,8 +215,7 @@ engine::Co GameManager::CheckVersion() {
                                 "' is not an absolute http, https or file URL";
         UpdateView("Check the game version failed" + why, 0);
         Util::LogError("Cannot check the game version: " + why);
-        co_await engine::Wait::Seconds(RETRY_SECONDS);
-        StartCoroutine(CheckVersion());
+        end = StageEnd::Retry;
         co_return;
     }
     std::string url = AppConst::AssetPath() + "version.txt?r=" + std::to_string(NextStamp());
@@ -217,34 +227,31 @@ engine::Co GameManager::CheckVersion() {
         UpdateView("Check the game version failed" + list->error(), 0);
         Util::Log("Failed to load version file: " + url + "\n" + list->error());
         list->Dispose();
-        co_await engine::Wait::Seconds(RETRY_SECONDS);
-        StartCoroutine(CheckVersion());
+        end = StageEnd::Retry;
         co_return;
     }
-    const std::string remoteText = list->text();
+    std::string remoteText = list->text();
     list->Dispose();
-    auto vouched = std::make_shared<UpdateTrust::Verdict>();
     if (UpdateTrust::Enabled()) {
-        co_await UpdateTrust::VouchList(AppConst::AssetPath(), AppConst::VerionName, cache, remoteText, vouched);
-        if (!vouched->refusal.empty()) {
-            UpdateView("Check the game version failed" + vouched->refusal, 0);
-            Util::Log("Failed to load version file: " + url + "\n" + vouched->refusal);
+        co_await UpdateTrust::VouchList(AppConst::AssetPath(), AppConst::VerionName, cache, remoteText, session.vouched);
+        if (!session.vouched->refusal.empty()) {
+            UpdateView("Check the game version failed" + session.vouched->refusal, 0);
+            Util::Log("Failed to load version file: " + url + "\n" + session.vouched->refusal);
             // Nothing refused is stored: the installed version plays on, as a retry would meet the
             // same list. Without one there is nothing to play yet.
-            if (fs::exists(cache + AppConst::VerionName)) {
-                UpdateComplete();
-            } else {
-                co_await engine::Wait::Seconds(RETRY_SECONDS);
-                StartCoroutine(CheckVersion());
-            }
+            end = fs::exists(cache + AppConst::VerionName) ? StageEnd::Next : StageEnd::Retry;
             co_return;
         }
     }
-    std::vector<std::string> files = ChangedFiles(remoteText, localDigests, remoteDigests, remoteSizes);
-    UpdateTrust::RecheckCurrent(cache, remoteDigests, *vouched, files);
+    session.CompareWith(std::move(remoteText));
+    UpdateTrust::RecheckCurrent(cache, session.remote, *session.vouched, session.files);
+    const std::vector<std::string>& files = session.files;
     if (files.empty()) {
-        UpdateTrust::CommitList(cache, AppConst::VerionName, *vouched);
-        UpdateComplete();
+        // Every file is current, but a list other than the installed one (a killed update's
+        // files, a server rolled back to files the cache has) still becomes the installed one.
+        if (session.ListChanged()) co_await CommitList(session);
+        UpdateTrust::CommitList(cache, AppConst::VerionName, *session.vouched);
+        end = StageEnd::Next;
         co_return;
     }
     // A name that would leave the cache folder can never be stored: the update cannot complete.
@@ -254,12 +261,13 @@ engine::Co GameManager::CheckVersion() {
         UpdateView("Update files failed" + name, 0);
         Util::LogError("Refused file name '" + name + "' of " + AppConst::VerionName +
                        ": it would leave the cache folder, update stop.");
+        end = StageEnd::Stop;
         co_return;
     }
 
     float total = 0;
     for (const std::string& name : files)
-        if (const uint64_t* bytes = remoteSizes.Find(name)) total += static_cast<float>(*bytes);
+        if (const uint64_t* bytes = session.remoteSizes.Find(name)) total += static_cast<float>(*bytes);
     Util::Log("Total Download Bytes: " + FloatText(total / 1024) + " KB...");
     if (AppConst::IsShowMessageBox) {
         AskToDownload("Updates need to be downloaded." + fmt::format("{:.2f}", total / 1024 / 1024) +
@@ -267,53 +275,101 @@ engine::Co GameManager::CheckVersion() {
         co_await engine::Wait::Until([this] { return downloadflag; });
     }
 
-    // The transfers run ahead of the files' turns; each frame stores every file, in list order,
-    // whose transfer has ended since, and logs its line when its turn comes.
+    bool stopped = false;
+    co_await FetchFiles(session, stopped);
+    if (stopped) {
+        end = StageEnd::Stop;
+        co_return;
+    }
+    // The files are on disk before the list that vouches for them.
+    co_await CommitList(session);
+    UpdateTrust::CommitList(cache, AppConst::VerionName, *session.vouched);
+    end = StageEnd::Next;
+}
+
+engine::Co GameManager::FetchFiles(UpdateSession& session, bool& stopped) {
+    const bool patch = session.kind() == UpdateSession::Kind::Patch;
+    const std::string& cache = session.cache();
+    const std::vector<std::string>& files = session.files;
+    CachePathGuard guard(cache);
+    float total = 0;
+    for (const std::string& name : files)
+        if (const uint64_t* bytes = session.remoteSizes.Find(name)) total += static_cast<float>(*bytes);
+    session.queue = std::make_unique<DownloadQueue>(
+        files.size(), static_cast<size_t>(DownloadConcurrency()),
+        [&session, &guard, &files, &cache](size_t i, const std::shared_ptr<engine::net::TransferQueue>& transfers)
+            -> std::shared_ptr<engine::net::WebRequest> {
+            const std::string& name = files[i];
+            if (!guard.IsSafe(name)) return nullptr;
+            return StartDownload(AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp()), cache + name,
+                                 session.remoteSizes.Find(name), transfers);
+        });
+    DownloadQueue& queue = *session.queue;
+    queue.SetSha256(session.vouched->accepted.has_value());
+
     uint64_t finished = 0;
-    DownloadQueue queue(files.size(), static_cast<size_t>(DownloadConcurrency()), [&](size_t i, const std::shared_ptr<engine::net::TransferQueue>& transfers) {
-        const std::string& name = files[i];
-        return StartDownload(AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp()), cache + name,
-                             remoteSizes.Find(name), transfers);
-    });
-    queue.SetSha256(vouched->accepted.has_value());
     bool announced = false;
     for (;;) {
         queue.Poll();
         const auto waitUntil = std::chrono::steady_clock::now() + DownloadQueue::DIGEST_WAIT;
         while (!queue.Finished()) {
-            engine::net::WebRequest& request = *queue.Head();
+            const std::string name = files[queue.head()];
+            engine::net::WebRequest* request = queue.Head();
+            if (!request) {
+                // Only a patch check gets here: the version check refused the whole list.
+                Util::LogWarning("Refused patch file name '" + name + "' of " + AppConst::PatchName +
+                                 ": it would leave the cache folder, skipped.");
+                queue.Next();
+                continue;
+            }
             if (!announced) {
-                Util::Log("Update file: " + request.url());
+                Util::Log((patch ? "Update patch file: " : "Update file: ") + request->url());
                 announced = true;
             }
-            float progress = total > 0 ? static_cast<float>(finished + queue.BytesInFlight()) / total : 0;
-            if (AppConst::IsShowUpdata) UpdateView("Updating files", progress);
-            if (!request.isDone() || !queue.HeadReady(waitUntil)) break;
-            const std::string& name = files[queue.head()];
+            if (!patch) {
+                float progress = total > 0 ? static_cast<float>(finished + queue.BytesInFlight()) / total : 0;
+                if (AppConst::IsShowUpdata) UpdateView("Updating files", progress);
+            }
+            if (!request->isDone() || !queue.HeadReady(waitUntil)) break;
             const std::string target = cache + name;
-            std::string error = FetchFileError(request, *remoteDigests.Find(name), queue.HeadMd5());
-            if (error.empty()) error = UpdateTrust::FileRefusal(*vouched, name, queue.HeadSha256());
-            if (error.empty()) error = StoreDownload(target);
+            std::string error = FetchFileError(*request, *session.remote.Find(name), queue.HeadMd5());
+            if (error.empty()) error = UpdateTrust::FileRefusal(*session.vouched, name, queue.HeadSha256());
+            if (error.empty()) error = StoreDownload(*request, target);
+            announced = false;
             if (!error.empty()) {
+                DiscardDownload(*request);
+                if (patch) {
+                    Util::Log("Failed to load patch file: '" + request->url() + "'\n" + error);
+                    queue.Next();
+                    continue;
+                }
                 // The update stops at this file: nothing after it is stored.
                 queue.CancelRest();
-                DiscardDownload(target);
                 UpdateView("Update files failed" + name, 0);
-                Util::Log("Failed to load '" + request.url() + "', update stop.\n" + error);
+                Util::Log("Failed to load '" + request->url() + "', update stop.\n" + error);
+                stopped = true;
                 co_return;
             }
-            finished += request.downloadedBytes();
+            session.Stored(target);
+            finished += request->downloadedBytes();
             queue.Next();
-            announced = false;
+            if (patch) {
+                InvokePatchEvent(name);
+                // A listener may have restarted the game: nothing more is stored.
+                if (session.cancelled()) {
+                    stopped = true;
+                    co_return;
+                }
+            }
         }
         if (queue.Finished()) break;
         co_await engine::Wait::NextFrame();
+        if (session.cancelled()) {
+            stopped = true;
+            co_return;
+        }
     }
-    // The files are on disk before the list that vouches for them.
-    CacheFileWriter::SyncFolder(cache);
-    engine::AtomicFile::Write(cache + AppConst::VerionName, remoteText);
-    UpdateTrust::CommitList(cache, AppConst::VerionName, *vouched);
-    UpdateComplete();
+    session.queue.reset();
 }
 
 }  // namespace lumen

@@ -1,5 +1,6 @@
-// update: one job for the worker thread: its key ("ExtractFile", "ExtrectStream") and its
-// parameters.
+// update: a job for the worker thread as scripts name it: its key ("ExtractFile",
+// "ExtrectStream") and its parameters. The thread manager turns it into a typed WorkerJob when
+// it is queued.
 #pragma once
 #include <any>
 #include <string>

@@ -1,15 +1,15 @@
 #include "host/update/ThreadManager.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/BackgroundWork.h"
 #include "host/core/NotiConst.h"
-#include "host/update/detail/CacheFileWriter.h"
+#include "host/update/detail/FileSync.h"
 #include "host/update/Zip.h"
 #include "host/core/UtilLog.h"
 
@@ -30,28 +30,49 @@ std::string PackagedFile(const std::string& relative) {
 }
 
 template <class T>
-const T& Param(const ThreadEvent& ev, size_t index) {
-    if (index >= ev.evParams.size()) throw std::invalid_argument(ev.Key + ": parameter " + std::to_string(index) + " is missing");
+const T* Param(const ThreadEvent& ev, size_t index, std::string& why) {
+    if (index >= ev.evParams.size()) {
+        why = ev.Key + ": parameter " + std::to_string(index) + " is missing";
+        return nullptr;
+    }
     const T* value = std::any_cast<T>(&ev.evParams[index]);
-    if (!value) throw std::invalid_argument(ev.Key + ": parameter " + std::to_string(index) + " has the wrong type");
-    return *value;
+    if (!value) why = ev.Key + ": parameter " + std::to_string(index) + " has the wrong type";
+    return value;
 }
 
 }  // namespace
 
 ThreadManager::~ThreadManager() { StopWorker(); }
 
+WorkerJob ThreadManager::JobOf(const ThreadEvent& ev) {
+    std::string why;
+    if (ev.Key == NotiConst::EXTRACT_FILE) {
+        const auto* archive = Param<std::string>(ev, 0, why);
+        const auto* destination = archive ? Param<std::string>(ev, 1, why) : nullptr;
+        if (destination) return ExtractPackagedArchive{*archive, *destination};
+    } else if (ev.Key == NotiConst::EXTRACT_STREAM) {
+        const auto* stream = Param<std::shared_ptr<std::istream>>(ev, 0, why);
+        const auto* destination = stream ? Param<std::string>(ev, 1, why) : nullptr;
+        if (destination && !*stream) why = ev.Key + ": no stream";
+        if (destination && *stream) return ExtractArchiveStream{*stream, *destination};
+    }
+    return RefusedEvent{ev.Key, why};
+}
+
 void ThreadManager::Start() {
     std::lock_guard<std::mutex> lock(mLock);
     mStarted = true;
-    if (!mEvents.empty()) StartWorkerLocked();
+    if (!mJobs.empty()) StartWorkerLocked();
 }
 
 void ThreadManager::StartWorkerLocked() {
     if (mStarted && !mStopping && !mWorker.joinable()) mWorker = std::thread([this] { Run(); });
 }
 
-void ThreadManager::OnDestroy() { StopWorker(); }
+void ThreadManager::OnDestroy() {
+    StopWorker();
+    mMainCallbacks.clear();
+}
 
 void ThreadManager::StopWorker() {
     {
@@ -62,118 +83,130 @@ void ThreadManager::StopWorker() {
     }
     mWake.notify_all();
     if (mWorker.joinable()) mWorker.join();
-    // Events that never ran are no longer waited for.
+    // Jobs that never ran are no longer waited for.
     std::lock_guard<std::mutex> lock(mLock);
-    for (size_t i = 0; i < mEvents.size(); ++i) engine::BackgroundWork::End();
-    mEvents.clear();
+    for (size_t i = 0; i < mJobs.size(); ++i) engine::BackgroundWork::End();
+    mJobs.clear();
 }
 
-void ThreadManager::AddEvent(ThreadEvent ev, Callback func) {
+void ThreadManager::AddJob(WorkerJob job, Callback func) { Queue({std::move(job), std::move(func), nullptr}); }
+
+void ThreadManager::Queue(Queued queued) {
     {
         std::lock_guard<std::mutex> lock(mLock);
-        mCallback = std::move(func);
-        mEvents.push_back(std::move(ev));
+        // Counted under the same lock the worker takes the job under, so that its end can never
+        // be counted before its start.
+        engine::BackgroundWork::Begin();
+        mJobs.push_back(std::move(queued));
         StartWorkerLocked();
     }
-    engine::BackgroundWork::Begin();
     mWake.notify_one();
 }
 
-void ThreadManager::AddMainThreadEvent(ThreadEvent ev, Callback func) {
-    mMainCallback = std::move(func);
-    AddEvent(std::move(ev), [this](const NotiData& data) {
+void ThreadManager::AddEvent(const ThreadEvent& ev, Callback func) { AddJob(JobOf(ev), std::move(func)); }
+
+void ThreadManager::AddMainThreadEvent(const ThreadEvent& ev, Callback func) {
+    const uint64_t id = mNextMainJob++;
+    if (func) mMainCallbacks.emplace(id, std::move(func));
+    auto post = [this, id](std::optional<NotiData> data) {
         std::lock_guard<std::mutex> lock(mPostLock);
         // A slow frame must not let progress reports pile up: the latest one says it all.
-        if (data.evName == NotiConst::EXTRACT_UPDATE && !mPosted.empty() &&
-            mPosted.back().evName == NotiConst::EXTRACT_UPDATE)
-            mPosted.back() = data;
+        if (data && data->evName == NotiConst::EXTRACT_UPDATE && !mPosted.empty() && mPosted.back().job == id &&
+            mPosted.back().data && mPosted.back().data->evName == NotiConst::EXTRACT_UPDATE)
+            mPosted.back().data = std::move(data);
         else
-            mPosted.push_back(data);
-    });
+            mPosted.push_back({id, std::move(data)});
+    };
+    Queue({JobOf(ev), [post](const NotiData& data) { post(data); }, [post] { post(std::nullopt); }});
 }
 
 size_t ThreadManager::PostedCount() const {
     std::lock_guard<std::mutex> lock(mPostLock);
-    return mPosted.size();
+    size_t n = 0;
+    for (const Posted& p : mPosted) n += p.data ? 1 : 0;
+    return n;
 }
 
 void ThreadManager::Update() {
-    std::deque<NotiData> posted;
+    std::deque<Posted> posted;
     {
         std::lock_guard<std::mutex> lock(mPostLock);
         posted.swap(mPosted);
     }
-    // A copy: the callback may give the manager a new one.
-    Callback callback = mMainCallback;
-    if (callback)
-        for (const NotiData& data : posted) callback(data);
+    for (Posted& p : posted) {
+        auto it = mMainCallbacks.find(p.job);
+        if (it == mMainCallbacks.end()) continue;
+        if (!p.data) {
+            mMainCallbacks.erase(it);
+            continue;
+        }
+        // A copy: the callback may queue a job of its own.
+        Callback callback = it->second;
+        callback(*p.data);
+    }
 }
 
 size_t ThreadManager::PendingCount() const {
     std::lock_guard<std::mutex> lock(mLock);
-    return mEvents.size();
+    return mJobs.size();
 }
 
 void ThreadManager::Run() {
     while (!mStopping) {
-        ThreadEvent ev;
+        std::optional<Queued> queued;
         {
             std::unique_lock<std::mutex> lock(mLock);
-            // Sleeps until an event or the stop comes: an idle worker costs nothing.
-            mWake.wait(lock, [this] { return mStopping || !mEvents.empty(); });
+            // Sleeps until a job or the stop comes: an idle worker costs nothing.
+            mWake.wait(lock, [this] { return mStopping || !mJobs.empty(); });
             if (mStopping) return;
-            if (mEvents.empty()) continue;
-            ev = std::move(mEvents.front());
-            mEvents.pop_front();
+            queued.emplace(std::move(mJobs.front()));
+            mJobs.pop_front();
         }
         // The lock guards the queue only: the main thread can queue while an archive unpacks.
-        Handle(ev);
+        Handle(*queued);
+        if (queued->ended) queued->ended();
         engine::BackgroundWork::End();
     }
 }
 
-void ThreadManager::Handle(const ThreadEvent& ev) {
+void ThreadManager::Handle(const Queued& queued) {
+    const Callback& callback = queued.callback;
     try {
-        if (ev.Key == NotiConst::EXTRACT_FILE) {
-            const std::string& archive = Param<std::string>(ev, 0);
-            const std::string& destination = Param<std::string>(ev, 1);
-            std::ifstream in(PackagedFile(archive), std::ios::binary);
-            if (!in) throw std::runtime_error("cannot open " + archive);
-            Extract(in, destination);
-        } else if (ev.Key == NotiConst::EXTRACT_STREAM) {
-            const auto& stream = Param<std::shared_ptr<std::istream>>(ev, 0);
-            const std::string& destination = Param<std::string>(ev, 1);
-            if (!stream) throw std::invalid_argument(ev.Key + ": no stream");
-            Extract(*stream, destination);
-        } else {
-            Util::LogWarning("ThreadManager: no handler for the event \"" + ev.Key + "\"");
+        if (const auto* job = std::get_if<ExtractPackagedArchive>(&queued.job)) {
+            std::ifstream in(PackagedFile(job->archive), std::ios::binary);
+            if (!in) throw std::runtime_error("cannot open " + job->archive);
+            Extract(in, job->destination, callback);
+        } else if (const auto* job = std::get_if<ExtractArchiveStream>(&queued.job)) {
+            Extract(*job->stream, job->destination, callback);
+        } else if (const auto* refused = std::get_if<RefusedEvent>(&queued.job)) {
+            if (refused->reason.empty()) {
+                Util::LogWarning("ThreadManager: no handler for the event \"" + refused->key + "\"");
+            } else {
+                throw std::invalid_argument(refused->reason);
+            }
         }
     } catch (const Cancelled&) {
     } catch (const std::exception& e) {
-        if (!mStopping) Report(NotiData(EXTRACT_FAILED, std::string(e.what())));
+        if (!mStopping) Report(callback, NotiData(EXTRACT_FAILED, std::string(e.what())));
     }
 }
 
-void ThreadManager::Extract(std::istream& archive, const std::string& destination) {
+void ThreadManager::Extract(std::istream& archive, const std::string& destination, const Callback& callback) {
+    std::vector<std::string> written;
     Zip::UnZipDirectory(
         archive, destination,
-        [this](float progress) {
+        [this, &callback](float progress) {
             if (mStopping) throw Cancelled{};
-            Report(NotiData(NotiConst::EXTRACT_UPDATE, progress));
+            Report(callback, NotiData(NotiConst::EXTRACT_UPDATE, progress));
         },
-        UNZIP_BUFFER);
+        UNZIP_BUFFER, &written);
     // The end is reported (and the extraction marker written) only once every file is on disk:
     // a power cut before that unpacks again at the next start.
-    if (std::filesystem::exists(destination)) CacheFileWriter::SyncFolder(destination);
-    Report(NotiData(NotiConst::EXTRACT_FINISH, std::any()));
+    if (!FileSync::Sync(written, destination, &mStopping)) throw Cancelled{};
+    Report(callback, NotiData(NotiConst::EXTRACT_FINISH, std::any()));
 }
 
-void ThreadManager::Report(const NotiData& data) {
-    Callback callback;
-    {
-        std::lock_guard<std::mutex> lock(mLock);
-        callback = mCallback;
-    }
+void ThreadManager::Report(const Callback& callback, const NotiData& data) {
     if (callback) callback(data);
     engine::BackgroundWork::Notify();
 }

@@ -335,7 +335,7 @@ void Zip::UnZipFile(const std::string& zipFilePath, const std::string& unZipFile
 }
 
 void Zip::UnZipDirectory(std::istream& fileStream, const std::string& unZipDirecotyPath,
-                         const std::function<void(float)>& action, int buffSize) {
+                         const std::function<void(float)>& action, int buffSize, std::vector<std::string>* written) {
     fileStream.clear();
     fileStream.seekg(0, std::ios::end);
     std::streamoff end = fileStream.tellg();
@@ -382,6 +382,7 @@ void Zip::UnZipDirectory(std::istream& fileStream, const std::string& unZipDirec
             }
             CheckClaim(st, state.length());
             ExtractEntry(archive.get(), static_cast<zip_uint64_t>(i), *target, buffer, st.size);
+            if (written) written->push_back(*target);
         }
         // The central directory is read first, so the position can fall back to an entry's
         // start; the report only ever grows.

@@ -40,8 +40,10 @@ public:
     // unpacking. After each entry `action` gets the share of the stream read so far (it grows,
     // not evenly, and need not reach 1). Entries whose name would leave the folder are skipped
     // with a log line. Failures come out after the archive is closed; files written stay.
+    // `written`, when given, gets the path of each file written, for a caller that flushes them.
     static void UnZipDirectory(std::istream& fileStream, const std::string& unZipDirecotyPath,
-                               const std::function<void(float)>& action, int buffSize);
+                               const std::function<void(float)>& action, int buffSize,
+                               std::vector<std::string>* written = nullptr);
     static void UnZipDirectory(const std::string& zipDirectoryPath, const std::string& unZipDirecotyPath,
                                const std::function<void(float)>& action, int buffSize);
 };

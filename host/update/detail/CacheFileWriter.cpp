@@ -50,21 +50,17 @@ void CacheFileWriter::Write(const void* data, size_t size) {
     }
 }
 
-void CacheFileWriter::Commit() {
+void CacheFileWriter::Commit(bool sync) {
     int fd = mFd;
     mFd = -1;
+    if (sync && ::fdatasync(fd) != 0) {
+        int error = errno;
+        ::close(fd);
+        Fail("write", error);
+    }
     if (::close(fd) != 0) Fail("write", errno);
     if (::rename(mTemp.c_str(), mPath.c_str()) != 0) Fail("replace", errno);
     mCommitted = true;
-}
-
-void CacheFileWriter::SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("Cannot sync " + folder + ": " + std::strerror(errno));
-    int rc = ::syncfs(fd);
-    int error = errno;
-    ::close(fd);
-    if (rc != 0) throw std::runtime_error("Cannot sync " + folder + ": " + std::strerror(error));
 }
 
 }  // namespace lumen

@@ -1,6 +1,7 @@
 // update: writes one cache file through a temporary file renamed into place, in pieces, so an
 // interrupted start never leaves a half file under its final name. The data is not flushed one
-// file at a time: a writer of many files syncs once when all are in place (see SyncFolder).
+// file at a time unless asked: a writer of many files flushes them together once all are in
+// place (FileSync).
 #pragma once
 #include <cstddef>
 #include <string>
@@ -18,11 +19,8 @@ public:
     CacheFileWriter& operator=(const CacheFileWriter&) = delete;
 
     void Write(const void* data, size_t size);
-    // Renames the file over `path`.
-    void Commit();
-    // Flushes everything written on the file system that holds `folder` to disk; throws
-    // std::runtime_error naming the folder when it cannot.
-    static void SyncFolder(const std::string& folder);
+    // Renames the file over `path`; with `sync`, its data is flushed to disk first.
+    void Commit(bool sync = false);
 
 private:
     void Fail(const std::string& what, int error);

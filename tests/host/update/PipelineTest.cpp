@@ -541,6 +541,95 @@ TEST_F(PipelineTest, ThePatchCheckCallsListenersPerFileSkipsFailuresAndWritesThe
     EXPECT_TRUE(Downloaded().empty());
 }
 
+// An update killed after its files and before its list, and a server rolled back to the list
+// the cache still holds: each next start ends with the cache and its list equal to the server's.
+TEST_F(PipelineTest, AKilledUpdatesFilesAreNeverVouchedForByTheOldListAndARollbackIsFollowed) {
+    StartApp();
+    ASSERT_TRUE(RunToStartup());
+    const std::string first = PublishedList();
+    Files second = ServerFiles();
+    for (auto& [name, bytes] : second)
+        if (name == "b.ab") bytes = "bravo, second";
+    // What a run killed in the middle of the update to the second list leaves: its file stored,
+    // the first list still installed.
+    auto kill = [&] {
+        fs::last_write_time(Cache() / "version.txt", fs::file_time_type::clock::now() - std::chrono::hours(1));
+        WriteFile(Cache() / "b.ab", "bravo, second");
+    };
+
+    // The server went on to the second list: nothing left to fetch, but its list is installed.
+    kill();
+    Publish(second);
+    Restart();
+    ASSERT_TRUE(RunToStartup());
+    EXPECT_TRUE(Downloaded().empty());
+    EXPECT_EQ(ReadFile(Cache() / "version.txt"), PublishedList());
+
+    // Rolled back to the first list: its file comes back.
+    Publish(ServerFiles());
+    Restart();
+    ASSERT_TRUE(RunToStartup());
+    EXPECT_EQ(Downloaded(), (std::set<std::string>{"b.ab"}));
+    EXPECT_EQ(ReadFile(Cache() / "b.ab"), "bravo, as published");
+    EXPECT_EQ(ReadFile(Cache() / "version.txt"), first);
+
+    // Killed again, and the server rolled back before the next start: the first list names the
+    // file with the digest it had, yet the file is fetched again.
+    kill();
+    Restart();
+    ASSERT_TRUE(RunToStartup());
+    EXPECT_EQ(Downloaded(), (std::set<std::string>{"b.ab"}));
+    EXPECT_EQ(ReadFile(Cache() / "b.ab"), "bravo, as published");
+
+    // An installed list equal to the server's is left as it is.
+    const auto written = fs::last_write_time(Cache() / "version.txt");
+    Restart();
+    ASSERT_TRUE(RunToStartup());
+    EXPECT_TRUE(Downloaded().empty());
+    EXPECT_EQ(fs::last_write_time(Cache() / "version.txt"), written);
+    EXPECT_TRUE(TempFilesUnder(Cache()).empty());
+}
+
+// A script may call CheckPatch twice: the second check joins the first instead of fetching the
+// same files into the same places beside it. The new listener table hears of what is stored
+// from then on.
+TEST_F(PipelineTest, ASecondPatchCheckJoinsTheRunningOne) {
+    StartApp();
+    ASSERT_TRUE(RunToStartup());
+    Files patches;
+    for (uint32_t i = 0; i < 6; ++i) patches.push_back({"p" + std::to_string(i) + ".ab", Noise(30'000, 500 + i)});
+    for (const auto& [name, bytes] : patches) WriteFile(ServerRoot() / "android" / name, bytes);
+    const std::string list = ListOf(patches);
+    WriteFile(ServerRoot() / "android/pversion.txt", list);
+    server->SetFault("/android/p3.ab", TestHttpServer::Fault::Stall, 0);
+    server->ClearRequests();
+    log.Clear();
+
+    int before = 0, after = 0;
+    manager->CheckPatch();
+    manager->AddPatchEvent("p5.ab", PatchAction([&] { ++before; }));
+    ASSERT_TRUE(RunUntil([&] { return server->CountOf("/android/p3.ab") == 1; }));
+    manager->CheckPatch();
+    manager->AddPatchEvent("p5.ab", PatchAction([&] { ++after; }));
+    Frames(5);
+    server->ReleaseStalls();
+    ASSERT_TRUE(RunUntil([&] { return log.Has("Check patch version finish..."); }));
+    Frames(10);
+
+    EXPECT_EQ(log.Count(": Check patch version: "), 1);
+    EXPECT_EQ(log.Count("Check patch version finish..."), 1);
+    EXPECT_EQ(log.Count("Failed"), 0);
+    EXPECT_EQ(server->CountOf("/android/pversion.txt"), 1);
+    for (const auto& [name, bytes] : patches) {
+        EXPECT_EQ(server->CountOf("/android/" + name), 1) << name;
+        EXPECT_EQ(ReadFile(Cache() / name), bytes) << name;
+    }
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(ReadFile(Cache() / "pversion.txt"), list);
+    EXPECT_TRUE(TempFilesUnder(Cache()).empty());
+}
+
 }  // namespace
 
 // Remote data is bounded: a file sent past the size its list gives and a list past the cap end

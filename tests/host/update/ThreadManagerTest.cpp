@@ -1,5 +1,5 @@
-// The worker thread: events queued on the main thread, unpacked on the worker, reported to the
-// latest callback on the worker.
+// The worker thread: jobs queued on the main thread, unpacked on the worker, each reported to its
+// own callback on the worker.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -107,24 +107,58 @@ TEST_F(ThreadManagerTest, AMissingOrBrokenArchiveReportsFailureInsteadOfTheEnd) 
     EXPECT_NE(why->find("nothere.zip"), std::string::npos) << *why;
 }
 
-TEST_F(ThreadManagerTest, TheLatestCallbackGetsEveryReportAndUnknownKeysAreLogged) {
+TEST_F(ThreadManagerTest, EachEventReportsToItsOwnCallbackAndUnknownKeysAreLogged) {
     WriteFile(dir.path() / "res/a.ab", "a");
     ZipFolderWithZipTool(dir.path() / "res", fs::path(StreamingAssets()) / "abfile.zip");
-    // Queued before the worker runs: all three are handled once it starts.
+    // Queued before the worker runs: all four are handled once it starts.
     auto* manager = engine::GameObject::Create("Main")->AddComponent<ThreadManager>();
-    Reports first, second;
+    Reports first, second, third;
     manager->AddEvent(Extract("abfile.zip", dir.str() + "/one/"), [&](const NotiData& d) { first.Add(d); });
     ThreadEvent unknown;
     unknown.Key = "Nothing";
     manager->AddEvent(unknown, [&](const NotiData& d) { second.Add(d); });
-    manager->AddEvent(Extract("abfile.zip", dir.str() + "/two/"), [&](const NotiData& d) { second.Add(d); });
-    EXPECT_EQ(manager->PendingCount(), 3u);
+    manager->AddJob(lumen::ExtractPackagedArchive{"abfile.zip", dir.str() + "/two/"},
+                    [&](const NotiData& d) { second.Add(d); });
+    ThreadEvent wrong = Extract("abfile.zip", dir.str() + "/three/");
+    wrong.evParams[1] = 3;
+    manager->AddEvent(wrong, [&](const NotiData& d) { third.Add(d); });
+    EXPECT_EQ(manager->PendingCount(), 4u);
     runtime->Tick(dt);
-    ASSERT_TRUE(second.WaitFor(NotiConst::EXTRACT_FINISH, 2));
-    EXPECT_TRUE(first.items.empty());
+    ASSERT_TRUE(third.WaitFor(ThreadManager::EXTRACT_FAILED));
+    ASSERT_TRUE(first.WaitFor(NotiConst::EXTRACT_FINISH));
+    ASSERT_TRUE(second.WaitFor(NotiConst::EXTRACT_FINISH));
+    EXPECT_EQ(first.Count(NotiConst::EXTRACT_FINISH), 1);
+    EXPECT_EQ(second.Count(NotiConst::EXTRACT_FINISH), 1);
+    EXPECT_EQ(second.Count(ThreadManager::EXTRACT_FAILED), 0);
     EXPECT_TRUE(fs::exists(dir.path() / "one/a.ab"));
     EXPECT_TRUE(fs::exists(dir.path() / "two/a.ab"));
+    EXPECT_FALSE(fs::exists(dir.path() / "three"));
+    const auto* why = std::any_cast<std::string>(&third.items.front().param);
+    ASSERT_NE(why, nullptr);
+    EXPECT_EQ(*why, "ExtractFile: parameter 1 has the wrong type");
     EXPECT_TRUE(log.Has("ThreadManager: no handler for the event \"Nothing\""));
+}
+
+// Each job is counted as background work before the worker can take it, and uncounted once it
+// ended: a count raised after the worker ended the job would stay up and hold every idle
+// headless frame for its whole wait.
+TEST_F(ThreadManagerTest, EveryJobIsUncountedOnceItEnds) {
+    WriteFile(dir.path() / "res/a.ab", "a");
+    ZipFolderWithZipTool(dir.path() / "res", fs::path(StreamingAssets()) / "abfile.zip");
+    auto* manager = MakeManager();
+    const size_t before = engine::BackgroundWork::Pending();
+    Reports reports;
+    for (int i = 0; i < 200; ++i) {
+        ThreadEvent unknown;
+        unknown.Key = "Nothing";
+        manager->AddEvent(unknown, nullptr);
+    }
+    manager->AddEvent(Extract("abfile.zip", dir.str() + "/end/"), [&](const NotiData& d) { reports.Add(d); });
+    ASSERT_TRUE(reports.WaitFor(NotiConst::EXTRACT_FINISH));
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (engine::BackgroundWork::Pending() != before && std::chrono::steady_clock::now() < limit)
+        engine::BackgroundWork::WaitForProgress(std::chrono::milliseconds(100));
+    EXPECT_EQ(engine::BackgroundWork::Pending(), before);
 }
 
 TEST_F(ThreadManagerTest, AStreamEventUnpacksFromMemory) {

@@ -2,6 +2,8 @@
 // keeps list and archive names inside the cache folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "host/update/detail/CachePathGuard.h"
 #include "host/update/GameManager.h"
 #include "host/update/UpdateFixture.h"
@@ -123,6 +125,38 @@ TEST_F(CompareVersionFileTest, NamesLeavingTheCacheAreListedWithoutTouchingTheDi
     GameManager::CompareVersionFile({}, remote, files);
     EXPECT_EQ(files, (std::vector<std::string>{"../victim.ab", "ok.ab"}));
     EXPECT_TRUE(fs::exists(Cache().parent_path() / "victim.ab"));
+}
+
+// A local list vouches only for files written no later than it was: a file an update stored
+// after it (and was killed before its own list came) is hashed, whatever the list says of it.
+TEST_F(CompareVersionFileTest, TheLocalListVouchesOnlyForFilesWrittenBeforeIt) {
+    const auto listWritten = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    Cached("old.ab", "damaged, but older than the list");
+    fs::last_write_time(Cache() / "old.ab", listWritten - std::chrono::minutes(1));
+    Cached("newer.ab", "stored after the list");
+    Cached("newer-right.ab", "right content");
+    VersionDigests local, remote;
+    for (const char* name : {"old.ab", "newer.ab", "newer-right.ab"}) local.Set(name, D1);
+    remote.Set("old.ab", D1);
+    remote.Set("newer.ab", D1);
+    remote.Set("newer-right.ab", Util::md5("right content"));
+    local.Set("newer-right.ab", Util::md5("right content"));
+
+    GameManager::LocalListTrust trust;
+    trust.written = listWritten;
+    std::vector<std::string> files;
+    GameManager::CompareVersionFile(local, remote, files, trust);
+    EXPECT_EQ(files, (std::vector<std::string>{"newer.ab"}));
+    EXPECT_FALSE(fs::exists(Cache() / "newer.ab"));
+    EXPECT_TRUE(fs::exists(Cache() / "old.ab"));
+    // The file taken on its digest is noted: the list that will vouch for it flushes it first.
+    EXPECT_EQ(trust.hashed, (std::vector<std::string>{(Cache() / "newer-right.ab").string()}));
+
+    // A list of unknown age vouches for nothing (newer.ab is gone since).
+    GameManager::LocalListTrust none;
+    files.clear();
+    GameManager::CompareVersionFile(local, remote, files, none);
+    EXPECT_EQ(files, (std::vector<std::string>{"old.ab", "newer.ab"}));
 }
 
 TEST(CachePathGuard, KeepsNamesInsideTheFolder) {
