@@ -206,7 +206,11 @@ int Player::Run() {
     std::unique_ptr<engine::render::FrameRenderer> renderer;
     if (!window->headless() || mOptions.screenshot) renderer = std::make_unique<engine::render::FrameRenderer>();
     if (!window->headless())
-        runtime.AddHook(engine::Runtime::Phase::EndOfFrame, [&] { window->Present(renderer->frame()); });
+        runtime.AddHook(engine::Runtime::Phase::EndOfFrame, [&] {
+            window->Present(renderer->frame(), [&](uint64_t version, std::vector<engine::RectInt>& out) {
+                return renderer->ChangedSince(version, out);
+            });
+        });
     engine::input::Input::EnsureInstalled();
     bool warnedNoEventSystem = false;
     runtime.AddHook(engine::Runtime::Phase::AfterUpdate, [&] {

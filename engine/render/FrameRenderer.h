@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/asset/Texture2D.h"
 #include "engine/render/Rasterizer.h"
@@ -44,6 +45,12 @@ public:
         return *mFrame;
     }
     Rasterizer& rasterizer() { return *mRasterizer; }
+    // The rectangles of the frame (rows bottom-up) whose pixels changed since its `version`;
+    // false when that is not known (then all of them may have).
+    bool ChangedSince(uint64_t version, std::vector<RectInt>& out) const {
+        mRasterizer->Flush();
+        return mRasterizer->ChangedSince(version, out);
+    }
     // Off: frames are drawn only when their pixels are asked for (a headless run's screenshot).
     void SetDrawEachFrame(bool on) { mDrawEachFrame = on; }
     int framesRendered() const { return mFramesRendered; }

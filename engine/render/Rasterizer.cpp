@@ -1,5 +1,6 @@
 #include "engine/render/Rasterizer.h"
 
+#include "engine/render/Damage.h"
 #include "engine/render/PixelOps.h"
 #include "engine/render/QuadKernel.h"
 #include "engine/render/RasterizerBands.h"
@@ -61,24 +62,25 @@ inline float Edge(Vector2 a, Vector2 b, float px, float py) { return (b.x - a.x)
 
 }  // namespace
 
-void Rasterizer::ClearNow(const Color& c, int rowBegin, int rowEnd) {
-    auto& all = mTarget.mutablePixels();
-    const size_t stride = static_cast<size_t>(mTarget.width()) * 4;
-    rowBegin = std::max(rowBegin, 0);
-    rowEnd = std::min(rowEnd, mTarget.height());
-    if (rowBegin >= rowEnd || stride == 0) return;
-    uint8_t* px = all.data() + rowBegin * stride;
-    const size_t size = (rowEnd - rowBegin) * stride;
+void Rasterizer::ClearNow(const Color& c, RectInt area) {
+    area = area.Intersect(FrameRect());
+    if (area.empty()) return;
     const uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    std::memcpy(px, v, 4);
-    // Doubling copies: a few memcpy calls fill the frame.
-    for (size_t filled = 4; filled < size; filled *= 2) std::memcpy(px + filled, px, std::min(filled, size - filled));
+    const size_t stride = static_cast<size_t>(mTarget.width()) * 4;
+    uint8_t* first = mTarget.mutablePixels().data() + area.y * stride + static_cast<size_t>(area.x) * 4;
+    const size_t row = static_cast<size_t>(area.width) * 4;
+    // Doubling copies fill a run in a few memcpy calls; whole rows are one run.
+    const size_t run = area.width == mTarget.width() ? row * area.height : row;
+    std::memcpy(first, v, 4);
+    for (size_t filled = 4; filled < run; filled *= 2) std::memcpy(first + filled, first, std::min(filled, run - filled));
+    if (run == row)
+        for (int y = 1; y < area.height; ++y) std::memcpy(first + y * stride, first, row);
 }
 
 void Rasterizer::DrawTrianglesNow(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                                  size_t indexCount, TextureView texture, const Rect* clip, int rowBegin,
-                                  int rowEnd) {
-    int x0 = 0, y0 = std::max(0, rowBegin), x1 = mTarget.width(), y1 = std::min(mTarget.height(), rowEnd);
+                                  size_t indexCount, TextureView texture, const Rect* clip, RectInt area) {
+    area = area.Intersect(FrameRect());
+    int x0 = area.x, y0 = area.y, x1 = area.xMax(), y1 = area.yMax();
     if (clip) {
         // Pixels whose centres lie inside the clip rectangle.
         const int fx0 = x0, fx1 = x1, fy0 = y0, fy1 = y1;
@@ -202,7 +204,7 @@ void Rasterizer::DrawTriangle(const RenderVertex& A, const RenderVertex& B, cons
     }
 }
 
-void Rasterizer::DrawLineNow(Vector2 a, Vector2 b, const Color& color, int rowBegin, int rowEnd) {
+void Rasterizer::DrawLineNow(Vector2 a, Vector2 b, const Color& color, RectInt area) {
     float dx = b.x - a.x, dy = b.y - a.y;
     const float length = std::max(std::fabs(dx), std::fabs(dy));
     if (!(length <= (1 << 24))) return;  // not numbers, or far longer than any frame
@@ -212,34 +214,13 @@ void Rasterizer::DrawLineNow(Vector2 a, Vector2 b, const Color& color, int rowBe
     for (int i = 0; i <= steps; ++i) {
         float t = steps ? static_cast<float>(i) / steps : 0;
         int x = static_cast<int>(std::floor(a.x + dx * t)), y = static_cast<int>(std::floor(a.y + dy * t));
-        if (x < 0 || y < 0 || x >= W || y >= H || y < rowBegin || y >= rowEnd) continue;
+        if (x < 0 || y < 0 || x >= W || y >= H || x < area.x || y < area.y || x >= area.xMax() || y >= area.yMax())
+            continue;
         Blend(px + (static_cast<size_t>(y) * W + x) * 4, {color.r, color.g, color.b, color.a});
     }
 }
 
-namespace {
-enum : uint32_t { CMD_CLEAR = 1, CMD_TRIANGLES = 2, CMD_LINE = 3 };
-// Every record is [kind, size] then its parts, each padded to 8 bytes so that they can be read
-// in place.
-struct CmdHead {
-    uint32_t kind;
-    uint32_t size;
-};
-struct TrianglesHead {
-    uint64_t vertexCount;
-    uint64_t indexCount;
-    const uint8_t* pixels;
-    uint64_t stamp;
-    int32_t width, height;
-    uint32_t hasClip, pad;
-    float clip[4];
-    float minY, maxY;  // of the vertices: a band of rows elsewhere skips the call
-};
-struct LineHead {
-    float a[2], b[2], color[4];
-};
-constexpr size_t Pad8(size_t n) { return (n + 7) & ~size_t(7); }
-}  // namespace
+RectInt Rasterizer::FrameRect() const { return {0, 0, mTarget.width(), mTarget.height()}; }
 
 void Rasterizer::SetRecording(bool on) {
     if (!on) Flush();
@@ -248,24 +229,8 @@ void Rasterizer::SetRecording(bool on) {
 
 void Rasterizer::BeginFrame() {
     // A frame that was never flushed is dropped: its successor replaces it whole.
-    mPending.clear();
+    mPending.Reset();
     mPendingIsFrame = true;
-}
-
-void Rasterizer::Record(uint32_t kind, const void* head, size_t headSize, const void* a, size_t aSize, const void* b,
-                        size_t bSize) {
-    size_t total = sizeof(CmdHead) + Pad8(headSize) + Pad8(aSize) + Pad8(bSize);
-    size_t at = mPending.size();
-    mPending.resize(at + total, 0);
-    uint8_t* p = mPending.data() + at;
-    CmdHead h{kind, static_cast<uint32_t>(total)};
-    std::memcpy(p, &h, sizeof h);
-    p += sizeof h;
-    std::memcpy(p, head, headSize);
-    p += Pad8(headSize);
-    if (aSize) std::memcpy(p, a, aSize);
-    p += Pad8(aSize);
-    if (bSize) std::memcpy(p, b, bSize);
 }
 
 namespace {
@@ -275,49 +240,50 @@ std::atomic<int> gThreadLimit{4};
 void Rasterizer::SetThreadLimit(int threads) { gThreadLimit.store(std::clamp(threads, 1, 64)); }
 int Rasterizer::threadLimit() { return gThreadLimit.load(); }
 
-void Rasterizer::Replay(const std::vector<uint8_t>& list) {
-    const int H = mTarget.height();
-    // Big frames with enough to draw go in bands of rows: a band's pixels stay in the cache
-    // while the whole list draws into it, and bands share out over a few threads.
-    constexpr size_t BIG_LIST = 64 * 1024;
-    constexpr int MIN_BAND_ROWS = 64, MAX_BANDS = 12;
-    const int bands = std::min(MAX_BANDS, H / MIN_BAND_ROWS);
-    if (list.size() < BIG_LIST || bands < 2) return ReplayRows(list, 0, H);
+void Rasterizer::Replay(const DrawList& list, const Damage& damage) {
+    // The work is the pixels to draw: a few of them stay on this thread, many go in bands of
+    // rows that keep their pixels in the cache while the whole list draws into them, shared
+    // out over a few threads.
+    constexpr int64_t BAND_PIXELS = 64 * 1024;
+    constexpr int MAX_BANDS = 12, MIN_BAND_ROWS = 8;
+    const int64_t total = damage.area();
+    if (total <= 0) return;
+    const int wanted = static_cast<int>(std::clamp<int64_t>(total / BAND_PIXELS, 1, MAX_BANDS));
+    std::vector<RectInt> bands;
+    for (const RectInt& r : damage.rects()) {
+        int k = static_cast<int>((wanted * r.area() + total / 2) / total);
+        k = std::clamp(k, 1, std::max(1, r.height / MIN_BAND_ROWS));
+        for (int i = 0; i < k; ++i) {
+            const int y0 = r.y + r.height * i / k, y1 = r.y + r.height * (i + 1) / k;
+            bands.push_back({r.x, y0, r.width, y1 - y0});
+        }
+    }
     const int hw = static_cast<int>(std::thread::hardware_concurrency());
-    const int threads = std::min({threadLimit(), std::max(hw, 1), bands});
-    RasterizerBands::Run(bands, threads, [&](int k) { ReplayRows(list, H * k / bands, H * (k + 1) / bands); });
+    const int threads = std::min({threadLimit(), std::max(hw, 1), wanted});
+    RasterizerBands::Run(static_cast<int>(bands.size()), threads, [&](int k) { ReplayIn(list, bands[k]); });
 }
 
-void Rasterizer::ReplayRows(const std::vector<uint8_t>& list, int rowBegin, int rowEnd) {
-    const uint8_t* p = list.data();
-    const uint8_t* end = p + list.size();
-    while (p < end) {
-        CmdHead h;
-        std::memcpy(&h, p, sizeof h);
-        const uint8_t* body = p + sizeof h;
-        if (h.kind == CMD_CLEAR) {
-            Color c;
-            std::memcpy(&c, body, sizeof c);
-            ClearNow(c, rowBegin, rowEnd);
-        } else if (h.kind == CMD_LINE) {
-            LineHead l;
-            std::memcpy(&l, body, sizeof l);
-            DrawLineNow({l.a[0], l.a[1]}, {l.b[0], l.b[1]}, Color{l.color[0], l.color[1], l.color[2], l.color[3]},
-                        rowBegin, rowEnd);
-        } else if (h.kind == CMD_TRIANGLES) {
-            TrianglesHead t;
-            std::memcpy(&t, body, sizeof t);
-            if (t.maxY < rowBegin - 1 || t.minY > rowEnd + 1) {
-                p += h.size;
-                continue;
-            }
-            auto* verts = reinterpret_cast<const RenderVertex*>(body + Pad8(sizeof t));
-            auto* idx = reinterpret_cast<const uint32_t*>(body + Pad8(sizeof t) + Pad8(t.vertexCount * sizeof(RenderVertex)));
-            Rect clip(t.clip[0], t.clip[1], t.clip[2], t.clip[3]);
-            DrawTrianglesNow(verts, t.vertexCount, idx, t.indexCount, TextureView{t.pixels, t.width, t.height, t.stamp},
-                             t.hasClip ? &clip : nullptr, rowBegin, rowEnd);
+void Rasterizer::ReplayIn(const DrawList& list, RectInt area) {
+    for (const DrawList::Call& c : list.calls())
+        if (c.bounds.Overlaps(area)) ReplayCall(list.BytesOf(c), c.kind, area);
+}
+
+void Rasterizer::ReplayCall(const uint8_t* bytes, DrawList::Kind kind, RectInt area) {
+    switch (kind) {
+        case DrawList::Kind::Clear:
+            ClearNow(DrawList::ClearColor(bytes), area);
+            break;
+        case DrawList::Kind::Line: {
+            const DrawList::Line l = DrawList::LineOf(bytes);
+            DrawLineNow(l.a, l.b, l.color, area);
+            break;
         }
-        p += h.size;
+        case DrawList::Kind::Triangles: {
+            Rect clip;
+            const DrawList::Triangles t = DrawList::TrianglesOf(bytes, &clip);
+            DrawTrianglesNow(t.vertices, t.vertexCount, t.indices, t.indexCount, t.texture, t.clip, area);
+            break;
+        }
     }
 }
 
@@ -326,69 +292,83 @@ bool Rasterizer::Flush() {
         mPendingIsFrame = false;
         return false;
     }
-    bool changed = true;
+    const RectInt frame = FrameRect();
+    Damage damage(frame);
     if (mPendingIsFrame) {
-        // A whole frame: drawn only when it differs from the one shown.
-        if (mPending == mShown) {
-            changed = false;
-        } else {
-            Replay(mPending);
-            mShown.swap(mPending);
-        }
+        // A whole frame: only where it differs from the one shown is drawn.
+        if (mShownValid && mShownFrame == frame)
+            damage = Damage::Between(mShown, mPending, frame);
+        else
+            damage.AddAll();
+        Replay(mPending, damage);
+        mShown.swap(mPending);
+        mShownValid = true;
+        mShownFrame = frame;
     } else {
         // Calls after the frame's own (immediate-mode GUI) draw over it and become part of it.
-        Replay(mPending);
-        mShown.insert(mShown.end(), mPending.begin(), mPending.end());
+        for (const DrawList::Call& c : mPending.calls()) damage.Add(c.bounds);
+        Replay(mPending, damage);
+        mShown.Append(mPending);
     }
-    mPending.clear();
+    mPending.Reset();
     mPendingIsFrame = false;
-    if (changed) mTarget.Apply();
-    return changed;
+    if (damage.empty()) return false;
+    const uint64_t from = mTarget.version();
+    mTarget.Apply();
+    mLastDamage = damage.rects();
+    if (mHistory.size() == HISTORY) mHistory.erase(mHistory.begin());
+    mHistory.push_back({from, mTarget.version(), damage.rects()});
+    return true;
+}
+
+bool Rasterizer::ChangedSince(uint64_t version, std::vector<RectInt>& out) const {
+    out.clear();
+    uint64_t at = mTarget.version();
+    if (version == at) return true;
+    Damage all(FrameRect());
+    for (auto it = mHistory.rbegin(); it != mHistory.rend(); ++it) {
+        if (it->to != at) return false;  // the pixels changed by other means in between
+        for (const RectInt& r : it->rects) all.Add(r);
+        at = it->from;
+        if (at == version) {
+            out = all.rects();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Rasterizer::Invalidate() {
+    mShown.Reset();
+    mShownValid = false;
+    mHistory.clear();
 }
 
 void Rasterizer::Clear(const Color& color) {
-    if (!mRecording) return ClearNow(color);
-    Record(CMD_CLEAR, &color, sizeof color, nullptr, 0, nullptr, 0);
+    if (!mRecording) return ClearNow(color, FrameRect());
+    mPending.AddClear(color);
 }
 
 void Rasterizer::DrawTriangles(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
                                size_t indexCount, TextureView texture, const Rect* clip) {
-    if (!mRecording) return DrawTrianglesNow(vertices, vertexCount, indices, indexCount, texture, clip);
-    if (indexCount < 3 || vertexCount == 0) return;
-    TrianglesHead t{};
-    t.vertexCount = vertexCount;
-    t.indexCount = indexCount;
-    t.pixels = texture.pixels;
-    t.stamp = texture.stamp;
-    t.width = texture.width;
-    t.height = texture.height;
-    t.minY = INFINITY;
-    t.maxY = -INFINITY;
-    for (size_t i = 0; i < vertexCount; ++i) {
-        const float y = vertices[i].position.y;
-        if (std::isnan(y)) {  // no bounds: every band looks at the call
-            t.minY = -INFINITY;
-            t.maxY = INFINITY;
-            break;
-        }
-        t.minY = std::min(t.minY, y);
-        t.maxY = std::max(t.maxY, y);
-    }
-    if (clip) {
-        t.hasClip = 1;
-        t.clip[0] = clip->x;
-        t.clip[1] = clip->y;
-        t.clip[2] = clip->width;
-        t.clip[3] = clip->height;
-    }
-    Record(CMD_TRIANGLES, &t, sizeof t, vertices, vertexCount * sizeof(RenderVertex), indices,
-           indexCount * sizeof(uint32_t));
+    if (!mRecording) return DrawTrianglesNow(vertices, vertexCount, indices, indexCount, texture, clip, FrameRect());
+    mPending.AddTriangles(vertices, vertexCount, indices, indexCount, texture, clip);
+}
+
+void Rasterizer::DrawRetained(const DrawList::RetainedRef& call) {
+    if (!call) return;
+    if (mRecording) return mPending.Add(call);
+    ReplayCall(call->call().retained, call->call().kind, FrameRect());
+}
+
+void Rasterizer::DrawAll(const DrawList& list) {
+    if (mRecording) return mPending.Append(list);
+    ReplayIn(list, FrameRect());
 }
 
 void Rasterizer::DrawLine(Vector2 a, Vector2 b, const Color& color) {
-    if (!mRecording) return DrawLineNow(a, b, color);
-    LineHead l{{a.x, a.y}, {b.x, b.y}, {color.r, color.g, color.b, color.a}};
-    Record(CMD_LINE, &l, sizeof l, nullptr, 0, nullptr, 0);
+    if (!mRecording) return DrawLineNow(a, b, color, FrameRect());
+    mPending.AddLine(a, b, color);
 }
 
 }  // namespace engine::render

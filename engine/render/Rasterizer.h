@@ -6,34 +6,14 @@
 #include "engine/asset/Texture2D.h"
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/core/RectInt.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderVertex.h"
 
 namespace engine::render {
 
-// Pixels a triangle samples: RGBA rows bottom-up. No pixels means plain white.
-// `stamp` names the pixels' content (the texture's identity and version): a recording frame
-// renderer takes equal stamps for equal pixels.
-struct TextureView {
-    const uint8_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    uint64_t stamp = 0;
-    static TextureView Of(const Texture2D* t) {
-        return t && t->width() > 0 && t->height() > 0
-                   ? TextureView{t->pixels().data(), t->width(), t->height(),
-                                 (static_cast<uint64_t>(t->GetInstanceID().index) << 40) ^
-                                     (static_cast<uint64_t>(t->GetInstanceID().generation) << 20) ^ t->version()}
-                   : TextureView{};
-    }
-    bool empty() const { return !pixels; }
-};
-
-// A vertex in frame pixels (bottom-left origin, pixel centres at +0.5) with a texture coordinate.
-struct RenderVertex {
-    Vector2 position;
-    Vector2 uv;
-    Color color = Color::white();
-};
+class Damage;
 
 class Rasterizer {
 public:
@@ -52,18 +32,32 @@ public:
     // A line of one pixel's width, for debug drawing.
     void DrawLine(Vector2 a, Vector2 b, const Color& color);
 
-    // Recording: calls are kept instead of drawn, and Flush draws them only when the frame they
-    // make differs from the one the target shows, so an unchanged screen costs no pixels.
-    // BeginFrame starts a frame's list; calls outside one are drawn over the shown frame.
+    // Recording: calls are kept instead of drawn, and Flush draws them only where the frame they
+    // make differs from the one the target shows, so an unchanged screen costs no pixels and a
+    // moving part costs the pixels it covers. BeginFrame starts a frame's list; calls outside
+    // one are drawn over the shown frame.
     void SetRecording(bool on);
     bool recording() const { return mRecording; }
     void BeginFrame();
+    // A call made once (DrawList::MakeTriangles), added again by reference each frame it stays.
+    void DrawRetained(const DrawList::RetainedRef& call);
+    // Every call of `list`, in order (recorded, or drawn over the whole frame now).
+    void DrawAll(const DrawList& list);
     // Draws what was recorded since the last flush; answers true when pixels changed.
     bool Flush();
     // True while recorded calls wait for Flush.
     bool pending() const { return !mPending.empty(); }
-    // Forgets what the target shows (its pixels were changed by other means).
-    void Invalidate() { mShown.clear(); }
+    // Forgets what the target shows (its pixels were changed by other means): the next flush
+    // draws the whole frame.
+    void Invalidate();
+    // The rectangles the last flush that changed pixels drew (frame pixels, rows bottom-up).
+    const std::vector<RectInt>& lastDamage() const { return mLastDamage; }
+    // The rectangles whose pixels changed from the target's `version` to its version now; false
+    // when that is not known (too long ago, or the pixels changed by other means), so that a
+    // window shows the whole frame.
+    bool ChangedSince(uint64_t version, std::vector<RectInt>& out) const;
+    // The list of calls whose pixels the target holds.
+    const DrawList& shown() const { return mShown; }
     // Draws quads one pixel at a time instead of four: the reference the vector path is
     // checked against (both give the same bytes).
     void SetScalarReference(bool on) { mScalarReference = on; }
@@ -73,17 +67,17 @@ public:
     static int threadLimit();
 
 private:
-    void Record(uint32_t kind, const void* head, size_t headSize, const void* a, size_t aSize, const void* b,
-                size_t bSize);
-    // Draws a list; large ones in bands of rows on several threads (each band runs the whole
-    // list in order, so the pixels are the same as one thread's).
-    void Replay(const std::vector<uint8_t>& list);
-    void ReplayRows(const std::vector<uint8_t>& list, int rowBegin, int rowEnd);
-    // The *Now calls touch rows [rowBegin, rowEnd) only.
-    void ClearNow(const Color& color, int rowBegin = 0, int rowEnd = 1 << 30);
+    RectInt FrameRect() const;
+    // Draws a list over the damaged pixels; many pixels in bands of rows on several threads
+    // (each band runs the whole list in order, so the pixels are the same as one thread's).
+    void Replay(const DrawList& list, const Damage& damage);
+    void ReplayIn(const DrawList& list, RectInt area);
+    void ReplayCall(const uint8_t* bytes, DrawList::Kind kind, RectInt area);
+    // The *Now calls touch the pixels of `area` only.
+    void ClearNow(const Color& color, RectInt area);
     void DrawTrianglesNow(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
-                          TextureView texture, const Rect* clip, int rowBegin = 0, int rowEnd = 1 << 30);
-    void DrawLineNow(Vector2 a, Vector2 b, const Color& color, int rowBegin = 0, int rowEnd = 1 << 30);
+                          TextureView texture, const Rect* clip, RectInt area);
+    void DrawLineNow(Vector2 a, Vector2 b, const Color& color, RectInt area);
 
     void DrawTriangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const TextureView& texture,
                       int x0, int y0, int x1, int y1);
@@ -92,9 +86,19 @@ private:
     Texture2D& mTarget;
     bool mRecording = false;
     bool mScalarReference = false;
-    bool mPendingIsFrame = false;   // mPending began with BeginFrame
-    std::vector<uint8_t> mPending;  // calls not drawn yet
-    std::vector<uint8_t> mShown;    // the calls whose pixels the target holds
+    bool mPendingIsFrame = false;  // mPending began with BeginFrame
+    bool mShownValid = false;      // mShown is what the target's pixels hold
+    RectInt mShownFrame;
+    DrawList mPending;  // calls not drawn yet
+    DrawList mShown;    // the calls whose pixels the target holds
+    std::vector<RectInt> mLastDamage;
+    // The last few changes of the target's pixels, for windows that show every few frames.
+    struct Change {
+        uint64_t from, to;
+        std::vector<RectInt> rects;
+    };
+    static constexpr size_t HISTORY = 8;
+    std::vector<Change> mHistory;
 };
 
 }  // namespace engine::render

@@ -17,7 +17,7 @@ namespace engine::sdl {
     X(SDL_DestroyWindow) X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture)        \
     X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_PollEvent)                     \
     X(SDL_WaitEventTimeout) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_RWFromConstMem) X(SDL_LoadWAV_RW)         \
-    X(SDL_FreeWAV)
+    X(SDL_FreeWAV) X(SDL_SetHint) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurfaceRects)
 
 struct Sdl {
     LUMEN_SDL_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)

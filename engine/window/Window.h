@@ -1,10 +1,14 @@
 // window: where frames are shown and pointer and text input come from. The SDL2 backend opens a
 // real window; the headless one has no device and shows nothing.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/asset/Texture2D.h"
+#include "engine/core/RectInt.h"
 
 namespace engine::window {
 
@@ -13,9 +17,13 @@ public:
     virtual ~Window() = default;
     // Answers false once the user closed the window.
     virtual bool PumpEvents() = 0;
+    // Answers the rectangles of a frame (rows bottom-up) whose pixels changed since the frame's
+    // `version`, or false when that is not known.
+    using ChangedSince = std::function<bool(uint64_t version, std::vector<RectInt>& out)>;
     // Shows a frame (rows bottom-up, scaled to the window). A window may skip a frame it shows
-    // already (the same texture at the same version) when nothing asks it to repaint.
-    virtual void Present(const Texture2D& frame) = 0;
+    // already (the same texture at the same version) when nothing asks it to repaint, and, told
+    // what changed since the version it shows, updates only that.
+    virtual void Present(const Texture2D& frame, const ChangedSince& changed = {}) = 0;
     // Waits up to `seconds`, taking in events as they come (a window sleeps on its event queue).
     virtual void Wait(double seconds);
     // Frames actually shown so far.

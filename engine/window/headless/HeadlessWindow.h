@@ -8,7 +8,7 @@ class HeadlessWindow : public Window {
 public:
     HeadlessWindow(int width, int height) : mWidth(width), mHeight(height) {}
     bool PumpEvents() override { return true; }
-    void Present(const Texture2D&) override { ++mPresented; }
+    void Present(const Texture2D&, const ChangedSince& = {}) override { ++mPresented; }
     bool headless() const override { return true; }
     int width() const override { return mWidth; }
     int height() const override { return mHeight; }

@@ -13,14 +13,42 @@ namespace engine::window {
 struct SdlWindow::Impl {
     const sdl::Sdl* sdl = nullptr;  // SDL2, loaded by the first window
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // the window's own pixels, when it has them
+    SDL_Renderer* renderer = nullptr;  // else a renderer and its texture
     SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
-    std::vector<uint8_t> rows;  // the frame flipped to top-down rows
+    std::vector<uint8_t> rows;  // a changed rectangle flipped to top-down rows, for the renderer
     const Texture2D* shown = nullptr;  // the frame on screen and its version
     uint64_t shownVersion = 0;
     bool repaint = true;  // the window system lost or resized what was shown
 };
+
+namespace {
+
+// The window surface formats frames are copied into directly: 32-bit pixels whose bytes are
+// B, G, R, X/A in memory (the X server's usual depth-24 visual) or R, G, B, X/A.
+enum class SurfaceOrder { None, Bgrx, Rgbx };
+
+SurfaceOrder OrderOf(const SDL_Surface* s) {
+    if (!s || !s->format || s->format->BytesPerPixel != 4) return SurfaceOrder::None;
+    const SDL_PixelFormat& f = *s->format;
+    const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    if (f.Rmask == 0x00ff0000u && f.Gmask == 0x0000ff00u && f.Bmask == 0x000000ffu)
+        return little ? SurfaceOrder::Bgrx : SurfaceOrder::None;
+    if (f.Rmask == 0x000000ffu && f.Gmask == 0x0000ff00u && f.Bmask == 0x00ff0000u)
+        return little ? SurfaceOrder::Rgbx : SurfaceOrder::None;
+    return SurfaceOrder::None;
+}
+
+// One row of RGBA frame pixels as B, G, R, A bytes.
+void SwapRedBlue(uint32_t* d, const uint32_t* s, int n) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t v = s[i];
+        d[i] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+    }
+}
+
+}  // namespace
 
 SdlWindow::SdlWindow(const std::string& title, int width, int height)
     : mImpl(std::make_unique<Impl>()), mWidth(width), mHeight(height) {
@@ -35,17 +63,30 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height)
         sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(why);
     }
-    // The frame is drawn on the CPU already; the renderer only scales and shows it, so any kind
-    // will do, the software one where nothing else exists.
-    mImpl->renderer = sdl.SDL_CreateRenderer(mImpl->window, -1, 0);
-    if (!mImpl->renderer) mImpl->renderer = sdl.SDL_CreateRenderer(mImpl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!mImpl->renderer) {
-        std::string why = sdl.SDL_GetError();
-        sdl.SDL_DestroyWindow(mImpl->window);
-        sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error(why);
+    // The frame is drawn on the CPU already: the window's own surface shows it without a GPU
+    // library (a software GL alone maps tens of megabytes) and takes changed rectangles as they
+    // are. SDL would back that surface with a GL texture unless told not to.
+    sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    mImpl->surface = sdl.SDL_GetWindowSurface(mImpl->window);
+    if (OrderOf(mImpl->surface) == SurfaceOrder::None) {
+        mImpl->surface = nullptr;
+        if (!OpenRenderer()) {
+            std::string why = sdl.SDL_GetError();
+            sdl.SDL_DestroyWindow(mImpl->window);
+            sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw std::runtime_error(why);
+        }
     }
     sdl.SDL_StartTextInput();
+}
+
+bool SdlWindow::OpenRenderer() {
+    const sdl::Sdl& sdl = *mImpl->sdl;
+    // The renderer only scales and shows the frame, so any kind will do, the software one where
+    // nothing else exists.
+    mImpl->renderer = sdl.SDL_CreateRenderer(mImpl->window, -1, 0);
+    if (!mImpl->renderer) mImpl->renderer = sdl.SDL_CreateRenderer(mImpl->window, -1, SDL_RENDERER_SOFTWARE);
+    return mImpl->renderer != nullptr;
 }
 
 SdlWindow::~SdlWindow() {
@@ -139,28 +180,99 @@ void SdlWindow::TakeEvents() {
     }
 }
 
-void SdlWindow::Present(const Texture2D& frame) {
+void SdlWindow::Present(const Texture2D& frame, const ChangedSince& changed) {
     const sdl::Sdl& sdl = *mImpl->sdl;
-    int w = frame.width(), h = frame.height();
+    const int w = frame.width(), h = frame.height();
     if (w <= 0 || h <= 0) return;
-    if (!mImpl->repaint && mImpl->shown == &frame && mImpl->shownVersion == frame.version()) return;
+    const bool same = !mImpl->repaint && mImpl->shown == &frame;
+    if (same && mImpl->shownVersion == frame.version()) return;
+    std::vector<RectInt> rects;
+    if (!same || !changed || !changed(mImpl->shownVersion, rects)) rects.assign(1, RectInt{0, 0, w, h});
+    if (mImpl->repaint && mImpl->surface) {
+        // A resized window has a new surface; one that cannot take frames any more falls back.
+        mImpl->surface = sdl.SDL_GetWindowSurface(mImpl->window);
+        if (OrderOf(mImpl->surface) == SurfaceOrder::None) {
+            mImpl->surface = nullptr;
+            if (!OpenRenderer()) return;
+        }
+    }
     mImpl->shown = &frame;
     mImpl->shownVersion = frame.version();
     mImpl->repaint = false;
     ++mPresented;
+    if (mImpl->surface)
+        CopyToSurface(frame, rects);
+    else
+        CopyToRenderer(frame, rects);
+}
+
+void SdlWindow::CopyToSurface(const Texture2D& frame, const std::vector<RectInt>& rects) {
+    const sdl::Sdl& sdl = *mImpl->sdl;
+    SDL_Surface* s = mImpl->surface;
+    const int w = frame.width(), h = frame.height();
+    const bool swap = OrderOf(s) == SurfaceOrder::Bgrx;
+    const auto* px = reinterpret_cast<const uint32_t*>(frame.pixels().data());
+    if (s->w != w || s->h != h) {
+        // A frame of another size than the window is scaled to it, nearest pixel, whole.
+        std::vector<uint32_t> row(static_cast<size_t>(s->w));
+        for (int y = 0; y < s->h; ++y) {
+            const uint32_t* from = px + static_cast<size_t>(h - 1 - static_cast<int64_t>(y) * h / s->h) * w;
+            for (int x = 0; x < s->w; ++x) row[x] = from[static_cast<int64_t>(x) * w / s->w];
+            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+            if (swap)
+                SwapRedBlue(to, row.data(), s->w);
+            else
+                std::copy(row.begin(), row.end(), to);
+        }
+        const SDL_Rect all{0, 0, s->w, s->h};
+        sdl.SDL_UpdateWindowSurfaceRects(mImpl->window, &all, 1);
+        return;
+    }
+    std::vector<SDL_Rect> areas;
+    for (RectInt r : rects) {
+        r = r.Intersect({0, 0, w, h});
+        if (r.empty()) continue;
+        // Frame rows count from the bottom, the window's from the top.
+        const int top = h - r.yMax();
+        for (int y = 0; y < r.height; ++y) {
+            const uint32_t* from = px + static_cast<size_t>(r.yMax() - 1 - y) * w + r.x;
+            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(top + y) * s->pitch) + r.x;
+            if (swap)
+                SwapRedBlue(to, from, r.width);
+            else
+                std::copy(from, from + r.width, to);
+        }
+        areas.push_back({r.x, top, r.width, r.height});
+    }
+    if (!areas.empty()) sdl.SDL_UpdateWindowSurfaceRects(mImpl->window, areas.data(), static_cast<int>(areas.size()));
+}
+
+void SdlWindow::CopyToRenderer(const Texture2D& frame, const std::vector<RectInt>& rects) {
+    const sdl::Sdl& sdl = *mImpl->sdl;
+    if (!mImpl->renderer && !OpenRenderer()) return;
+    const int w = frame.width(), h = frame.height();
     if (!mImpl->texture || mImpl->texW != w || mImpl->texH != h) {
         if (mImpl->texture) sdl.SDL_DestroyTexture(mImpl->texture);
-        mImpl->texture = sdl.SDL_CreateTexture(mImpl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        mImpl->texture = sdl.SDL_CreateTexture(mImpl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         mImpl->texW = w;
         mImpl->texH = h;
         if (!mImpl->texture) return;
+        return CopyToRenderer(frame, {RectInt{0, 0, w, h}});  // a new texture holds nothing yet
     }
-    size_t stride = static_cast<size_t>(w) * 4;
-    mImpl->rows.resize(stride * h);
+    const size_t frameStride = static_cast<size_t>(w) * 4;
     const auto& px = frame.pixels();
-    for (int y = 0; y < h; ++y)
-        std::copy(px.begin() + (h - 1 - y) * stride, px.begin() + (h - y) * stride, mImpl->rows.begin() + y * stride);
-    sdl.SDL_UpdateTexture(mImpl->texture, nullptr, mImpl->rows.data(), static_cast<int>(stride));
+    for (RectInt r : rects) {
+        r = r.Intersect({0, 0, w, h});
+        if (r.empty()) continue;
+        const size_t stride = static_cast<size_t>(r.width) * 4;
+        mImpl->rows.resize(stride * r.height);
+        for (int y = 0; y < r.height; ++y) {
+            const uint8_t* from = px.data() + static_cast<size_t>(r.yMax() - 1 - y) * frameStride + static_cast<size_t>(r.x) * 4;
+            std::copy(from, from + stride, mImpl->rows.begin() + static_cast<std::ptrdiff_t>(y * stride));
+        }
+        const SDL_Rect area{r.x, h - r.yMax(), r.width, r.height};
+        sdl.SDL_UpdateTexture(mImpl->texture, &area, mImpl->rows.data(), static_cast<int>(stride));
+    }
     sdl.SDL_RenderClear(mImpl->renderer);
     sdl.SDL_RenderCopy(mImpl->renderer, mImpl->texture, nullptr, nullptr);
     sdl.SDL_RenderPresent(mImpl->renderer);

@@ -1,5 +1,8 @@
-// window: an SDL2 window. It shows frames through a streaming texture and turns mouse, touch and
-// text events into queued input events (screen pixels from the bottom-left corner).
+// window: an SDL2 window. It copies the changed rectangles of each frame into the window's own
+// surface (shared memory with the X server, no GPU library loaded for pixels drawn on the CPU),
+// or, where the window has no surface it can write, shows frames through a renderer's texture;
+// it turns mouse, touch and text events into queued input events (screen pixels from the
+// bottom-left corner).
 #pragma once
 #include <memory>
 #include <string>
@@ -15,7 +18,7 @@ public:
     ~SdlWindow() override;
 
     bool PumpEvents() override;
-    void Present(const Texture2D& frame) override;
+    void Present(const Texture2D& frame, const ChangedSince& changed = {}) override;
     void Wait(double seconds) override;
     int presentedFrames() const override { return mPresented; }
     bool headless() const override { return false; }
@@ -26,6 +29,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
     void TakeEvents();
+    bool OpenRenderer();
+    void CopyToSurface(const Texture2D& frame, const std::vector<RectInt>& rects);
+    void CopyToRenderer(const Texture2D& frame, const std::vector<RectInt>& rects);
     int mWidth, mHeight;
     bool mOpen = true;
     int mPresented = 0;
