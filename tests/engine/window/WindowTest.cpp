@@ -2,7 +2,11 @@
 // turns its events into queued input; without a display the headless backend is chosen.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -92,3 +96,69 @@ TEST_F(WindowTest, SdlWindowTurnsEventsIntoInput) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Window* WindowTitled(const char* title) {
+    for (Uint32 id = 1; id < 256; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == title) return w;
+    return nullptr;
+}
+
+// The window's pixel at (x, y) from its top-left, as RGB.
+std::array<int, 3> Shown(SDL_Window* w, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(w);
+    Uint32 v;
+    std::memcpy(&v, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+}  // namespace
+
+TEST_F(WindowTest, SdlWindowShowsTheChangedRectanglesOfAFrame) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto w = Window::Create("Lumen present test", 40, 30, false);
+    ASSERT_FALSE(w->headless());
+    SDL_Window* sw = WindowTitled("Lumen present test");
+    ASSERT_NE(sw, nullptr);
+    Texture2D frame(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) frame.SetPixel(x, y, Color(x / 40.0f, y / 30.0f, 0.5f));
+    frame.Apply();
+    int asked = 0;
+    std::vector<RectInt> answer;
+    auto changed = [&](uint64_t, std::vector<RectInt>& out) {
+        ++asked;
+        out = answer;
+        return true;
+    };
+    w->Present(frame, changed);
+    EXPECT_EQ(asked, 0) << "a frame not shown before is shown whole";
+    auto expect = [&](int x, int y) {
+        const uint8_t* p = frame.pixels().data() + (static_cast<size_t>(y) * 40 + x) * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    for (int y = 0; y < 30; y += 7)
+        for (int x = 0; x < 40; x += 3) ASSERT_EQ(Shown(sw, x, 29 - y), expect(x, y)) << x << "," << y;
+
+    // Two pixels change, but the renderer names the rectangle of one: only that is copied.
+    const auto before = Shown(sw, 30, 29 - 20);
+    frame.SetPixel(5, 4, Color::red());
+    frame.SetPixel(30, 20, Color::green());
+    frame.Apply();
+    answer = {RectInt{4, 3, 3, 3}};
+    w->Present(frame, changed);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Shown(sw, 5, 29 - 4), (std::array<int, 3>{255, 0, 0})) << "rows count from the bottom in a frame";
+    EXPECT_EQ(Shown(sw, 30, 29 - 20), before) << "outside the changed rectangles nothing is copied";
+    EXPECT_EQ(w->presentedFrames(), 2);
+    w->Present(frame, changed);
+    EXPECT_EQ(w->presentedFrames(), 2) << "the frame shown already is not shown again";
+
+    // Not knowing what changed shows it whole.
+    frame.Apply();
+    w->Present(frame, [](uint64_t, std::vector<RectInt>&) { return false; });
+    EXPECT_EQ(Shown(sw, 30, 29 - 20), (std::array<int, 3>{0, 255, 0}));
+}
