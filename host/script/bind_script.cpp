@@ -26,15 +26,38 @@ using engine::lua::LuaRef;
 using engine::lua::LuaStack;
 using engine::lua::LuaTypeDesc;
 
-// Calls the function and pushes its results; nothing when it does not exist.
+// Calls the function with the values from `firstArg` up and answers its results; nothing when
+// it does not exist. The caller is a script, so an error the function raises is the caller's
+// error, with the function's own message (pcall around the call sees it), rather than a line
+// in the log and an answer of nothing. Host calls by name keep logging (LuaManager::CallFunction).
 int CallAndPush(lua_State* L, LuaManager* manager, const std::string& name, int firstArg) {
     if (!manager) return 0;
-    std::vector<LuaRef> args;
-    for (int i = firstArg; i <= lua_gettop(L); ++i) args.emplace_back(L, i);
-    auto results = manager->CallFunction(name, args);
-    if (!results) return 0;
-    for (const auto& r : *results) r.Push(L);
-    return static_cast<int>(results->size());
+    engine::lua::LuaState* state = manager->state();
+    if (!state || !state->IsOpen()) return 0;
+    if (engine::lua::LuaState::From(L) != state) {
+        // A script of another state reaches the manager's: its values cannot cross, so the
+        // call goes through the host's path.
+        std::vector<LuaRef> args;
+        for (int i = firstArg; i <= lua_gettop(L); ++i) args.emplace_back(L, i);
+        auto results = manager->CallFunction(name, args);
+        if (!results) return 0;
+        for (const auto& r : *results) r.Push(L);
+        return static_cast<int>(results->size());
+    }
+    std::shared_ptr<engine::lua::LuaFunction> fn = state->GetFunction(name);
+    if (!fn) return 0;
+    const int base = firstArg - 1;
+    fn->ref().Push(L);
+    fn->Dispose();
+    lua_insert(L, firstArg);
+    const int nargs = lua_gettop(L) - firstArg;
+    int status = 0;
+    {
+        engine::lua::LuaCallScope scope(state->handle());
+        status = engine::lua::LuaState::PCall(L, nargs, LUA_MULTRET, 0);
+    }
+    if (status != 0) return lua_error(L);
+    return lua_gettop(L) - base;
 }
 
 // manager:CallFunction(name, ...)

@@ -33,8 +33,9 @@ function Game.recurse()
     Util.CallMethod("Game", "recurse")
 end
 function main()
-    Game.recurse()
-    Util.Log("alive after re-entry at depth " .. Game.depth)
+    -- The error at the limit reaches every caller up the chain, as any script error does.
+    local ok, e = pcall(Game.recurse)
+    Util.Log("alive after re-entry at depth " .. Game.depth .. ": " .. tostring(ok) .. " " .. tostring(e))
     Engine.Application.Quit()
 end
 """,
@@ -106,8 +107,7 @@ class ScriptFaultsTest(unittest.TestCase):
     def test_endless_reentry_stops_at_the_depth_limit(self):
         code, log = self.play("reentry")
         self.assertEqual(code, 0, log)
-        self.assertIn("nested too deep", log)
-        self.assertIn("alive after re-entry at depth 200", log)
+        self.assertRegex(log, r"alive after re-entry at depth 200: false .*nested too deep")
 
     def test_call_past_the_time_limit_is_stopped_where_it_was(self):
         code, log = self.play("slow_call", "--script-time-limit", "1", seconds="3")
