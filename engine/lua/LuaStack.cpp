@@ -1,9 +1,11 @@
 #include "engine/lua/LuaStack.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "engine/core/CallBudget.h"
 #include "engine/lua/LuaState.h"
 
 namespace engine::lua::detail {
@@ -36,14 +38,27 @@ void CheckReceiver(lua_State* L) {
     if (box->IsNull()) luaL_error(L, "attempt to use a destroyed %s", box->cls->fullName.c_str());
 }
 
+namespace {
+
+size_t RoomOf(void* L) {
+    const LuaState* state = LuaState::From(static_cast<lua_State*>(L));
+    return state ? state->MemoryRoom() : SIZE_MAX;
+}
+
+}  // namespace
+
 int Guarded(lua_State* L, int (*body)(lua_State*)) {
     // The message is copied out of the handler first: the script error unwinds this frame.
     char message[512];
     LuaState::CheckTime(L);
-    try {
-        return body(L);
-    } catch (const std::exception& e) {
-        std::snprintf(message, sizeof message, "%s", e.what());
+    {
+        // What the call builds for the script is held to what the script may still hold.
+        CallBudget::Scope budget(&RoomOf, L);
+        try {
+            return body(L);
+        } catch (const std::exception& e) {
+            std::snprintf(message, sizeof message, "%s", e.what());
+        }
     }
     return luaL_error(L, "%s", message);
 }

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -401,6 +402,12 @@ void LuaState::Collect() {
 size_t LuaState::MemoryBytes() const {
     if (!mL) return 0;
     return static_cast<size_t>(lua_gc(mL, LUA_GCCOUNT, 0)) * 1024 + static_cast<size_t>(lua_gc(mL, LUA_GCCOUNTB, 0));
+}
+
+size_t LuaState::MemoryRoom() const {
+    if (!mL || !mMemory->cap || mMemory->enforcing == 0) return SIZE_MAX;
+    const size_t used = mMemory->counted ? mMemory->used : MemoryBytes();
+    return used < mMemory->cap ? mMemory->cap - used : 0;
 }
 
 void LuaState::Close() {

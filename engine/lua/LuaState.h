@@ -77,6 +77,9 @@ public:
     // A full collection.
     void Collect();
     size_t MemoryBytes() const;
+    // How many more bytes the scripts may take before the memory cap refuses them; SIZE_MAX
+    // when no cap holds (none set, or no script code running for the host).
+    size_t MemoryRoom() const;
     // Disposes the state: every reference and handle into it turns dead. Asked for while the
     // host is inside a call into the state (a script closing it), it happens once that call
     // has returned.

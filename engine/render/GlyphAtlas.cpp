@@ -6,8 +6,10 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
+#include "engine/core/Debug.h"
 #include "engine/render/FreeTypeLibrary.h"
 
 namespace engine::render {
@@ -37,6 +39,12 @@ std::map<AtlasKey, std::unique_ptr<GlyphAtlas>>& Atlases() {
     return a;
 }
 
+// Game fonts that failed to open, by object id (a new font object gets a new id).
+std::set<std::pair<uint32_t, uint32_t>>& BrokenFonts() {
+    static std::set<std::pair<uint32_t, uint32_t>> fonts;
+    return fonts;
+}
+
 constexpr int ATLAS_WIDTH = 512;
 
 }  // namespace
@@ -57,7 +65,25 @@ GlyphAtlas& GlyphAtlas::Get(const Font* font, int pixelSize) {
     auto& all = Atlases();
     auto it = all.find(key);
     if (it != all.end()) return *it->second;
-    std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas(font ? &font->bytes() : nullptr, pixelSize));
+    if (font) {
+        // A font FreeType cannot read is said once and then drawn in the default font: the
+        // layout asks again every frame, and a bad asset must not cost a line each time.
+        auto& broken = BrokenFonts();
+        const std::pair<uint32_t, uint32_t> id{key.font.index, key.font.generation};
+        if (broken.count(id)) return Get(nullptr, pixelSize);
+        try {
+            std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas(&font->bytes(), pixelSize));
+            auto& ref = *atlas;
+            all.emplace(key, std::move(atlas));
+            return ref;
+        } catch (const std::exception& e) {
+            broken.insert(id);
+            Debug::LogError(std::string(e.what()) + " \"" + font->name() + "\" (" + std::to_string(font->bytes().size()) +
+                            " bytes); its texts are drawn in the default font");
+            return Get(nullptr, pixelSize);
+        }
+    }
+    std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas(nullptr, pixelSize));
     auto& ref = *atlas;
     all.emplace(key, std::move(atlas));
     return ref;

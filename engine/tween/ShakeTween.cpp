@@ -26,7 +26,11 @@ void ShakeTween::Startup() {
         return;
     }
     mStart = t->localRotation();
-    int swings = std::max(2, static_cast<int>(std::lround(mVibrato * duration())));
+    // A script's duration sizes the swing table: past MAX_SWINGS a long shake swings slower
+    // instead of taking memory by the second (and a NaN or endless one swings twice).
+    constexpr double MAX_SWINGS = 4096;
+    const double wanted = static_cast<double>(mVibrato) * duration();
+    int swings = wanted >= 2 ? static_cast<int>(std::lround(std::min(wanted, MAX_SWINGS))) : 2;
     mOffsets.assign(static_cast<size_t>(swings) + 1, Vector3{});
     constexpr float DEG = std::numbers::pi_v<float> / 180.0f;
     for (int i = 1; i < swings; ++i) {

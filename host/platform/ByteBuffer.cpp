@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <stdexcept>
+#include <string>
 
 namespace lumen {
 namespace {
@@ -44,6 +45,9 @@ void ByteBuffer::CheckOpen() const {
 
 void ByteBuffer::Append(const void* bytes, size_t n) {
     CheckOpen();
+    if (n > MAX_BYTES - mData.size())
+        throw std::length_error("ByteBuffer: writing " + std::to_string(n) + " bytes to " + std::to_string(mData.size()) +
+                                " would pass the " + std::to_string(MAX_BYTES) + " bytes a buffer may hold");
     const auto* p = static_cast<const uint8_t*>(bytes);
     mData.insert(mData.end(), p, p + n);
 }

@@ -12,6 +12,9 @@ namespace lumen {
 class ByteBuffer {
 public:
     using Bytes = std::vector<uint8_t>;
+    // The most a buffer holds: a frame carries at most 65,535 bytes, and a script's writes
+    // grow host memory that the script memory limit does not see.
+    static constexpr size_t MAX_BYTES = 16 * 1024 * 1024;
 
     // Empty, for writing.
     ByteBuffer() = default;
@@ -28,7 +31,7 @@ public:
     // A 16-bit count of UTF-8 bytes, then the bytes. Throws std::length_error past 65,535 bytes
     // (the count would wrap).
     void WriteString(std::string_view v);
-    // Raw bytes, without a count.
+    // Raw bytes, without a count. Every write throws std::length_error past MAX_BYTES.
     void WriteBytes(const Bytes& v);
     void WriteBuffer(std::string_view strBuffer);
 

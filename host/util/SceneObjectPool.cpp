@@ -1,6 +1,7 @@
 #include "host/util/SceneObjectPool.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Template.h"
@@ -10,6 +11,9 @@ namespace lumen {
 SceneObjectPool::SceneObjectPool(std::string poolName, engine::Object* templateObject, int initSize, int maxSize,
                                  engine::Transform* root)
     : mPoolName(std::move(poolName)), mTemplate(templateObject), mInitSize(initSize), mMaxSize(maxSize), mRoot(root) {
+    if (initSize > MAX_INIT_SIZE)
+        throw std::length_error("PoolManager.CreatePool \"" + mPoolName + "\": " + std::to_string(initSize) +
+                                " copies are more than the " + std::to_string(MAX_INIT_SIZE) + " a pool may make");
     for (int i = 0; i < initSize; ++i) ReturnObjectToPool(MakeCopy());
 }
 

@@ -12,7 +12,12 @@ namespace lumen {
 
 class SceneObjectPool {
 public:
+    // Copies made at once: more would hold a frame (and memory outside the script's cap) for
+    // as long as a script's number asks; no screen shows this many pooled objects.
+    static constexpr int MAX_INIT_SIZE = 4096;
+
     // `templateObject` is a template asset (engine::Template) or a live scene object to copy.
+    // Throws std::length_error past MAX_INIT_SIZE copies.
     SceneObjectPool(std::string poolName, engine::Object* templateObject, int initSize, int maxSize,
                     engine::Transform* root);
 

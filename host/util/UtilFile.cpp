@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/CallBudget.h"
 #include "engine/core/Md5Digest.h"
 #include "host/util/UtilFile.h"
 
@@ -188,8 +189,15 @@ std::string Util::GetFileText(const std::string& path) {
     FileHandle file(path, O_RDONLY, "cannot open file");
     std::string bytes;
     std::vector<unsigned char> block(READ_BLOCK);
-    while (const size_t got = file.Read(block.data(), block.size(), path))
+    // Held to what the calling script may still hold, first by the file's size and then as it
+    // grows: a huge or endless file (a device, a pipe) is refused rather than read into memory.
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::is_regular_file(path, sizeError) ? fs::file_size(path, sizeError) : 0;
+    if (!sizeError) engine::CallBudget::Check("Util.GetFileText", static_cast<size_t>(size));
+    while (const size_t got = file.Read(block.data(), block.size(), path)) {
+        engine::CallBudget::Check("Util.GetFileText", bytes.size() + got);
         bytes.append(reinterpret_cast<const char*>(block.data()), got);
+    }
     file.Close(path);
     return DecodeText(bytes);
 }

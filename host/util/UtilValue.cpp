@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/core/CallBudget.h"
 #include "engine/core/NetworkReachability.h"
 #include "engine/core/Random.h"
 #include "host/core/NumberText.h"
@@ -100,13 +101,17 @@ std::string_view FirstCharacter(std::string_view text) {
 }
 
 // Lengths count characters, not bytes, so a multi-byte pad or text lines up like an ASCII one.
-std::string Padding(const char* member, const std::string& s, const std::string& pa, int le) {
-    if (pa.empty()) throw std::invalid_argument(std::string(member) + ": the pad text is empty");
+// The whole result is held to what the calling script may still hold before any of it is made.
+std::string Padding(const char* call, const std::string& s, const std::string& pa, int le) {
+    if (pa.empty()) throw std::invalid_argument(std::string(call) + ": the pad text is empty");
     const size_t have = CountCharacters(s);
     if (le <= 0 || static_cast<size_t>(le) <= have) return {};
     const std::string_view fill = FirstCharacter(pa);
+    const size_t count = static_cast<size_t>(le) - have;
+    engine::CallBudget::Check(call, s.size() + count * fill.size());
     std::string out;
-    for (size_t i = have; i < static_cast<size_t>(le); ++i) out += fill;
+    out.reserve(count * fill.size());
+    for (size_t i = 0; i < count; ++i) out += fill;
     return out;
 }
 
@@ -147,11 +152,11 @@ std::string Util::Uid(const std::string& uid) {
 }
 
 std::string Util::PadLeft(const std::string& _s, const std::string& _pa, int _le) {
-    return Padding("PadLeft", _s, _pa, _le) + _s;
+    return Padding("Util.PadLeft", _s, _pa, _le) + _s;
 }
 
 std::string Util::PadRight(const std::string& _s, const std::string& _pa, int _le) {
-    return _s + Padding("PadRight", _s, _pa, _le);
+    return _s + Padding("Util.PadRight", _s, _pa, _le);
 }
 
 bool Util::NetAvailable() {

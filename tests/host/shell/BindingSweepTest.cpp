@@ -1,5 +1,6 @@
 // Every form the registry binds, called with hostile values under pcall: nil, wrong kinds, NaN,
-// huge numbers and destroyed objects, as the receiver and as each argument. A bound member may
+// huge numbers (and the largest whole numbers a member accepts, which a size or count must
+// refuse) and destroyed objects, as the receiver and as each argument. A bound member may
 // refuse (a script error) but never take the process down; run it under the sanitizers.
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ Engine.Object.DestroyImmediate(dead)
 local other = setmetatable({}, {__name = "NotAHostObject"})
 local bad = {
   {n = 1, nil}, {n = 1, "text"}, {n = 1, {}}, {n = 1, nan}, {n = 1, huge}, {n = 1, -huge},
-  {n = 1, 2^31}, {n = 1, -1}, {n = 1, true}, {n = 1, dead}, {n = 1, print}, {n = 1, other},
+  {n = 1, 2^31}, {n = 1, 2^31 - 1}, {n = 1, 1.5e9}, {n = 1, -1}, {n = 1, true}, {n = 1, dead}, {n = 1, print},
+  {n = 1, other},
   {n = 1, coroutine.create(print)},
 }
 
