@@ -4,16 +4,21 @@
 // rasterizer's own cost, in bands on its threads and on one thread), and with every label
 // changing its text each frame (meshes rebuilt and laid out again). The anchor is pixman compositing the same frame: the same rectangles, fills
 // and bilinear-scaled tinted images (nine pieces for the sliced ones) and the labels' glyphs as
-// masks from the same atlas, on one thread.
+// masks from the same atlas, on one thread. The floor is the bare blend over the same rectangles,
+// vectorised at this machine's full width (BlendFloor.h). The renderer's pixel path (the vector
+// instruction set its quad kernel runs) is printed first, and the one-thread frame is timed on
+// each path this machine runs too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BlendFloor.h"
 #include "RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
@@ -21,6 +26,7 @@
 
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/QuadKernel.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/UI.h"
@@ -113,6 +119,31 @@ void BM_DrawSteadyFrameInFullOneThread(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSteadyFrameInFullOneThread)->Unit(benchmark::kMillisecond);
 
+// The same on one thread with each pixel path this machine runs (the argument indexes
+// QuadKernel::Available(), the scalar reference first).
+void BM_DrawSteadyFrameInFullOneThreadOnPath(benchmark::State& state) {
+    const std::vector<render::PixelPath> paths = render::QuadKernel::Available();
+    if (state.range(0) >= static_cast<int64_t>(paths.size())) {
+        state.SkipWithError("no such path on this machine");
+        return;
+    }
+    const render::PixelPath path = paths[state.range(0)];
+    state.SetLabel(render::QuadKernel::Name(path));
+    const int before = render::Rasterizer::threadLimit();
+    render::Rasterizer::SetThreadLimit(1);
+    Scene scene;
+    render::FrameRenderer fr;
+    fr.rasterizer().SetPixelPath(path);
+    fr.Render();
+    for (auto _ : state) {
+        fr.mutableFrame();
+        fr.Render();
+        benchmark::DoNotOptimize(fr.frame().pixels().data());
+    }
+    render::Rasterizer::SetThreadLimit(before);
+}
+BENCHMARK(BM_DrawSteadyFrameInFullOneThreadOnPath)->DenseRange(0, static_cast<int>(render::QuadKernel::Available().size()) - 1)->Unit(benchmark::kMillisecond);
+
 void BM_RenderFrameWithChangingLabels(benchmark::State& state) {
     Scene scene;
     render::FrameRenderer fr;
@@ -183,9 +214,12 @@ struct PixmanFrame {
             render::TextureView t = layout.atlas->texture();
             for (const auto& q : layout.quads) {
                 if (q.corners[0] == q.corners[2]) continue;
-                int sx = static_cast<int>(q.uvs[0].x * t.width), sy = static_cast<int>(q.uvs[0].y * t.height);
-                int w = static_cast<int>(q.corners[2].x - q.corners[0].x), h = static_cast<int>(q.corners[2].y - q.corners[0].y);
-                glyphs.push_back({static_cast<int>(q.corners[0].x), 720 - static_cast<int>(q.corners[2].y), sx, sy, w, h,
+                // Corners run top-left to bottom-right with y up; the frame's rows here run down.
+                const float top = std::max(q.corners[0].y, q.corners[2].y), bottom = std::min(q.corners[0].y, q.corners[2].y);
+                int sx = static_cast<int>(q.uvs[0].x * t.width);
+                int sy = static_cast<int>(std::min(q.uvs[0].y, q.uvs[2].y) * t.height);
+                int w = static_cast<int>(q.corners[2].x - q.corners[0].x), h = static_cast<int>(top - bottom);
+                glyphs.push_back({static_cast<int>(q.corners[0].x), 720 - static_cast<int>(top), sx, sy, w, h,
                                   Premultiplied(q.color.r, q.color.g, q.color.b, q.color.a)});
             }
         }
@@ -254,15 +288,38 @@ void BM_PixmanAnchorFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanAnchorFrame)->Unit(benchmark::kMillisecond);
 
+// ---- the floor: the bare vectorised blend over the rectangles the anchor draws (a sliced image
+// as its one rectangle) and the labels' glyph boxes.
+void BM_BlendFloorFrame(benchmark::State& state) {
+    Screen::SetSize(1280, 720);
+    PixmanFrame f;
+    BlendFloor floor(1280, 720, f.texels, 64, 64);
+    for (const auto& it : f.items)
+        floor.Add({static_cast<int>(it.x), static_cast<int>(it.y), static_cast<int>(it.w), static_cast<int>(it.h)});
+    for (const auto& g : f.glyphs) floor.Add({g.dx, g.dy, g.w, g.h});
+    for (auto _ : state) {
+        floor.Draw();
+        benchmark::DoNotOptimize(floor.frame().data());
+    }
+    state.SetLabel(BlendFloor::Isa());
+    state.counters["boxes"] = static_cast<double>(floor.boxes());
+}
+BENCHMARK(BM_BlendFloorFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    std::printf("pixel path: %s (floor built for %s)\n", engine::render::QuadKernel::Name(engine::render::PixelPath::Best),
+                BlendFloor::Isa());
+    std::fflush(stdout);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("full frame / pixman anchor", "BM_DrawSteadyFrameInFull", "BM_PixmanAnchorFrame");
     reporter.PrintRatio("full frame on one thread / pixman anchor", "BM_DrawSteadyFrameInFullOneThread",
                         "BM_PixmanAnchorFrame");
+    reporter.PrintRatio("full frame on one thread / vectorised blend floor", "BM_DrawSteadyFrameInFullOneThread",
+                        "BM_BlendFloorFrame");
     benchmark::Shutdown();
     return 0;
 }

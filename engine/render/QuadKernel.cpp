@@ -5,6 +5,27 @@
 #include <cstring>
 #include <vector>
 
+// The vector paths, each in the namespace of its instruction set (QuadKernelVector.inl). They
+// answer false for a quad they leave to the reference.
+namespace engine::render::simd {
+#if defined(__x86_64__) || defined(__i386__)
+namespace sse2 {
+bool DrawQuad(const QuadSpan& q);
+}
+namespace avx2 {
+bool DrawQuad(const QuadSpan& q);
+}
+#elif defined(__ARM_NEON)
+namespace neon {
+bool DrawQuad(const QuadSpan& q);
+}
+#else
+namespace generic {
+bool DrawQuad(const QuadSpan& q);
+}
+#endif
+}  // namespace engine::render::simd
+
 namespace engine::render {
 namespace {
 
@@ -40,7 +61,7 @@ void BilinearRow(uint8_t* d, const int32_t* col, const int* tx0, const int* tx1,
 }  // namespace
 
 // The reference: one pixel at a time. The vector path below must give the same bytes.
-void DrawQuadScalar(const QuadSpan& q) {
+void QuadKernel::DrawScalar(const QuadSpan& q) {
     const int cr = q.tint.r, cg = q.tint.g, cb = q.tint.b, ca = q.tint.a;
     uint8_t* px = q.px;
     const int W = q.W;
@@ -130,6 +151,64 @@ void DrawQuadScalar(const QuadSpan& q) {
         else
             BilinearRow<false>(d, col, mTx0.data(), mTx1.data(), mAx.data(), cols, tint);
     }
+}
+
+namespace {
+
+using VectorDraw = bool (*)(const QuadSpan&);
+
+// This build's vector path of each instruction set; null where it has none.
+VectorDraw VectorPath(PixelPath path) {
+    switch (path) {
+#if defined(__x86_64__) || defined(__i386__)
+        case PixelPath::Sse2: return simd::sse2::DrawQuad;
+        case PixelPath::Avx2: return __builtin_cpu_supports("avx2") ? simd::avx2::DrawQuad : nullptr;
+#elif defined(__ARM_NEON)
+        case PixelPath::Neon: return simd::neon::DrawQuad;
+#else
+        case PixelPath::Generic: return simd::generic::DrawQuad;
+#endif
+        default: return nullptr;
+    }
+}
+
+PixelPath FindBest() {
+    for (PixelPath p : {PixelPath::Avx2, PixelPath::Sse2, PixelPath::Neon, PixelPath::Generic})
+        if (VectorPath(p)) return p;
+    return PixelPath::Scalar;
+}
+
+}  // namespace
+
+PixelPath QuadKernel::Best() {
+    static const PixelPath best = FindBest();
+    return best;
+}
+
+std::vector<PixelPath> QuadKernel::Available() {
+    std::vector<PixelPath> paths{PixelPath::Scalar};
+    for (PixelPath p : {PixelPath::Generic, PixelPath::Neon, PixelPath::Sse2, PixelPath::Avx2})
+        if (VectorPath(p)) paths.push_back(p);
+    return paths;
+}
+
+const char* QuadKernel::Name(PixelPath path) {
+    switch (path) {
+        case PixelPath::Best: return Name(Best());
+        case PixelPath::Scalar: return "scalar";
+        case PixelPath::Sse2: return "sse2";
+        case PixelPath::Avx2: return "avx2";
+        case PixelPath::Neon: return "neon";
+        case PixelPath::Generic: return "generic";
+    }
+    return "?";
+}
+
+void QuadKernel::Draw(const QuadSpan& q, PixelPath path) {
+    static const VectorDraw best = VectorPath(Best());
+    VectorDraw draw = path == PixelPath::Best ? best : path == PixelPath::Scalar ? nullptr : VectorPath(path);
+    if (path != PixelPath::Scalar && !draw) draw = best;
+    if (!draw || !draw(q)) DrawScalar(q);
 }
 
 }  // namespace engine::render

@@ -1,9 +1,12 @@
 // render: the row loops that fill an axis-aligned quad, the frame's hot path. A scalar reference
-// and a vector path that must give the same bytes.
+// and vector paths, one per instruction set (SSE2 and AVX2 on x86-64, NEON on arm64), that must
+// give the same bytes; Draw takes the widest the processor runs, chosen once.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/PixelOps.h"
+#include "engine/render/PixelPath.h"
 #include "engine/render/Rasterizer.h"
 
 namespace engine::render {
@@ -21,9 +24,16 @@ struct QuadSpan {
     pixel::Tint tint;
 };
 
-// The reference: one pixel at a time.
-void DrawQuadScalar(const QuadSpan& q);
-// Four pixels at a time, the same integer sums as the reference.
-void DrawQuadVector(const QuadSpan& q);
+class QuadKernel {
+public:
+    // On the path given; Best (or a path this build or processor lacks) is the widest one.
+    static void Draw(const QuadSpan& q, PixelPath path = PixelPath::Best);
+    // The reference: one pixel at a time.
+    static void DrawScalar(const QuadSpan& q);
+    // Every path this build holds and this processor runs, Scalar first, Best last.
+    static std::vector<PixelPath> Available();
+    static PixelPath Best();
+    static const char* Name(PixelPath path);
+};
 
 }  // namespace engine::render

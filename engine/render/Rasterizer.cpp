@@ -149,10 +149,7 @@ bool Rasterizer::DrawAxisAlignedQuad(const RenderVertex* v, const uint32_t* q, c
     QuadSpan span{mTarget.mutablePixels().data(), mTarget.width(), x0, y0, x1, y1, minX, minY, du, dv,
                   bl->uv.x, bl->uv.y, nearest, texture, {ToInt(c.r), ToInt(c.g), ToInt(c.b), ToInt(c.a)}};
     if (span.tint.a == 0) return true;
-    if (mScalarReference)
-        DrawQuadScalar(span);
-    else
-        DrawQuadVector(span);
+    QuadKernel::Draw(span, mPixelPath);
     return true;
 }
 

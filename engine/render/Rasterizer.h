@@ -10,6 +10,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderVertex.h"
+#include "engine/render/PixelPath.h"
 
 namespace engine::render {
 
@@ -60,7 +61,9 @@ public:
     const DrawList& shown() const { return mShown; }
     // Draws quads one pixel at a time instead of four: the reference the vector path is
     // checked against (both give the same bytes).
-    void SetScalarReference(bool on) { mScalarReference = on; }
+    void SetScalarReference(bool on) { mPixelPath = on ? PixelPath::Scalar : PixelPath::Best; }
+    // Draws quads with the vector path of the instruction set given (Best unless set).
+    void SetPixelPath(PixelPath path) { mPixelPath = path; }
     // The most threads a recorded frame's bands share out over (4 unless set; 1 draws on the
     // flushing thread alone). For every rasterizer of the process.
     static void SetThreadLimit(int threads);
@@ -85,7 +88,7 @@ private:
                              int x1, int y1);
     Texture2D& mTarget;
     bool mRecording = false;
-    bool mScalarReference = false;
+    PixelPath mPixelPath = PixelPath::Best;
     bool mPendingIsFrame = false;  // mPending began with BeginFrame
     bool mShownValid = false;      // mShown is what the target's pixels hold
     RectInt mShownFrame;

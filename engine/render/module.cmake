@@ -4,6 +4,6 @@ lumen_module(lumen_engine_render engine/render DEPS lumen_engine_asset lumen_eng
 target_include_directories(lumen_engine_render SYSTEM PUBLIC ${LUMEN_FREETYPE_INCLUDE_DIRS})
 # The rasterizer's row loops are the frame's hot path: let the compiler vectorize them. No fused
 # multiply-adds: the vector and scalar paths then round every step alike on every target.
-foreach(src Rasterizer.cpp QuadKernel.cpp QuadKernelVector.cpp)
+foreach(src Rasterizer.cpp QuadKernel.cpp QuadKernelBase.cpp QuadKernelAvx2.cpp)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/render/${src} PROPERTIES COMPILE_OPTIONS "-O3;-ffp-contract=off")
 endforeach()

@@ -1,7 +1,7 @@
-// The rasterizer's vector path against its scalar reference: the same quads drawn both ways must
-// give the same bytes, over tints, texel alpha, nearest and bilinear sampling, clipped edges,
-// widths that are not a multiple of four, frames that are not opaque, and the banded replay on
-// the band threads.
+// The rasterizer's vector paths (every one this machine runs: SSE2 and AVX2, or NEON) against
+// its scalar reference: the same quads drawn both ways must give the same bytes, over tints,
+// texel alpha, nearest and bilinear sampling, clipped edges, widths that are not a multiple of
+// the pixel group, frames that are not opaque, and the banded replay on the band threads.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/QuadKernel.h"
 #include "engine/render/Rasterizer.h"
 
 namespace {
@@ -73,8 +74,8 @@ std::vector<QuadCase> Cases() {
             cases.push_back({"nearest wide " + tag, {0, 0}, {61, 9}, {0, 0}, {1, 1}, c, 61, 9, opaque, false, {}});
             cases.push_back({"solid " + tag, {2.5f, 1.5f}, {33.2f, 20.6f}, {0, 0}, {1, 1}, c, 0, 0, opaque, false, {}});
         }
-    // Widths 1 to 9 (tails of every length) for both samplings.
-    for (int w = 1; w <= 9; ++w) {
+    // Widths 1 to 17 (tails of every length, for groups of four and of eight) for both samplings.
+    for (int w = 1; w <= 17; ++w) {
         cases.push_back({"bilinear width " + std::to_string(w), {10, 10}, {10.0f + w, 30}, {0, 0}, {1, 1}, tint, 5, 7,
                          false, false, {}});
         cases.push_back({"nearest width " + std::to_string(w), {10, 10}, {10.0f + w, 17}, {0, 0}, {1, 1}, tint, w, 7,
@@ -105,19 +106,43 @@ void ExpectSameBytes(const Texture2D& a, const Texture2D& b, const std::string& 
                           << i % 4 << " vector " << int(a.pixels()[i]) << " scalar " << int(b.pixels()[i]);
 }
 
-TEST(RasterizerSimdTest, VectorPathMatchesTheScalarReference) {
-    for (const QuadCase& c : Cases())
-        for (bool opaqueFrame : {true, false}) {
-            auto tex = MakeTexture(c.texW ? c.texW : 1, c.texW ? c.texH : 1, c.opaqueTexture);
-            Texture2D fast(64, 48), ref(64, 48);
-            Background(fast, opaqueFrame);
-            Background(ref, opaqueFrame);
-            Rasterizer rf(fast), rr(ref);
-            rr.SetScalarReference(true);
-            DrawQuad(rf, c, c.texW ? tex.get() : nullptr);
-            DrawQuad(rr, c, c.texW ? tex.get() : nullptr);
-            ExpectSameBytes(fast, ref, c.name + (opaqueFrame ? " over an opaque frame" : " over a clear frame"));
-        }
+// The vector paths this build holds and this processor runs.
+std::vector<PixelPath> VectorPaths() {
+    std::vector<PixelPath> paths = QuadKernel::Available();
+    paths.erase(paths.begin());  // the reference
+    return paths;
+}
+
+TEST(RasterizerSimdTest, EveryVectorPathOfTheMachineIsTested) {
+    const std::vector<PixelPath> paths = VectorPaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.back(), QuadKernel::Best());
+#if defined(__x86_64__)
+    EXPECT_EQ(paths.front(), PixelPath::Sse2);
+    if (__builtin_cpu_supports("avx2")) {
+        EXPECT_EQ(QuadKernel::Best(), PixelPath::Avx2);
+    }
+#elif defined(__aarch64__)
+    EXPECT_EQ(QuadKernel::Best(), PixelPath::Neon);
+#endif
+}
+
+TEST(RasterizerSimdTest, VectorPathsMatchTheScalarReference) {
+    for (PixelPath path : VectorPaths())
+        for (const QuadCase& c : Cases())
+            for (bool opaqueFrame : {true, false}) {
+                auto tex = MakeTexture(c.texW ? c.texW : 1, c.texW ? c.texH : 1, c.opaqueTexture);
+                Texture2D fast(64, 48), ref(64, 48);
+                Background(fast, opaqueFrame);
+                Background(ref, opaqueFrame);
+                Rasterizer rf(fast), rr(ref);
+                rf.SetPixelPath(path);
+                rr.SetScalarReference(true);
+                DrawQuad(rf, c, c.texW ? tex.get() : nullptr);
+                DrawQuad(rr, c, c.texW ? tex.get() : nullptr);
+                ExpectSameBytes(fast, ref, std::string(QuadKernel::Name(path)) + " " + c.name +
+                                               (opaqueFrame ? " over an opaque frame" : " over a clear frame"));
+            }
 }
 
 // A screen's worth of overlapping random quads: nearest (as glyphs take it), bilinear, solid,
@@ -154,16 +179,19 @@ TEST(RasterizerSimdTest, BandedRandomScreenMatchesTheScalarReference) {
     rr.SetScalarReference(true);
     RandomScreen(rr, tex.get(), glyphs.get());
     const int before = Rasterizer::threadLimit();
-    for (int limit : {1, 3, 4}) {
-        Rasterizer::SetThreadLimit(limit);
-        Texture2D fast(640, 360);
-        Rasterizer rf(fast);
-        rf.SetRecording(true);
-        rf.BeginFrame();
-        RandomScreen(rf, tex.get(), glyphs.get());
-        EXPECT_TRUE(rf.Flush());
-        ExpectSameBytes(fast, ref, "random screen on up to " + std::to_string(limit) + " threads");
-    }
+    for (PixelPath path : VectorPaths())
+        for (int limit : {1, 3, 4}) {
+            Rasterizer::SetThreadLimit(limit);
+            Texture2D fast(640, 360);
+            Rasterizer rf(fast);
+            rf.SetPixelPath(path);
+            rf.SetRecording(true);
+            rf.BeginFrame();
+            RandomScreen(rf, tex.get(), glyphs.get());
+            EXPECT_TRUE(rf.Flush());
+            ExpectSameBytes(fast, ref,
+                            std::string(QuadKernel::Name(path)) + " random screen on up to " + std::to_string(limit) + " threads");
+        }
     Rasterizer::SetThreadLimit(before);
 }
 
