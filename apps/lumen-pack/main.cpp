@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "host/assets/pack/PackError.h"
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
         return Usage("SRC_DIR, --out and --app are needed");
     if (options.sign.keyFiles.empty() && (options.sign.sequence || options.sign.expires))
         return Usage("--sequence and --expires need --sign");
+    // A mistyped --app would get a fresh StreamingAssets/ that no player ever reads.
+    if (std::error_code ec; !std::filesystem::is_regular_file(std::filesystem::path(options.app) / "app.json", ec))
+        return Usage(("--app " + options.app + " is no application package (it has no app.json); give the folder the "
+                      "player plays (lumen new makes one as DIR/app)").c_str());
     // Templates are checked against every component type the player knows.
     // (--no-type-check: a tree for a host with component types this player lacks.)
     lumen::RegisterAllModules();

@@ -54,17 +54,19 @@ std::string ReadSmallFile(const fs::path& p) {
 
 // An application package that was never packed has no archive and still names the placeholder
 // server; its start would retry that dead address for ever, so it is said at once.
-void WarnIfNeverPacked(const fs::path& appDir) {
+// True when it was never packed (said in one error line).
+bool WarnIfNeverPacked(const fs::path& appDir) {
     fs::path streaming = appDir / "StreamingAssets";
-    if (fs::exists(streaming / "abfile.zip")) return;
+    if (fs::exists(streaming / "abfile.zip")) return false;
     std::error_code ec;
-    if (!fs::is_regular_file(streaming / "Setting.xml", ec) || fs::file_size(streaming / "Setting.xml", ec) > (1 << 20)) return;
+    if (!fs::is_regular_file(streaming / "Setting.xml", ec) || fs::file_size(streaming / "Setting.xml", ec) > (1 << 20)) return false;
     std::string text = ReadSmallFile(streaming / "Setting.xml");
-    if (text.find(PLACEHOLDER_SERVER) == std::string::npos) return;
+    if (text.find(PLACEHOLDER_SERVER) == std::string::npos) return false;
     engine::Debug::LogError("This application package was never packed: " + (streaming / "Setting.xml").string() +
                             " still names the placeholder server http://127.0.0.1:8080/ and there is no abfile.zip. "
                             "Pack the game first: lumen-pack SRC_DIR --out SERVER_DIR --app " + appDir.string() +
                             " (see docs/guide.md)");
+    return true;
 }
 // The exit status of a player ended by a script call that could not be stopped.
 constexpr int SCRIPT_STUCK_STATUS = 3;
@@ -160,7 +162,11 @@ int Player::Run() {
     struct StampReset {
         ~StampReset() { engine::Debug::SetConsoleStamp({}); }
     } stampReset;
-    WarnIfNeverPacked(appDir);
+    // --strict runs are checks: a game that cannot start fails them at once.
+    if (WarnIfNeverPacked(appDir) && mOptions.strict) {
+        std::fprintf(stderr, "lumen: --strict: the application package was never packed\n");
+        return STRICT_EXIT;
+    }
 
     RegisterAllModules();
 

@@ -1,5 +1,7 @@
 #include "engine/core/Template.h"
 
+#include "engine/core/AssetMisses.h"
+
 #include <stdexcept>
 
 #include "engine/core/Component.h"
@@ -174,7 +176,7 @@ nlohmann::json Template::Capture(GameObject* root) {
 }
 
 GameObject* Instantiate(const Template* original, Transform* parent) {
-    if (!original) throw std::invalid_argument("Instantiate: the template is null");
+    if (!original) throw std::invalid_argument("Instantiate: the template is null" + AssetMisses::Hint());
     const nlohmann::json& tree = original->tree();
     auto name = tree.is_object() ? tree.find("name") : tree.end();
     return original->Build(parent, (name != tree.end() && name->is_string() ? name->get<std::string>()
@@ -183,7 +185,7 @@ GameObject* Instantiate(const Template* original, Transform* parent) {
 }
 
 GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
-    if (IsNull(original)) throw std::invalid_argument("Instantiate: the object to copy is null");
+    if (IsNull(original)) throw std::invalid_argument("Instantiate: the object to copy is null" + AssetMisses::Hint());
     nlohmann::json tree = Template::Capture(original);
     Vector3 worldPos = original->transform()->position();
     Quaternion worldRot = original->transform()->rotation();

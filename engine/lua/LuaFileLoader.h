@@ -25,6 +25,8 @@ public:
 
     // The bytes of a script ("ui/main.lua", "main.lua"), or none.
     virtual std::optional<std::string> ReadFile(const std::string& fileName);
+    // The chunk name a script runs under, which its errors and tracebacks show ("@ui/main.lua").
+    virtual std::string ChunkName(const std::string& fileName) const { return "@" + fileName; }
     // The text that lists every place searched for a script that was not found: one
     // "\n\tno file '...'" per place.
     virtual std::string FindFileError(const std::string& fileName);

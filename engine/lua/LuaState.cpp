@@ -183,7 +183,17 @@ LuaState::LuaState() : mLimits(Defaults()), mMemory(std::make_unique<Memory>()) 
     lua_pushcfunction(mL, &LuaState::Searcher);
     lua_rawseti(mL, -2, 2);
     lua_setfield(mL, -2, "loaders");
+    // Nothing names the desktop's folders, and no C module comes from the file system: what
+    // runs here must run the same on a phone.
+    lua_pushliteral(mL, "");
+    lua_setfield(mL, -2, "path");
+    lua_pushliteral(mL, "");
+    lua_setfield(mL, -2, "cpath");
+    lua_pushnil(mL);
+    lua_setfield(mL, -2, "loadlib");
     lua_pop(mL, 1);
+    lua_pushcfunction(mL, &LuaState::Print);
+    lua_setglobal(mL, "print");
 
     lua_pushcfunction(mL, &LuaObjects::IsNullFunction);
     lua_setglobal(mL, "IsNull");
@@ -235,7 +245,7 @@ void LuaState::OpenCjson() {
 void LuaState::OpenSocket() {
     Preload(mL, "socket.core", &luaopen_socket_core);
     Preload(mL, "mime.core", &luaopen_mime_core);
-    AddLibraryPath(SYSTEM_LUA_PATH);
+    AddLibraryPath(SYSTEM_LUA_PATH, {"socket", "ltn12", "mime"});
 }
 
 bool LuaState::OpenSproto() {
@@ -243,10 +253,20 @@ bool LuaState::OpenSproto() {
     return Require("sproto").has_value();
 }
 
-void LuaState::AddLibraryPath(const std::string& pattern) {
-    for (const auto& p : mLibraryPaths)
-        if (p == pattern) return;
-    mLibraryPaths.push_back(pattern);
+void LuaState::AddLibraryPath(const std::string& pattern, const std::vector<std::string>& roots) {
+    for (auto& p : mLibraryPaths)
+        if (p.pattern == pattern) {
+            p.roots.insert(p.roots.end(), roots.begin(), roots.end());
+            return;
+        }
+    mLibraryPaths.push_back({pattern, roots});
+}
+
+bool LuaState::LibraryPath::Covers(const std::string& module) const {
+    for (const auto& root : roots)
+        if (module == root || (module.size() > root.size() && module.compare(0, root.size(), root) == 0 && module[root.size()] == '.'))
+            return true;
+    return false;
 }
 
 void LuaState::BindAll() {
@@ -281,7 +301,7 @@ bool LuaState::DoFile(const std::string& fileName) {
         ScriptErrors::Report("cannot open " + fileName + loader.FindFileError(fileName));
         return false;
     }
-    return DoString(*bytes, "@" + fileName);
+    return DoString(*bytes, loader.ChunkName(fileName));
 }
 
 std::optional<LuaRef> LuaState::Require(const std::string& name) {
@@ -462,16 +482,37 @@ bool LuaState::ProtectedCall(lua_State* L, int nargs, int nresults) {
     return true;
 }
 
+int LuaState::Print(lua_State* L) {
+    // The game's log, where replays and the error panel hear it, instead of bare standard output.
+    std::string line;
+    int n = lua_gettop(L);
+    lua_getglobal(L, "tostring");
+    for (int i = 1; i <= n; ++i) {
+        lua_pushvalue(L, -1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        size_t len = 0;
+        const char* s = lua_tolstring(L, -1, &len);
+        if (!s) return luaL_error(L, "'tostring' must return a string to 'print'");
+        if (i > 1) line += '\t';
+        line.append(s, len);
+        lua_pop(L, 1);
+    }
+    Debug::Log(line);
+    return 0;
+}
+
 int LuaState::Searcher(lua_State* L) {
     std::string name = luaL_checkstring(L, 1);
     std::string fileName = ModuleFileName(name) + ".lua";
     LuaFileLoader& loader = LuaFileLoader::Current();
     std::optional<std::string> bytes = loader.ReadFile(fileName);
-    std::string chunkName = "@" + fileName;
+    std::string chunkName = loader.ChunkName(fileName);
     LuaState* state = From(L);
     if (!bytes && state) {
-        for (const auto& pattern : state->mLibraryPaths) {
-            std::string file = Fill(pattern, ModuleFileName(name));
+        for (const auto& library : state->mLibraryPaths) {
+            if (!library.Covers(name)) continue;
+            std::string file = Fill(library.pattern, ModuleFileName(name));
             if ((bytes = ReadPlainFile(file))) {
                 chunkName = "@" + file;
                 break;
@@ -481,7 +522,8 @@ int LuaState::Searcher(lua_State* L) {
     if (!bytes) {
         std::string text = loader.FindFileError(fileName);
         if (state)
-            for (const auto& pattern : state->mLibraryPaths) text += "\n\tno file '" + Fill(pattern, ModuleFileName(name)) + "'";
+            for (const auto& library : state->mLibraryPaths)
+                if (library.Covers(name)) text += "\n\tno file '" + Fill(library.pattern, ModuleFileName(name)) + "'";
         lua_pushlstring(L, text.data(), text.size());
         return 1;
     }

@@ -46,8 +46,11 @@ public:
     void OpenSocket();
     // The sproto message codec (require "sproto"); false when this build has none.
     bool OpenSproto();
-    // Where `require` looks for library scripts after the file loader (patterns with "?").
-    void AddLibraryPath(const std::string& pattern);
+    // Where `require` looks for the Lua half of a library the host opens, after the file loader
+    // (a pattern with "?"), for the modules `roots` names and theirs ("socket": "socket",
+    // "socket.http"). No other module is read from there: a game must not depend on what the
+    // desktop happens to have installed.
+    void AddLibraryPath(const std::string& pattern, const std::vector<std::string>& roots);
 
     // The binding layer of this state. BindAll applies every registered binding and finishes.
     LuaBinder& binder() { return *mBinder; }
@@ -124,6 +127,7 @@ public:
 private:
     struct Memory;
     static int Searcher(lua_State* L);
+    static int Print(lua_State* L);
     static void* Allocate(void* ud, void* ptr, size_t osize, size_t nsize);
     static void Hook(lua_State* L, lua_Debug* ar);
     void CheckLimits(lua_State* L);
@@ -134,7 +138,12 @@ private:
     std::shared_ptr<LuaStateHandle> mHandle;
     std::unique_ptr<LuaBinder> mBinder;
     std::unique_ptr<LuaTasks> mTasks;
-    std::vector<std::string> mLibraryPaths;
+    struct LibraryPath {
+        std::string pattern;
+        std::vector<std::string> roots;
+        bool Covers(const std::string& module) const;
+    };
+    std::vector<LibraryPath> mLibraryPaths;
     int mObjectCache = -2;
     int mPointerCache = -2;
     int mAssetRoots = 0;

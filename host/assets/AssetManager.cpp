@@ -7,6 +7,7 @@
 
 #include "engine/asset/AssetLoaders.h"
 #include "engine/asset/AssetStore.h"
+#include "engine/core/AssetMisses.h"
 #include "engine/core/TypeRegistry.h"
 #include "host/assets/AssetConfig.h"
 #include "host/core/AppConst.h"
@@ -115,6 +116,7 @@ std::optional<std::string> AssetManager::GetAssetBundleName(const std::string& p
     auto name = AssetConfig::BundleNameFor(*mAssetConfig, path);
     if (!name) {
         Util::Log("Failed to get AssetBundle name: " + path);
+        engine::AssetMisses::Note("'" + path + "' (no key of the packing configuration covers it)");
         return std::nullopt;
     }
     (*mAssetIndex)[key] = *name;
@@ -238,10 +240,15 @@ engine::Object* AssetManager::LoadAsset(const std::string& path, const std::type
     engine::AssetBundle* bundle = GetAssetBundle(*abname);
     if (!bundle) {
         Util::Log("Load '" + path + "' failed! Please load the AssetBundle '" + *abname + "' first.");
+        engine::AssetMisses::Note("'" + path + "' (its bundle " + *abname + " does not open)");
         return nullptr;
     }
     engine::Object* asset = bundle->LoadAsset(AssetNameOf(path), type);
-    if (!asset) Util::Log("Load Asset '" + path + "' Failed!!");
+    if (!asset) {
+        Util::Log("Load Asset '" + path + "' Failed!!");
+        engine::AssetMisses::Note("'" + path + "' (no asset \"" + AssetNameOf(path) + "\" in " + *abname +
+                                  "; its source is Assets/" + path + ")");
+    }
     return asset;
 }
 
@@ -249,10 +256,14 @@ engine::Object* AssetManager::LoadAsset(const std::string& abname, const std::st
     engine::AssetBundle* bundle = GetAssetBundle(abname);
     if (!bundle) {
         Util::Log("Load '" + name + "' failed! AssetBundle: " + abname);
+        engine::AssetMisses::Note("'" + name + "' of " + abname + " (the bundle does not open)");
         return nullptr;
     }
     engine::Object* asset = bundle->LoadAsset(name, type);
-    if (!asset) Util::Log("Load Asset '" + name + "' in '" + abname + "' Failed!!");
+    if (!asset) {
+        Util::Log("Load Asset '" + name + "' in '" + abname + "' Failed!!");
+        engine::AssetMisses::Note("'" + name + "' of " + abname + " (no such asset)");
+    }
     return asset;
 }
 

@@ -85,6 +85,10 @@ std::string LuaLoader::AssetName(const std::string& fileName) {
     return std::filesystem::path(fileName).stem().string() + ".lua.bytes";
 }
 
+std::string LuaLoader::ChunkName(const std::string& fileName) const {
+    return beZip() ? "@Lua/" + fileName : LuaFileLoader::ChunkName(fileName);
+}
+
 std::optional<std::string> LuaLoader::ReadBundleFile(const std::string& fileName) {
     engine::AssetBundle* bundle = GetSearchBundle(BundleKey(fileName));
     if (!bundle) return std::nullopt;

@@ -42,6 +42,10 @@ public:
     // The text asset that holds it inside its bundle ("Login.lua.bytes").
     static std::string AssetName(const std::string& fileName);
 
+    // Scripts are named as the game's source tree has them ("@Lua/View/Login.lua"), so an
+    // error's line is found where the developer edits it.
+    std::string ChunkName(const std::string& fileName) const override;
+
 protected:
     std::optional<std::string> ReadBundleFile(const std::string& fileName) override;
 

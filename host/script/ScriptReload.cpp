@@ -146,12 +146,13 @@ bool PushPatcher(lua_State* L, std::string& why) {
 
 // Loads the script's new bytes as a chunk; false with `why` set.
 bool LoadChunk(lua_State* L, const std::string& fileName, std::string& why) {
-    std::optional<std::string> bytes = engine::lua::LuaFileLoader::Current().ReadFile(fileName);
+    engine::lua::LuaFileLoader& loader = engine::lua::LuaFileLoader::Current();
+    std::optional<std::string> bytes = loader.ReadFile(fileName);
     if (!bytes) {
         why = fileName + " cannot be read";
         return false;
     }
-    if (luaL_loadbuffer(L, bytes->data(), bytes->size(), ("@" + fileName).c_str()) != 0) {
+    if (luaL_loadbuffer(L, bytes->data(), bytes->size(), loader.ChunkName(fileName).c_str()) != 0) {
         why = FirstLine(lua_tostring(L, -1));
         lua_pop(L, 1);
         return false;

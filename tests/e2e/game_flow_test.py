@@ -14,7 +14,7 @@ import threading
 import time
 import unittest
 
-from lumenrun import copy_unpacked_app
+from lumenrun import copy_unpacked_app, scratch_app
 from pngfile import solid_png
 
 LUMEN = os.environ["LUMEN_BIN"]
@@ -133,7 +133,7 @@ class Flow:
     def pack(self, into_app=True):
         """Packs the sources into the server folder. Later builds leave the player package as it
         was installed (its archive stays the first build's), as on a phone."""
-        app = self.app if into_app else self.path("repack-app")
+        app = self.app if into_app else scratch_app(self.path("repack-app"))
         args = [PACK, self.src, "--out", self.server, "--app", app]
         if self.base:
             args += ["--base-url", self.base]

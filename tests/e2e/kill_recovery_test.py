@@ -15,7 +15,7 @@ import threading
 import time
 import unittest
 
-from lumenrun import copy_unpacked_app
+from lumenrun import copy_unpacked_app, scratch_app
 
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN")
@@ -123,7 +123,7 @@ class KillRecovery(unittest.TestCase):
             f.write("second words " + "x" * 60000)
         with open(self.path("src", "Assets", "data", "extra.txt"), "w") as f:
             f.write(os.urandom(250000).hex())
-        self.pack(self.path("repack-app"))
+        self.pack(scratch_app(self.path("repack-app")))
 
         killed = 0
         for i in range(KILLS):

@@ -20,6 +20,15 @@ def copy_unpacked_app(dest):
     shutil.copytree(PLAYER_APP, dest, ignore=lambda d, names: names if os.path.basename(d) == "StreamingAssets" else [])
 
 
+def scratch_app(app):
+    """A throwaway application package for a build whose server folder alone matters: the packer
+    writes only into a folder that holds an app.json."""
+    os.makedirs(app, exist_ok=True)
+    with open(os.path.join(app, "app.json"), "w") as f:
+        f.write('{"productName": "Scratch", "scenes": []}\n')
+    return app
+
+
 def pack(test, src, server, app, timeout=120):
     """Packs the source tree `src` into `server` and the package `app`; the packer must succeed."""
     proc = subprocess.run([PACK, src, "--out", server, "--app", app], capture_output=True, text=True, timeout=timeout)

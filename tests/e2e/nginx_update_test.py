@@ -17,7 +17,7 @@ import time
 import unittest
 import hashlib
 
-from lumenrun import copy_unpacked_app
+from lumenrun import copy_unpacked_app, scratch_app
 from pngfile import solid_png
 
 LUMEN = os.environ["LUMEN_BIN"]
@@ -127,7 +127,7 @@ class NginxUpdate(unittest.TestCase):
         return found if completed else [(p, status) for p, status, _ in found]
 
     def pack(self, into_app=True):
-        app = self.app if into_app else self.path("repack-app")
+        app = self.app if into_app else scratch_app(self.path("repack-app"))
         proc = subprocess.run([PACK, self.src, "--out", self.server, "--app", app, "--base-url", self.base],
                               capture_output=True, text=True, timeout=TIMEOUT)
         self.assertEqual(proc.returncode, 0, proc.stderr)

@@ -16,7 +16,17 @@ PACK = os.environ.get("LUMEN_PACK_BIN")
 SRC = os.path.join(os.environ["LUMEN_SOURCE_DIR"], "tests", "data", "packsrc")
 
 
+def app_folder(app):
+    """An application package for the packer to write into: a folder with its app.json."""
+    os.makedirs(app, exist_ok=True)
+    if not os.path.exists(os.path.join(app, "app.json")):
+        with open(os.path.join(app, "app.json"), "w") as f:
+            f.write('{"productName": "Pack Test", "scenes": []}\n')
+    return app
+
+
 def pack(src, out, app, *extra, **kw):
+    app_folder(app)
     # The packer's test tree uses a component type of the unit tests (AssetHolder) that the
     # player does not register, so its templates are not checked against the player's types.
     return subprocess.run([PACK, src, "--out", out, "--app", app, "--no-type-check", *extra],
@@ -153,6 +163,13 @@ class Pack(unittest.TestCase):
         proc = subprocess.run([PACK, src], capture_output=True, text=True)
         self.assertEqual(proc.returncode, 2)
         self.assertIn("usage:", proc.stderr)
+        # A mistyped application folder is refused, and nothing is made there or on the server.
+        proc = subprocess.run([PACK, SRC, "--out", self.path("s2"), "--app", self.path("ap"), "--no-type-check"],
+                              capture_output=True, text=True, timeout=120)
+        self.assertEqual(proc.returncode, 2, proc.stderr)
+        self.assertIn("is no application package (it has no app.json)", proc.stderr)
+        self.assertFalse(os.path.exists(self.path("ap")))
+        self.assertFalse(os.path.exists(self.path("s2")))
 
     def test_progress_bar_only_on_a_terminal(self):
         proc = pack(SRC, self.path("plain", "s"), self.path("plain", "a"))
@@ -160,7 +177,7 @@ class Pack(unittest.TestCase):
         self.assertIn("lumen-pack: ", proc.stdout)
         master, slave = pty.openpty()
         try:
-            proc = subprocess.run([PACK, SRC, "--out", self.path("tty", "s"), "--app", self.path("tty", "a"), "--no-type-check"],
+            proc = subprocess.run([PACK, SRC, "--out", self.path("tty", "s"), "--app", app_folder(self.path("tty", "a")), "--no-type-check"],
                                   stdout=subprocess.PIPE, stderr=slave, timeout=120)
             os.close(slave)
             slave = None
