@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace engine::net {
 
@@ -28,6 +29,16 @@ struct Transfer {
     std::string filePath;
     bool syncFile = true;
     std::chrono::milliseconds stallTimeout{0};
+    // Below this many bytes a second over `slowWindow` seconds, the transport ends the transfer.
+    long minimumRate = 0;
+    long slowWindow = 0;
+    // Hosts a redirect may lead to besides the request's own; https never leads to http.
+    std::vector<std::string> redirectHosts;
+    std::string originHost;
+    // A resumable download: where the response's validator is kept beside the file, and the
+    // bytes already in the file that a "206 Partial Content" answer continues.
+    std::string validatorPath;
+    uint64_t resumeFrom = 0;
     std::shared_ptr<TransferQueue> queue;  // the group whose limit it runs under, if any
     // A file:// transfer: read on the main thread within the pump, as a local read takes no
     // network time and a frame that asks for a local file has it in that frame.
@@ -39,6 +50,12 @@ struct Transfer {
     std::string statusLine;
     std::string body;
     std::string stopReason;  // why our own callback ended the transfer
+    // The current response (after a redirect, the last one): its status, the headers a resumed
+    // or resumable download needs, and whether its first body byte has yet to decide between
+    // continuing the file and starting it again.
+    long status = 0;
+    std::string etag, lastModified, contentRange;
+    bool bodyPending = true;
 
     // Read by the main thread while it runs (progress).
     std::atomic<uint64_t> received{0};
@@ -59,6 +76,10 @@ struct Transfer {
     // Takes `n` body bytes: into the download file, or the body; false, with the reason in
     // `stopReason`, when the file cannot be written. Call with `lock` held.
     bool Keep(const char* bytes, size_t n);
+    // Before the first body byte of a response: continues the file when this answers a resume,
+    // else empties it; keeps the validator of a resumable download. False with `stopReason` set
+    // when the file cannot be written. Call with `lock` held.
+    bool StartBody();
     // Sets the results from the transport's code and the status (with `lock` held) and closes the
     // download file, keeping it on success.
     void Conclude(int curlCode, long status);

@@ -9,7 +9,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <mutex>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 #include "engine/net/Transfer.h"
 #include "engine/net/WebRequestDriver.h"
@@ -18,6 +22,12 @@ namespace engine::net {
 namespace {
 
 std::chrono::milliseconds gDefaultStall{30'000};
+// Lenient enough for any real network, strict enough that a server sending a byte a second
+// fails within half a minute.
+long gMinimumRate = 256;
+std::chrono::seconds gSlowWindow{30};
+std::mutex gRedirectLock;
+std::vector<std::string> gRedirectHosts;
 
 // Bodies from a server that announces a huge length are not reserved up front beyond this.
 constexpr int64_t MAX_RESERVE = 64 * 1024 * 1024;
@@ -72,7 +82,62 @@ size_t OnBody(char* data, size_t size, size_t count, void* self) {
         }
     }
     if (limit > 0 && t.received.load(std::memory_order_relaxed) + n > limit) return StopTooLarge(t);
+    if (t.bodyPending && !t.StartBody()) return 0;
     return t.Keep(data, n) ? n : 0;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The value of a header line "Name: value" when its name is `name` (lower case).
+bool HeaderValue(const std::string& line, const char* name, std::string& value) {
+    size_t colon = line.find(':');
+    if (colon == std::string::npos || Lower(line.substr(0, colon)) != name) return false;
+    size_t from = line.find_first_not_of(" \t", colon + 1);
+    value = from == std::string::npos ? std::string() : TrimLineEnd(line.substr(from));
+    return true;
+}
+
+// Scheme and host of `target` read relative to `base`; false when it is no URL.
+bool SchemeAndHost(const std::string& base, const std::string& target, std::string& scheme, std::string& host) {
+    CURLU* url = curl_url();
+    if (!url) return false;
+    bool ok = curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+              curl_url_set(url, CURLUPART_URL, target.c_str(), 0) == CURLUE_OK;
+    char* s = nullptr;
+    char* h = nullptr;
+    ok = ok && curl_url_get(url, CURLUPART_SCHEME, &s, 0) == CURLUE_OK && curl_url_get(url, CURLUPART_HOST, &h, 0) == CURLUE_OK;
+    if (ok) {
+        scheme = Lower(s);
+        host = Lower(h);
+    }
+    curl_free(s);
+    curl_free(h);
+    curl_url_cleanup(url);
+    return ok;
+}
+
+// A redirect may keep to the request's host or go to a listed one, and never from https to http.
+bool RefuseRedirect(Transfer& t, const std::string& location) {
+    char* current = nullptr;
+    if (curl_easy_getinfo(Easy(t.curl), CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK || !current) current = t.url.data();
+    std::string fromScheme, fromHost, toScheme, toHost;
+    if (!SchemeAndHost(current, current, fromScheme, fromHost) || !SchemeAndHost(current, location, toScheme, toHost)) {
+        t.stopReason = "Refused redirect to '" + location + "': not a URL";
+        return true;
+    }
+    if (fromScheme == "https" && toScheme != "https") {
+        t.stopReason = "Refused redirect from https to " + toScheme + ": " + location;
+        return true;
+    }
+    if (toHost != t.originHost &&
+        std::find(t.redirectHosts.begin(), t.redirectHosts.end(), toHost) == t.redirectHosts.end()) {
+        t.stopReason = "Refused redirect to another host, " + toHost + ": " + location;
+        return true;
+    }
+    return false;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -80,15 +145,29 @@ size_t OnHeader(char* data, size_t size, size_t count, void* self) {
     size_t n = size * count;
     t.lastActivity = std::chrono::steady_clock::now();
     std::string line(data, n);
-    // After a redirect the last status line is the one that counts: the body starts again.
+    std::string value;
+    // After a redirect the last status line is the one that counts: the body starts again, and
+    // the file with it (at its first byte, which tells a resumed answer from a whole one).
     if (line.rfind("HTTP/", 0) == 0) {
         t.statusLine = TrimLineEnd(std::move(line));
+        size_t space = t.statusLine.find(' ');
+        t.status = space == std::string::npos ? 0 : std::atol(t.statusLine.c_str() + space + 1);
+        t.etag.clear();
+        t.lastModified.clear();
+        t.contentRange.clear();
         std::lock_guard<std::mutex> guard(t.lock);
         t.expectedLength = -1;
         t.received = 0;
         t.body.clear();
-        if (t.file >= 0 && (::ftruncate(t.file, 0) != 0 || ::lseek(t.file, 0, SEEK_SET) != 0))
-            t.stopReason = "Cannot write " + t.filePath + ": " + std::strerror(errno);
+        t.bodyPending = true;
+    } else if (HeaderValue(line, "location", value)) {
+        if (t.status >= 300 && t.status < 400 && RefuseRedirect(t, value)) return 0;
+    } else if (HeaderValue(line, "etag", value)) {
+        t.etag = value;
+    } else if (HeaderValue(line, "last-modified", value)) {
+        t.lastModified = value;
+    } else if (HeaderValue(line, "content-range", value)) {
+        t.contentRange = value;
     }
     return n;
 }
@@ -122,7 +201,38 @@ bool Transfer::Keep(const char* bytes, size_t n) {
     return true;
 }
 
+bool Transfer::StartBody() {
+    bodyPending = false;
+    if (file < 0) return true;
+    // "206" continuing exactly where the file ends: append. Anything else is the whole body.
+    const std::string expected = "bytes " + std::to_string(resumeFrom) + "-";
+    if (!(resumeFrom > 0 && status == 206 && contentRange.rfind(expected, 0) == 0)) {
+        resumeFrom = 0;
+        if (::ftruncate(file, 0) != 0 || ::lseek(file, 0, SEEK_SET) != 0) {
+            stopReason = "Cannot write " + filePath + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (validatorPath.empty()) return true;
+    // A weak ETag cannot guard a range; the date then does.
+    std::string validator = !etag.empty() && etag.rfind("W/", 0) != 0 ? etag : lastModified;
+    if (status != 200 && status != 206) validator.clear();
+    if (validator.empty()) {
+        ::unlink(validatorPath.c_str());
+        return true;
+    }
+    int fd = ::open(validatorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        validator += "\n";
+        bool ok = ::write(fd, validator.data(), validator.size()) == static_cast<ssize_t>(validator.size());
+        if (::close(fd) != 0 || !ok) ::unlink(validatorPath.c_str());
+    }
+    return true;
+}
+
 void Transfer::Conclude(int curlCode, long status) {
+    // An answer without a body still replaces what a resumable file held.
+    if (bodyPending && !local && curlCode == CURLE_OK && status < 400 && stopReason.empty()) StartBody();
     responseCode = status;
     if (!stopReason.empty()) {
         networkError = true;
@@ -238,10 +348,30 @@ bool WebRequest::IsRequestableUrl(const std::string& url) {
 
 void WebRequest::SetDefaultStallTimeout(std::chrono::milliseconds timeout) { gDefaultStall = timeout; }
 
+void WebRequest::SetDefaultMinimumRate(long bytesPerSecond, std::chrono::seconds window) {
+    gMinimumRate = std::max(0L, bytesPerSecond);
+    gSlowWindow = std::max(std::chrono::seconds(1), window);
+}
+
+void WebRequest::SetRedirectHosts(std::vector<std::string> hosts) {
+    for (auto& host : hosts) host = Lower(host);
+    std::lock_guard<std::mutex> guard(gRedirectLock);
+    gRedirectHosts = std::move(hosts);
+}
+
+std::vector<std::string> WebRequest::RedirectHosts() {
+    std::lock_guard<std::mutex> guard(gRedirectLock);
+    return gRedirectHosts;
+}
+
 std::chrono::milliseconds WebRequest::DefaultStallTimeout() { return gDefaultStall; }
 
 WebRequest::WebRequest(Private, std::string method, std::string url)
-    : mMethod(std::move(method)), mUrl(std::move(url)), mStallTimeout(gDefaultStall) {}
+    : mMethod(std::move(method)),
+      mUrl(std::move(url)),
+      mStallTimeout(gDefaultStall),
+      mMinimumRate(gMinimumRate),
+      mSlowWindow(static_cast<long>(gSlowWindow.count())) {}
 
 WebRequest::~WebRequest() { Cancel(); }
 
@@ -270,12 +400,31 @@ void WebRequest::Start() {
     t.stallTimeout = mStallTimeout;
     t.queue = mQueue;
     t.local = HasScheme(t.url, "file:");
+    std::string validator;
     if (!mFilePath.empty()) {
-        t.file = ::open(mFilePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // What a cut-off transfer of this file left, and the answer it came from.
+        if (mResumable && !t.local) {
+            t.validatorPath = ValidatorPath(mFilePath);
+            std::ifstream in(t.validatorPath);
+            std::getline(in, validator);
+            struct stat st {};
+            if (!validator.empty() && ::stat(mFilePath.c_str(), &st) == 0 && st.st_size > 0)
+                t.resumeFrom = static_cast<uint64_t>(st.st_size);
+        }
+        int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (t.resumeFrom > 0 ? 0 : O_TRUNC);
+        t.file = ::open(mFilePath.c_str(), flags, 0644);
         if (t.file < 0) {
             FailNetwork("Cannot write " + mFilePath + ": " + std::strerror(errno));
             return;
         }
+        if (t.resumeFrom > 0 && ::lseek(t.file, 0, SEEK_END) != static_cast<off_t>(t.resumeFrom)) t.resumeFrom = 0;
+    }
+    t.minimumRate = mMinimumRate;
+    t.slowWindow = mSlowWindow;
+    t.redirectHosts = RedirectHosts();
+    {
+        std::string scheme;
+        if (!t.local) SchemeAndHost(t.url, t.url, scheme, t.originHost);
     }
     t.lastActivity = std::chrono::steady_clock::now();
     if (t.local) {
@@ -291,7 +440,12 @@ void WebRequest::Start() {
     SetOption(curl, CURLOPT_NOSIGNAL, 1L);
     // Only what the host serves itself from: a redirect never leads to a local file.
     SetOption(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    SetOption(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // From https, only https: a redirect cannot take the transfer off TLS.
+    SetOption(curl, CURLOPT_REDIR_PROTOCOLS_STR, HasScheme(t.url, "https://") ? "https" : "http,https");
+    if (t.minimumRate > 0) {
+        SetOption(curl, CURLOPT_LOW_SPEED_LIMIT, t.minimumRate);
+        SetOption(curl, CURLOPT_LOW_SPEED_TIME, t.slowWindow);
+    }
     SetOption(curl, CURLOPT_FOLLOWLOCATION, 1L);
     SetOption(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     SetOption(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -314,8 +468,13 @@ void WebRequest::Start() {
         SetOption(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(mPostBody.size()));
         SetOption(curl, CURLOPT_COPYPOSTFIELDS, mPostBody.c_str());
     }
+    std::vector<std::string> headers = mHeaders;
+    if (t.resumeFrom > 0) {
+        headers.push_back("Range: bytes=" + std::to_string(t.resumeFrom) + "-");
+        headers.push_back("If-Range: " + validator);
+    }
     curl_slist* list = nullptr;
-    for (const auto& header : mHeaders) {
+    for (const auto& header : headers) {
         curl_slist* grown = curl_slist_append(list, header.c_str());
         if (!grown) {
             curl_slist_free_all(list);
@@ -339,6 +498,7 @@ void WebRequest::Finish() {
     mBody = std::move(t.body);
     mReceived = t.received.load();
     mExpectedLength = t.expectedLength.load();
+    mResumedFrom = t.networkError || t.httpError ? 0 : t.resumeFrom;
     mDone = true;
     mTransfer.reset();
 }

@@ -37,6 +37,15 @@ public:
     // requests made afterwards.
     static void SetDefaultStallTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds DefaultStallTimeout();
+    // A transfer slower than `bytesPerSecond` over `window` ends as a network error, so a server
+    // that drips its answer cannot hold a request for hours (0 bytes: no limit). Applies to
+    // requests made afterwards.
+    static void SetDefaultMinimumRate(long bytesPerSecond, std::chrono::seconds window);
+    // The hosts, besides a request's own, that a redirect may lead to (a CDN the configuration
+    // names). Any other host, and https to http, ends the transfer as a network error. Applies
+    // to requests sent afterwards.
+    static void SetRedirectHosts(std::vector<std::string> hosts);
+    static std::vector<std::string> RedirectHosts();
     // True for an absolute http, https or file URL, the only ones ever requested.
     static bool IsRequestableUrl(const std::string& url);
 
@@ -59,6 +68,16 @@ public:
     // each file still starts as it ends.
     void SetDownloadFileSync(bool sync) { mSyncFile = sync; }
     const std::string& downloadFile() const { return mFilePath; }
+    // A download file cut off by a dropped connection or a killed process is continued: the
+    // response's validator (its ETag, else its Last-Modified) is kept beside the file in
+    // `<file>.validator`, and a later request for that file asks for the missing bytes only
+    // (Range, guarded by If-Range); a server whose file changed meanwhile sends it whole, and the
+    // file starts again. The caller removes both files once the download is stored or given up.
+    // Set before sending.
+    void SetResumable(bool resumable) { mResumable = resumable; }
+    static std::string ValidatorPath(const std::string& downloadFile) { return downloadFile + ".validator"; }
+    // The bytes the file held before this transfer continued it; 0 when it was fetched whole.
+    uint64_t resumedFrom() const { return mResumedFrom; }
     // Runs the transfer within the group's limit of transfers at once. Set before sending.
     void SetTransferQueue(std::shared_ptr<TransferQueue> queue) { mQueue = std::move(queue); }
 
@@ -122,6 +141,10 @@ private:
     uint64_t mReceived = 0;
     std::string mFilePath;
     bool mSyncFile = true;
+    bool mResumable = false;
+    uint64_t mResumedFrom = 0;
+    long mMinimumRate = 0;
+    long mSlowWindow = 0;
     std::shared_ptr<TransferQueue> mQueue;
 };
 

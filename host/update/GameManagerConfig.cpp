@@ -13,6 +13,7 @@
 #include "host/core/GameConfig.h"
 #include "host/core/NotiConst.h"
 #include "host/update/GameManager.h"
+#include "host/update/ServerPolicy.h"
 #include "host/update/detail/UpdateSession.h"
 #include "host/update/ThreadManager.h"
 #include "host/update/UpdateTrust.h"
@@ -74,6 +75,7 @@ engine::Co GameManager::ConfigStage(StageEnd& end) {
     Util::Log("Load config finish\n" + text);
     GameConfig::Set(text);
     UpdateTrust::CommitConfig(*vouched);
+    ServerPolicy::Apply();
 
     AppConst::AssetURI = GameConfig::Get("URL_RESOURCES_SERVER");
     AppConst::IsVerify = GameConfig::GetInt("IS_VERIFY") == 1;

@@ -110,8 +110,13 @@ engine::Co GameManager::CheckPatchVersion() {
             co_return;
         }
     }
-    session.CompareWith(std::move(remoteText));
-    UpdateTrust::RecheckCurrent(cache, session.remote, *session.vouched, session.files);
+    try {
+        session.CompareWith(std::move(remoteText));
+        UpdateTrust::RecheckCurrent(cache, session.remote, *session.vouched, session.files);
+    } catch (const std::exception& e) {
+        Util::Log("Failed to load version file: " + url + "\nRefused " + AppConst::PatchName + ": " + e.what());
+        co_return;
+    }
     if (session.files.empty()) {
         // As in the version check: a list other than the installed one still becomes it.
         if (session.ListChanged()) co_await CommitList(session);

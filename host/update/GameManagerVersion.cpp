@@ -243,8 +243,21 @@ engine::Co GameManager::VersionStage(StageEnd& end) {
             co_return;
         }
     }
-    session.CompareWith(std::move(remoteText));
-    UpdateTrust::RecheckCurrent(cache, session.remote, *session.vouched, session.files);
+    std::string unreadable;
+    try {
+        session.CompareWith(std::move(remoteText));
+        UpdateTrust::RecheckCurrent(cache, session.remote, *session.vouched, session.files);
+    } catch (const std::exception& e) {
+        unreadable = e.what();
+    }
+    if (!unreadable.empty()) {
+        // A list that cannot be read is a failed list, not a failed task.
+        const std::string why = "Refused " + AppConst::VerionName + ": " + unreadable;
+        UpdateView("Check the game version failed" + why, 0);
+        Util::Log("Failed to load version file: " + url + "\n" + why);
+        end = StageEnd::Retry;
+        co_return;
+    }
     const std::vector<std::string>& files = session.files;
     if (files.empty()) {
         // Every file is current, but a list other than the installed one (a killed update's
@@ -260,7 +273,7 @@ engine::Co GameManager::VersionStage(StageEnd& end) {
         if (guard.IsSafe(name)) continue;
         UpdateView("Update files failed" + name, 0);
         Util::LogError("Refused file name '" + name + "' of " + AppConst::VerionName +
-                       ": it would leave the cache folder, update stop.");
+                       ": it would leave the cache folder or has a part too long for it, update stop.");
         end = StageEnd::Stop;
         co_return;
     }
@@ -318,7 +331,7 @@ engine::Co GameManager::FetchFiles(UpdateSession& session, bool& stopped) {
             if (!request) {
                 // Only a patch check gets here: the version check refused the whole list.
                 Util::LogWarning("Refused patch file name '" + name + "' of " + AppConst::PatchName +
-                                 ": it would leave the cache folder, skipped.");
+                                 ": it would leave the cache folder or has a part too long for it, skipped.");
                 queue.Next();
                 continue;
             }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <unordered_set>
 
 #include "engine/asset/ZipLibrary.h"
 #include "engine/asset/ZipReader.h"
@@ -255,6 +256,66 @@ void LogSkipped(const std::string& name) {
     Util::LogWarning("Skipped zip entry outside the destination folder: " + name);
 }
 
+void LogTooLong(const std::string& name) {
+    Util::LogWarning("Skipped zip entry whose name has a part longer than " + std::to_string(CachePathGuard::MAX_NAME_PART) +
+                     " bytes: " + name.substr(0, 80) + "...");
+}
+
+// All that one archive may unpack, and how far its entries together may outgrow it: a small
+// archive of zeros claiming gigabytes is refused before the disk fills, not entry by entry.
+constexpr uint64_t MAX_UNPACKED_TOTAL_BYTES = 4ull * 1024 * 1024 * 1024;
+constexpr uint64_t MAX_TOTAL_RATIO = 100;
+constexpr uint64_t RATIO_FLOOR_BYTES = 16 * 1024 * 1024;  // small archives of text may shrink more
+
+// A part of an entry's name the cache's file system cannot hold beside a temporary suffix.
+bool NameTooLong(const std::string& name) {
+    size_t from = 0;
+    while (from <= name.size()) {
+        size_t slash = name.find('/', from);
+        if (slash == std::string::npos) slash = name.size();
+        if (slash - from > CachePathGuard::MAX_NAME_PART) return true;
+        from = slash + 1;
+    }
+    return false;
+}
+
+// Reads the central directory once before anything is written: two entries of one name (the
+// later one would silently win), more in all than the caps, or more than the destination's disk
+// has free refuse the whole archive. `keep` picks the entries that would be unpacked.
+void CheckArchive(zip_t* archive, uint64_t archiveBytes, const std::string& destination,
+                  const std::function<bool(const std::string&)>& keep) {
+    std::unordered_set<std::string> names;
+    uint64_t total = 0;
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            throw std::runtime_error("Cannot read the archive: " + ArchiveError(archive));
+        std::string name = Slashes(st.name);
+        if (FileNamePart(name).empty()) continue;
+        if (st.comp_size == 0) break;
+        if (!keep(name)) continue;
+        // Each entry's own claim first, as its unpacking would check it.
+        CheckClaim(st, archiveBytes);
+        if (!names.insert(name).second) throw std::runtime_error("Refused archive: two entries are named " + name);
+        total += st.size;
+    }
+    if (total > MAX_UNPACKED_TOTAL_BYTES)
+        throw std::runtime_error("Refused archive: its entries hold " + std::to_string(total) + " bytes, more than the limit of " +
+                                 std::to_string(MAX_UNPACKED_TOTAL_BYTES));
+    if (total > RATIO_FLOOR_BYTES && total / MAX_TOTAL_RATIO > archiveBytes)
+        throw std::runtime_error("Refused archive: its entries hold " + std::to_string(total) + " bytes, more than " +
+                                 std::to_string(MAX_TOTAL_RATIO) + " times its " + std::to_string(archiveBytes));
+    std::error_code ec;
+    fs::path existing = fs::absolute(destination, ec);
+    while (!existing.empty() && !fs::exists(existing, ec) && existing.has_parent_path() && existing != existing.parent_path())
+        existing = existing.parent_path();
+    auto space = fs::space(existing, ec);
+    if (!ec && total > space.available)
+        throw std::runtime_error("Refused archive: its entries hold " + std::to_string(total) + " bytes, the disk has " +
+                                 std::to_string(space.available) + " free");
+}
+
 }  // namespace
 
 std::vector<std::string> Zip::GetFileList(const std::string& directory) {
@@ -316,6 +377,7 @@ void Zip::UnZipFile(const std::string& zipFilePath, const std::string& unZipFile
     if (sizeError) throw std::runtime_error("Cannot read " + zipFilePath + ": " + sizeError.message());
     std::vector<char> buffer(Chunk(buffSize));
     CachePathGuard guard(unZipFilePatah);
+    CheckArchive(archive.get(), archiveBytes, unZipFilePatah, [](const std::string& name) { return !NameTooLong(name); });
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -324,6 +386,10 @@ void Zip::UnZipFile(const std::string& zipFilePath, const std::string& unZipFile
         std::string fileName = FileNamePart(Slashes(st.name));
         if (fileName.empty()) continue;
         if (st.comp_size == 0) break;
+        if (NameTooLong(fileName)) {
+            LogTooLong(st.name);
+            continue;
+        }
         auto target = guard.Resolve(fileName);
         if (!target) {
             LogSkipped(st.name);
@@ -364,6 +430,8 @@ void Zip::UnZipDirectory(std::istream& fileStream, const std::string& unZipDirec
     const std::string skipped = AppConst::Is32Bit() ? "lua64" : "lua32";
     std::vector<char> buffer(Chunk(buffSize));
     CachePathGuard guard(unZipDirecotyPath);
+    CheckArchive(archive.get(), state.length(), unZipDirecotyPath,
+                 [&](const std::string& name) { return name.rfind(skipped, 0) != 0 && !NameTooLong(name); });
     const float length = static_cast<float>(state.length());
     float reported = 0;
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -375,6 +443,10 @@ void Zip::UnZipDirectory(std::istream& fileStream, const std::string& unZipDirec
         if (!FileNamePart(name).empty()) {
             if (st.comp_size == 0) break;
             if (name.rfind(skipped, 0) == 0) continue;
+            if (NameTooLong(name)) {
+                LogTooLong(name);
+                continue;
+            }
             auto target = guard.Resolve(name);
             if (!target) {
                 LogSkipped(name);

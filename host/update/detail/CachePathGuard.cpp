@@ -30,6 +30,12 @@ std::optional<std::string> CachePathGuard::Resolve(const std::string& name) {
     // Without ".." and a root, a name can only fail to go below the folder by naming the folder
     // itself (".", "./").
     if (name.find_first_not_of("./\\") == std::string::npos) return std::nullopt;
+    for (size_t from = 0; from <= name.size();) {
+        size_t end = name.find_first_of("/\\", from);
+        if (end == std::string::npos) end = name.size();
+        if (end - from > MAX_NAME_PART) return std::nullopt;
+        from = end + 1;
+    }
     std::string joined = mRoot + name;
     // The file itself may be a link: it is replaced or removed, never written through. A folder
     // on the way may be a link that leads out, and is checked once per folder.

@@ -10,11 +10,16 @@ namespace lumen {
 
 class CachePathGuard {
 public:
+    // The longest part of a name kept: the file system holds 255 bytes, and a file is written
+    // under its name with a temporary suffix first.
+    static constexpr size_t MAX_NAME_PART = 200;
+
     // root ends in "/"; names are joined to it by plain concatenation.
     explicit CachePathGuard(std::string root);
 
     // root + name, or nothing when the name is empty, absolute (also "C:..." and "\..."),
-    // contains "..", or would land outside root on disk (through a folder link already there).
+    // contains "..", has a part longer than MAX_NAME_PART, or would land outside root on disk
+    // (through a folder link already there).
     std::optional<std::string> Resolve(const std::string& name);
     bool IsSafe(const std::string& name) { return Resolve(name).has_value(); }
 

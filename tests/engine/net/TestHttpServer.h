@@ -25,7 +25,7 @@ namespace testsupport {
 
 class TestHttpServer {
 public:
-    enum class Fault { None, Status, Truncate, Stall, Endless };
+    enum class Fault { None, Status, Truncate, Stall, Endless, Drip };
 
     // On a free port, or on `port` (to bring a server back where clients expect it).
     explicit TestHttpServer(int port = 0) {
@@ -117,7 +117,7 @@ public:
     // and drop the connection. Stall: send `value` bytes of the body, then nothing more until
     // ReleaseStalls (the rest follows) or Stop. Endless: a body without announced length that
     // never ends (`value` announced as Content-Length when it is above 0), until the client
-    // hangs up.
+    // hangs up. Drip: announce the whole body and send it one byte every `value` milliseconds.
     void SetFault(const std::string& path, Fault fault, int value = 0) {
         std::lock_guard<std::mutex> lock(mMutex);
         if (fault == Fault::None)
@@ -222,6 +222,18 @@ private:
                                          });
             else
                 res.set_chunked_content_provider("application/octet-stream", provider);
+            return;
+        }
+        if (rule.fault == Fault::Drip) {
+            auto shared = std::make_shared<std::string>(std::move(body));
+            const auto pause = std::chrono::milliseconds(rule.value);
+            res.set_content_provider(shared->size(), "application/octet-stream",
+                                     [this, shared, pause](size_t offset, size_t, httplib::DataSink& sink) {
+                                         std::unique_lock<std::mutex> wait(mMutex);
+                                         if (mWake.wait_for(wait, pause, [&] { return mStopping; })) return false;
+                                         wait.unlock();
+                                         return sink.write(shared->data() + offset, 1);
+                                     });
             return;
         }
         if (rule.fault == Fault::Stall) {
