@@ -1,6 +1,7 @@
 #include "engine/sproto/SchemaBinary.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,8 +13,6 @@
 namespace engine::sproto {
 namespace {
 
-constexpr int64_t MAX_FIELD_TAG = 0x7FFF;
-constexpr int64_t MAX_PROTOCOL_TAG = 0x7FFFFFFF;
 constexpr int MAX_DECIMALS = 18;
 
 enum Builtin : int64_t { INTEGER = 0, BOOLEAN = 1, STRING = 2, DOUBLE = 3 };
@@ -75,6 +74,38 @@ const std::vector<Value>& ListField(const Value& v, const char* name) {
     return f ? f->Items() : NONE;
 }
 
+void PutLE(std::string& out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(char(uint8_t(v >> (8 * i))));
+}
+
+void PutBlock(std::string& out, std::string_view block) {
+    PutLE(out, block.size(), 4);
+    out.append(block);
+}
+
+// The word of a small number kept in the field part: (value + 1) * 2.
+uint16_t InlineWord(int64_t value) {
+    if (value < 0 || value > Sproto::MAX_TAG) throw SprotoError("compiled schema: " + std::to_string(value) + " does not fit in a field word");
+    return uint16_t((value + 1) * 2);
+}
+
+// A protocol laid out as every peer lays it: one word for each of request and response up to
+// the last one present, a skip word standing in for a missing one. Peers read these words by
+// position, so a skip over both would put "response nil" where the response type goes.
+std::string ProtocolBytes(const Sproto::Protocol& p, const std::map<const Sproto::Type*, int64_t>& index) {
+    constexpr uint16_t SKIP = 1, DATA = 0, TRUE_WORD = 4;
+    std::vector<uint16_t> words{DATA, InlineWord(p.tag)};
+    const bool confirm = p.confirm && !p.response;
+    if (p.request || p.response || confirm) words.push_back(p.request ? InlineWord(index.at(p.request)) : SKIP);
+    if (p.response) words.push_back(InlineWord(index.at(p.response)));
+    else if (confirm) words.insert(words.end(), {SKIP, TRUE_WORD});
+    std::string out;
+    PutLE(out, words.size(), 2);
+    for (uint16_t w : words) PutLE(out, w, 2);
+    PutBlock(out, p.name);
+    return out;
+}
+
 }  // namespace
 
 std::string SchemaBinary::Write(const Sproto& sp) {
@@ -120,18 +151,30 @@ std::string SchemaBinary::Write(const Sproto& sp) {
     std::vector<const Sproto::Protocol*> protocols;
     for (const auto& p : sp.mProtocols) protocols.push_back(p.get());
     std::sort(protocols.begin(), protocols.end(), [](const auto* a, const auto* b) { return a->tag < b->tag; });
-    Value protocolList = Value::Array();
-    for (const Sproto::Protocol* p : protocols) {
-        Value v = Value::Struct({{"name", Value::String(p->name)}, {"tag", Value::Integer(p->tag)}});
-        if (p->request) v.Set("request", Value::Integer(index.at(p->request)));
-        if (p->response) v.Set("response", Value::Integer(index.at(p->response)));
-        if (p->confirm && !p->response) v.Set("confirm", Value::Boolean(true));
-        protocolList.Items().push_back(std::move(v));
-    }
+    std::string protocolList;
+    for (const Sproto::Protocol* p : protocols) PutBlock(protocolList, ProtocolBytes(*p, index));
 
-    Value group = Value::Struct({{"type", std::move(typeList)}});
-    if (!protocols.empty()) group.Set("protocol", std::move(protocolList));
-    return WireCodec::Encode(Group(), group);
+    // The group by hand, since its protocols are: a schema without types or protocols is a
+    // struct of no fields, and protocols come after the types or a skip of them.
+    const Sproto::Type& typeType = *Group().FieldByName("type")->subtype;
+    std::string typeBlocks;
+    for (const Value& t : typeList.Items()) PutBlock(typeBlocks, WireCodec::Encode(typeType, t));
+    std::vector<uint16_t> words;
+    std::string data;
+    if (!types.empty()) {
+        words.push_back(0);
+        PutBlock(data, typeBlocks);
+    } else if (!protocols.empty()) {
+        words.push_back(1);
+    }
+    if (!protocols.empty()) {
+        words.push_back(0);
+        PutBlock(data, protocolList);
+    }
+    std::string out;
+    PutLE(out, words.size(), 2);
+    for (uint16_t w : words) PutLE(out, w, 2);
+    return out + data;
 }
 
 std::shared_ptr<const Sproto> SchemaBinary::Read(std::string_view binary) {
@@ -169,7 +212,7 @@ std::shared_ptr<const Sproto> SchemaBinary::Read(std::string_view binary) {
             const std::string where = type.name + "." + f.name;
             if (!names.insert(f.name).second) Bad("field " + where + " is defined twice");
             const std::optional<int64_t> tag = IntegerField(fv, "tag");
-            if (!tag || *tag < 0 || *tag > MAX_FIELD_TAG) Bad("field " + where + " has no tag from 0 to " + std::to_string(MAX_FIELD_TAG));
+            if (!tag || *tag < 0 || *tag > Sproto::MAX_TAG) Bad("field " + where + " has no tag from 0 to " + std::to_string(Sproto::MAX_TAG));
             f.tag = int(*tag);
             f.array = BooleanField(fv, "array");
             const std::optional<int64_t> buildin = IntegerField(fv, "buildin");
@@ -230,7 +273,7 @@ std::shared_ptr<const Sproto> SchemaBinary::Read(std::string_view binary) {
         auto p = std::make_unique<Sproto::Protocol>();
         p->name = NameOf(pv, "a protocol");
         const std::optional<int64_t> tag = IntegerField(pv, "tag");
-        if (!tag || *tag < 0 || *tag > MAX_PROTOCOL_TAG) Bad("protocol " + p->name + " has no tag from 0 to " + std::to_string(MAX_PROTOCOL_TAG));
+        if (!tag || *tag < 0 || *tag > Sproto::MAX_TAG) Bad("protocol " + p->name + " has no tag from 0 to " + std::to_string(Sproto::MAX_TAG));
         p->tag = *tag;
         if (!protocolNames.insert(p->name).second) Bad("protocol " + p->name + " is defined twice");
         if (!protocolTags.insert(p->tag).second) Bad("protocol tag " + std::to_string(p->tag) + " is used twice");

@@ -20,7 +20,8 @@
 //       request 2 : integer       type index
 //       response 3 : integer      type index
 //       confirm 4 : boolean       "response nil"
-//   }
+//   }                             peers read these words by position: a missing request or
+//                                 response keeps a skip word of its own
 //   .group {
 //       type 0 : *type            sorted by full name ("A.B", "login.request")
 //       protocol 1 : *protocol    sorted by tag; left out when there are none

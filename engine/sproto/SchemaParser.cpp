@@ -12,7 +12,6 @@
 namespace engine::sproto {
 namespace {
 
-constexpr int MAX_TAG = 0x7FFF;
 constexpr int MAX_DECIMAL_PLACES = 18;
 
 struct Token {
@@ -206,7 +205,7 @@ private:
             Sproto::Field field;
             field.name = t.text;
             Token tag = ExpectWord("a tag");
-            field.tag = int(Number(tag, MAX_TAG));
+            field.tag = int(Number(tag, Sproto::MAX_TAG));
             if (!names.insert(field.name).second) Fail(t, "field " + field.name + " is defined twice in " + type->name);
             if (!tags.insert(field.tag).second) Fail(tag, "tag " + tag.text + " is used twice in " + type->name);
             Expect(":");
@@ -252,7 +251,7 @@ private:
         Token tag = ExpectWord("a protocol tag");
         auto protocol = std::make_unique<Sproto::Protocol>();
         protocol->name = nameToken.text;
-        protocol->tag = Number(tag, 0x7FFFFFFF);
+        protocol->tag = Number(tag, Sproto::MAX_TAG);
         for (const auto& p : *mProtocols) {
             if (p->name == protocol->name) Fail(nameToken, "protocol " + p->name + " is defined twice");
             if (p->tag == protocol->tag) Fail(tag, "protocol tag " + tag.text + " is used twice");

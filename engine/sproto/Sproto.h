@@ -19,6 +19,9 @@ namespace engine::sproto {
 class Sproto {
 public:
     enum class FieldType { Integer, Boolean, String, Binary, Double, Struct };
+    // The largest field or protocol tag: a compiled schema keeps tags in 16-bit words as
+    // (tag + 1) * 2, and peers neither write nor read a larger one.
+    static constexpr int MAX_TAG = 0x7FFE;
 
     struct Type;
     struct Field {

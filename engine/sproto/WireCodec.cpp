@@ -182,6 +182,16 @@ private:
 
 Value DecodeStruct(const Sproto::Type& type, std::string_view bytes, size_t* used, int depth);
 
+// A struct inside another fills its block exactly: bytes after its fields would be read by no
+// peer, which refuses the message.
+Value DecodeNested(const Sproto::Field& f, std::string_view block, int depth) {
+    size_t used = 0;
+    Value v = DecodeStruct(*f.subtype, block, &used, depth + 1);
+    if (used != block.size())
+        Bad(f, "a block of " + std::to_string(block.size()) + " bytes for " + std::to_string(used) + " bytes of " + f.subtype->name);
+    return v;
+}
+
 Value DecodeNumber(const Sproto::Field& f, int64_t n) {
     if (f.decimals > 0) return Value::Real(double(n) / double(f.scale));
     return Value::Integer(n);
@@ -199,7 +209,7 @@ Value DecodeScalar(const Sproto::Field& f, std::string_view block, int depth) {
         case FieldType::Boolean: Bad(f, "a boolean in the data part");
         case FieldType::String:
         case FieldType::Binary: return Value::String(std::string(block));
-        case FieldType::Struct: return DecodeStruct(*f.subtype, block, nullptr, depth + 1);
+        case FieldType::Struct: return DecodeNested(f, block, depth);
     }
     Bad(f, "unknown type");
 }
@@ -231,7 +241,7 @@ Value DecodeArray(const Sproto::Field& f, std::string_view block, int depth) {
             Reader reader(block, 0);
             while (!reader.AtEnd()) {
                 std::string_view item = reader.Block("array item");
-                if (f.type == FieldType::Struct) items.push_back(DecodeStruct(*f.subtype, item, nullptr, depth + 1));
+                if (f.type == FieldType::Struct) items.push_back(DecodeNested(f, item, depth));
                 else items.push_back(Value::String(std::string(item)));
             }
             break;

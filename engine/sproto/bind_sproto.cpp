@@ -354,26 +354,37 @@ int PushDecoded(lua_State* L, const Sproto::Type& type, std::string_view bytes, 
     return 2;
 }
 
-// What a type's fields hold when nothing was sent: zeros, false, empty texts and arrays, and
-// for a struct a table naming its type.
+// What a type's fields hold when nothing was sent: zeros, false and empty texts, a table naming
+// the type for a struct, and for an array a table whose "__array" is what one item holds (the
+// type's name for an array of structs), as peers' clients expect.
+void PushFieldDefault(lua_State* L, const Sproto::Field& f, bool item) {
+    switch (f.type) {
+        case Sproto::FieldType::Integer:
+        case Sproto::FieldType::Double: lua_pushnumber(L, 0); break;
+        case Sproto::FieldType::Boolean: lua_pushboolean(L, 0); break;
+        case Sproto::FieldType::String:
+        case Sproto::FieldType::Binary: lua_pushliteral(L, ""); break;
+        case Sproto::FieldType::Struct:
+            if (item) {
+                PushBytes(L, f.subtype->name);
+                break;
+            }
+            lua_createtable(L, 0, 1);
+            PushBytes(L, f.subtype->name);
+            lua_setfield(L, -2, "__type");
+            break;
+    }
+}
+
 void PushDefault(lua_State* L, const Sproto::Type& type) {
     lua_createtable(L, 0, int(type.fields.size()));
     for (const Sproto::Field& f : type.fields) {
         if (f.array) {
-            lua_newtable(L);
+            lua_createtable(L, 0, 1);
+            PushFieldDefault(L, f, true);
+            lua_setfield(L, -2, "__array");
         } else {
-            switch (f.type) {
-                case Sproto::FieldType::Integer:
-                case Sproto::FieldType::Double: lua_pushnumber(L, 0); break;
-                case Sproto::FieldType::Boolean: lua_pushboolean(L, 0); break;
-                case Sproto::FieldType::String:
-                case Sproto::FieldType::Binary: lua_pushliteral(L, ""); break;
-                case Sproto::FieldType::Struct:
-                    lua_createtable(L, 0, 1);
-                    PushBytes(L, f.subtype->name);
-                    lua_setfield(L, -2, "__type");
-                    break;
-            }
+            PushFieldDefault(L, f, false);
         }
         lua_setfield(L, -2, f.name.c_str());
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "SprotoLua.h"
@@ -27,7 +28,7 @@ struct CompiledCase {
 // Each field is a struct of name (a data block), buildin, type, tag, array, key, map; a type is
 // its name and its fields; the group is the types sorted by name and the protocols by tag.
 const CompiledCase COMPILED[] = {
-    {"no types at all", "", "01 00 00 00  00 00 00 00"},
+    {"no types at all", "", "00 00"},  // a group of no fields
     {"one string field", ".Person { name 0 : string }",
      "01 00 00 00  2E 00 00 00"                    // group: 1 field (types), a block of 46 bytes
      "  2A 00 00 00"                               // type Person, 42 bytes
@@ -57,9 +58,28 @@ const CompiledCase COMPILED[] = {
      "    14 00 00 00 06 00 00 00 01 00 02 00 02 00 04 00 02 00 02 00 00 00 65 73"     // type 0, array, key tag 0
      "    15 00 00 00 07 00 00 00 01 00 02 00 04 00 04 00 02 00 04 00 01 00 00 00 6D"  // ... and map
      "    0F 00 00 00 04 00 00 00 01 00 02 00 06 00 01 00 00 00 65"
-     "  26 00 00 00"
-     "    0F 00 00 00 04 00 00 00 0C 00 02 00 04 00 01 00 00 00 70"   // tag 5, request 0, response 1
-     "    0F 00 00 00 04 00 00 00 0E 00 03 00 04 00 01 00 00 00 71"}, // tag 6, two tags skipped, confirm
+     "  28 00 00 00"
+     "    0F 00 00 00 04 00 00 00 0C 00 02 00 04 00 01 00 00 00 70"          // tag 5, request 0, response 1
+     "    11 00 00 00 05 00 00 00 0E 00 01 00 01 00 04 00 01 00 00 00 71"},  // tag 6, two skips, confirm
+    // Peers read a protocol's words by position (name, tag, request, response, confirm), so each
+    // missing one before the last keeps a skip word of its own: one skip over both would put
+    // confirm where the response type goes.
+    {"protocols of every shape",
+     ".E { k 0 : string }\n"
+     "a 1 {}\n"
+     "b 2 { request E }\n"
+     "c 3 { response E }\n"
+     "d 4 { request E  response nil }\n"
+     "e 5 { response nil }\n",
+     "02 00 00 00 00 00  26 00 00 00"
+     "  22 00 00 00  02 00 00 00 00 00  01 00 00 00 45  13 00 00 00"
+     "    0F 00 00 00 04 00 00 00 06 00 01 00 02 00 01 00 00 00 6B"
+     "  5D 00 00 00"
+     "    0B 00 00 00 02 00 00 00 04 00 01 00 00 00 61"                      // name, tag 1
+     "    0D 00 00 00 03 00 00 00 06 00 02 00 01 00 00 00 62"                // ... request 0
+     "    0F 00 00 00 04 00 00 00 08 00 01 00 02 00 01 00 00 00 63"          // ... skip, response 0
+     "    11 00 00 00 05 00 00 00 0A 00 02 00 01 00 04 00 01 00 00 00 64"    // ... request 0, skip, confirm
+     "    11 00 00 00 05 00 00 00 0C 00 01 00 01 00 04 00 01 00 00 00 65"},  // ... skip, skip, confirm
 };
 
 TEST(SprotoCompiledTest, ParserOutputMatchesHandWorkedBytesAndLoadsBack) {
@@ -74,6 +94,14 @@ TEST(SprotoCompiledTest, ParserOutputMatchesHandWorkedBytesAndLoadsBack) {
             assert(parser.parse(text) == bin, "the output is stable")
             for _, name in ipairs { "Person", "A", "M", "E" } do
                 assert(a:exist_type(name) == b:exist_type(name), name)
+            end
+            for _, name in ipairs { "p", "q", "a", "b", "c", "d", "e" } do
+                assert(a:exist_proto(name) == b:exist_proto(name), name)
+                if b:exist_proto(name) then
+                    local pa, pb = a:queryproto(name), b:queryproto(name)
+                    assert(pa.tag == pb.tag and (pa.request == nil) == (pb.request == nil), name)
+                    assert((pa.response == nil) == (pb.response == nil), name)
+                end
             end
         )lua",
                                          [&](lua_State* L) {
@@ -133,6 +161,27 @@ TEST(SprotoCompiledTest, CompiledAndTextSchemasEncodeAlike) {
     ASSERT_EQ(sp->Types().size(), 2u);
     EXPECT_EQ(sp->Types()[0]->name, "foobar.request");
     EXPECT_EQ(sp->GetProtocol("foobar").request->name, "foobar.request");
+}
+
+// A protocol whose words skip request and response at once (as earlier builds wrote "response
+// nil") is read by tag: still "response nil", not a response type.
+TEST(SprotoCompiledTest, ProtocolWordsAreReadByTag) {
+    const char* merged =
+        "02 00 00 00 00 00  0D 00 00 00  09 00 00 00  01 00 00 00  01 00 00 00 45"
+        "  13 00 00 00  0F 00 00 00  04 00 00 00 0C 00 03 00 04 00  01 00 00 00 65";
+    std::string bin;
+    for (std::istringstream in(merged); in;) {
+        unsigned byte = 0;
+        if (in >> std::hex >> byte) bin.push_back(char(byte));
+    }
+    auto sp = Sproto::FromBinary(bin);
+    const Sproto::Protocol& e = sp->GetProtocol("e");
+    EXPECT_EQ(e.tag, 5);
+    EXPECT_TRUE(e.confirm);
+    EXPECT_EQ(e.response, nullptr);
+    EXPECT_EQ(e.request, nullptr);
+    // ... and written back the way peers read it.
+    EXPECT_NE(sp->ToBinary().find(std::string("\x05\x00\x00\x00\x0C\x00\x01\x00\x01\x00\x04\x00", 12)), std::string::npos);
 }
 
 // The compiled form's own schema, to build broken schemas with.
@@ -209,6 +258,11 @@ TEST(SprotoCompiledTest, SchemasNoPeerCouldUseAreRefused) {
          "protocol p is defined twice"},
         {"protocol without tag", Value::Array({pair}), Value::Array({Value::Struct({{"name", Value::String("p")}})}),
          "protocol p has no tag"},
+        {"protocol tag past the field word", Value::Array({pair}),
+         Value::Array({Value::Struct({{"name", Value::String("p")}, {"tag", Value::Integer(32767)}})}),
+         "protocol p has no tag from 0 to 32766"},
+        {"field tag past the field word", Value::Array({Type("A", {Field("x", 32767, {{"buildin", I}})})}), Value(),
+         "field A.x has no tag from 0 to 32766"},
     };
     for (const Bad& c : cases) {
         Value group = Value::Struct({{"type", c.types}});

@@ -140,8 +140,11 @@ TEST(SprotoLuaApiTest, DefaultsOfTypesAndProtocols) {
         local sp = sproto.parse [[
             .D {
                 .In { x 0 : integer }
+                .Pair { k 0 : string  v 1 : integer }
                 i 0 : integer  f 1 : integer(2)  d 2 : double  b 3 : boolean  s 4 : string
                 bin 5 : binary  sub 6 : In  arr 7 : *integer  keyed 8 : *In(x)  structs 9 : *In
+                fs 10 : *integer(2)  ds 11 : *double  bs 12 : *boolean  ss 13 : *string
+                bins 14 : *binary  pairs 15 : *Pair()
             }
             p 1 { request { what 0 : string } response { ok 0 : boolean } }
             q 2 {}
@@ -150,10 +153,15 @@ TEST(SprotoLuaApiTest, DefaultsOfTypesAndProtocols) {
         local want = { i = 0, f = 0, d = 0, b = false, s = "", bin = "" }
         for k, v in pairs(want) do assert(d[k] == v, k) end
         assert(d.sub.__type == "D.In" and next(d.sub, next(d.sub)) == nil)
-        for _, k in ipairs { "arr", "keyed", "structs" } do assert(type(d[k]) == "table" and next(d[k]) == nil, k) end
+        -- An array's default holds what one item holds, under "__array" and nothing else.
+        local items = { arr = 0, keyed = "D.In", structs = "D.In", fs = 0, ds = 0, bs = false, ss = "",
+                        bins = "", pairs = "D.Pair" }
+        for k, v in pairs(items) do
+            assert(type(d[k]) == "table" and d[k].__array == v and next(d[k], next(d[k])) == nil, k)
+        end
         local n = 0
         for _ in pairs(d) do n = n + 1 end
-        assert(n == 10, n)
+        assert(n == 16, n)
         assert(sp:default("p", "REQUEST").what == "" and sp:default("p", "RESPONSE").ok == false)
         assert(sp:default("q", "REQUEST") == nil and sp:default("q", "RESPONSE") == nil)
         assert(core.default(core.querytype(sp.__cobj, "D.In")).x == 0)

@@ -209,6 +209,30 @@ TEST_F(SprotoTest, ScriptNumbersAndDecodingRules) {
     EXPECT_THROW(sp->Decode("Data", Bytes({0x01, 0x00, 0x00, 0x00, 0x03, 0, 0, 0, 0x05, 1, 2})), SprotoError);
     EXPECT_THROW(sp->Decode("Data", Bytes({0x01, 0x00, 0x00, 0x00, 0x04, 0, 0, 0, 0x04, 1, 2, 3})), SprotoError);
 
+    // A struct inside another fills its block exactly, as peers require; only the outermost
+    // may be followed by bytes of something else.
+    const struct {
+        const char* name;
+        const char* type;
+        std::string exact, longer;
+    } nestedBlocks[] = {
+        {"struct field", "Book",  // best = {count = 2}
+         Bytes({0x02, 0x00, 0x03, 0x00, 0x00, 0x00, 0x06, 0, 0, 0, 0x02, 0x00, 0x01, 0x00, 0x06, 0x00}),
+         Bytes({0x02, 0x00, 0x03, 0x00, 0x00, 0x00, 0x07, 0, 0, 0, 0x02, 0x00, 0x01, 0x00, 0x06, 0x00, 0xFF})},
+        {"array element", "Person",  // children = {{age = 13}}
+         Bytes({0x02, 0x00, 0x05, 0x00, 0x00, 0x00, 0x0A, 0, 0, 0, 0x06, 0, 0, 0, 0x02, 0x00, 0x01, 0x00, 0x1C, 0x00}),
+         Bytes({0x02, 0x00, 0x05, 0x00, 0x00, 0x00, 0x0B, 0, 0, 0, 0x07, 0, 0, 0, 0x02, 0x00, 0x01, 0x00, 0x1C, 0x00, 0x00})},
+        {"keyed array element", "Book",  // people = {A = {name = "A"}}
+         Bytes({0x01, 0x00, 0x00, 0x00, 0x0D, 0, 0, 0, 0x09, 0, 0, 0, 0x01, 0x00, 0x00, 0x00, 0x01, 0, 0, 0, 'A'}),
+         Bytes({0x01, 0x00, 0x00, 0x00, 0x0E, 0, 0, 0, 0x0A, 0, 0, 0, 0x01, 0x00, 0x00, 0x00, 0x01, 0, 0, 0, 'A', 0x00})},
+    };
+    for (const auto& c : nestedBlocks) {
+        size_t usedExact = 0;
+        EXPECT_NO_THROW(sp->Decode(c.type, c.exact + "after", &usedExact)) << c.name;
+        EXPECT_EQ(usedExact, c.exact.size()) << c.name;
+        EXPECT_THROW(sp->Decode(c.type, c.longer), SprotoError) << c.name;
+    }
+
     // Nesting is bounded both ways.
     Value deep = Value::Struct();
     for (int i = 0; i < 150; ++i) deep = Value::Struct({{"children", Value::Array({deep})}});
@@ -351,6 +375,7 @@ TEST(SprotoSchemaTest, NestedNamesKeysAndErrors) {
     EXPECT_EQ(sp->GetType("A").FieldByName("ab")->subtype->name, "A.B");
     EXPECT_EQ(sp->GetType("C").FieldByName("d")->key, 0);
     EXPECT_EQ(sp->GetProtocol("q").request->name, "B");
+    EXPECT_EQ(Sproto::Parse(".A { x 32766 : integer }\np 32766 {}")->GetProtocol("p").tag, 32766);
 
     struct Bad {
         const char* text;
@@ -365,6 +390,10 @@ TEST(SprotoSchemaTest, NestedNamesKeysAndErrors) {
         {".A { x 0 integer }", "':' expected"},
         {".A { x 0 : integer ", "end of text"},
         {".A { x 40000 : integer }", "larger than"},
+        // Tags live in 16-bit words as (tag + 1) * 2: 32766 is the last a peer takes.
+        {".A { x 32767 : integer }", "number larger than 32766"},
+        {"p 32767 {}", "number larger than 32766"},
+        {"p 65536 {}", "number larger than 32766"},
         {".A { k 0 : integer }\n.B { a 0 : *A(nokey) }", "no key field nokey"},
         {".A { k 0 : integer }\n.B { a 0 : A(k) }", "only an array"},
         {".A { k 0 : integer\n v 1 : integer\n w 2 : integer }\n.B { a 0 : *A() }", "exactly two fields"},
