@@ -6,12 +6,6 @@
 
 namespace engine::lua {
 
-namespace {
-
-std::string Num(float v) { return fmt::format("{:.2f}", v); }
-
-}  // namespace
-
 void BindValueTypes(LuaBinder& b) {
     b.Value<Vector2>("Engine.Vector2").Doc("A 2D vector value (x, y), copied on assignment.")
         .FieldDoc("x", "The horizontal component.")
@@ -46,7 +40,7 @@ void BindValueTypes(LuaBinder& b) {
         .Meta("__mul", [](float s, Vector2 a) { return a * s; })
         .Meta("__div", [](Vector2 a, float s) { return a / s; }).Doc("Divides the vector by a number.")
         .Meta("__eq", [](Vector2 a, Vector2 c) { return a == c; }).Doc("True when both components are exactly equal.")
-        .Meta("__tostring", [](Vector2 v) { return "(" + Num(v.x) + ", " + Num(v.y) + ")"; })
+        .Meta("__tostring", [](Vector2 v) { return fmt::format("({:.2f}, {:.2f})", v.x, v.y); })
         .Doc("The vector as text with two decimals, such as (1.00, 2.00).");
 
     b.Value<Vector3>("Engine.Vector3").Doc("A 3D vector value (x, y, z), copied on assignment.")
@@ -89,7 +83,7 @@ void BindValueTypes(LuaBinder& b) {
         .Meta("__eq", [](Vector3 a, Vector3 c) { return a == c; })
         .Doc("True when all three components are exactly equal.")
         .Meta("__tostring",
-              [](Vector3 v) { return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ")"; })
+              [](Vector3 v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); })
         .Doc("The vector as text with two decimals, such as (1.00, 2.00, 0.00).");
 
     b.Value<Vector4>("Engine.Vector4").Doc("A four-component vector value (x, y, z, w), such as a sprite border.")
@@ -103,7 +97,7 @@ void BindValueTypes(LuaBinder& b) {
         .Meta("__eq", [](Vector4 a, Vector4 c) { return a == c; })
         .Doc("True when all four components are exactly equal.")
         .Meta("__tostring", [](Vector4 v) {
-            return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ", " + Num(v.w) + ")";
+            return fmt::format("({:.2f}, {:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z, v.w);
         })
         .Doc("The vector as text with two decimals, such as (1.00, 2.00, 3.00, 4.00).");
 
@@ -132,7 +126,7 @@ void BindValueTypes(LuaBinder& b) {
         .Meta("__eq", [](Quaternion a, Quaternion c) { return a == c; })
         .Doc("True when all four components are exactly equal.")
         .Meta("__tostring", [](Quaternion q) {
-            return "(" + Num(q.x) + ", " + Num(q.y) + ", " + Num(q.z) + ", " + Num(q.w) + ")";
+            return fmt::format("({:.2f}, {:.2f}, {:.2f}, {:.2f})", q.x, q.y, q.z, q.w);
         })
         .Doc("The components as text with two decimals, such as (0.00, 0.00, 0.00, 1.00).");
 
@@ -179,7 +173,7 @@ void BindValueTypes(LuaBinder& b) {
         .Doc("True when the two rectangles share some area; touching edges do not count.")
         .Meta("__eq", [](Rect a, Rect c) { return a == c; }).Doc("True when position and size are exactly equal.")
         .Meta("__tostring", [](Rect r) {
-            return "(x:" + Num(r.x) + ", y:" + Num(r.y) + ", width:" + Num(r.width) + ", height:" + Num(r.height) + ")";
+            return fmt::format("(x:{:.2f}, y:{:.2f}, width:{:.2f}, height:{:.2f})", r.x, r.y, r.width, r.height);
         })
         .Doc("The rectangle as text, such as (x:0.00, y:0.00, width:1.00, height:1.00).");
 }

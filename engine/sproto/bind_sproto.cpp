@@ -1,5 +1,6 @@
 #include "engine/sproto/LuaSproto.h"
 
+#include <fmt/format.h>
 #include <lua.hpp>
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -691,24 +693,26 @@ const char* FieldTypeName(const Sproto::Field& f) {
 // Prints the schema through the script's print, one line each.
 int CoreDumpProto(lua_State* L) {
     const Sproto& sp = *CheckSchema(L, 1);
-    std::string out = "=== " + std::to_string(sp.Types().size()) + " types ===\n";
+    // Formatted in place: GCC 12 misreads `"text" + std::string` as an overlapping copy (-Wrestrict).
+    std::string out = fmt::format("=== {} types ===\n", sp.Types().size());
+    auto add = std::back_inserter(out);
     for (const auto& type : sp.Types()) {
-        out += type->name + "\n";
+        fmt::format_to(add, "{}\n", type->name);
         for (const Sproto::Field& f : type->fields) {
-            out += "\t" + f.name + " (" + std::to_string(f.tag) + ") " + (f.array ? "*" : "") + FieldTypeName(f);
-            if (f.decimals > 0) out += "(" + std::to_string(f.decimals) + ")";
+            fmt::format_to(add, "\t{} ({}) {}{}", f.name, f.tag, f.array ? "*" : "", FieldTypeName(f));
+            if (f.decimals > 0) fmt::format_to(add, "({})", f.decimals);
             if (f.pairs) out += "()";
-            else if (f.key >= 0) out += "(" + f.subtype->fields[size_t(f.key)].name + ")";
-            out += "\n";
+            else if (f.key >= 0) fmt::format_to(add, "({})", f.subtype->fields[size_t(f.key)].name);
+            out += '\n';
         }
     }
-    out += "=== " + std::to_string(sp.Protocols().size()) + " protocols ===\n";
+    fmt::format_to(add, "=== {} protocols ===\n", sp.Protocols().size());
     for (const auto& p : sp.Protocols()) {
-        out += "\t" + p->name + " (" + std::to_string(p->tag) + ")";
-        if (p->request) out += " request:" + p->request->name;
-        if (p->response) out += " response:" + p->response->name;
+        fmt::format_to(add, "\t{} ({})", p->name, p->tag);
+        if (p->request) fmt::format_to(add, " request:{}", p->request->name);
+        if (p->response) fmt::format_to(add, " response:{}", p->response->name);
         else if (p->confirm) out += " response nil";
-        out += "\n";
+        out += '\n';
     }
     out.pop_back();
     lua_getglobal(L, "print");

@@ -89,17 +89,19 @@ std::string NumberText::ToShortestText(double value) {
     std::string out = negative ? "-" : "";
     if (exponent >= std::max(count, MIN_FIXED_DIGITS) || exponent < SMALLEST_FIXED_EXPONENT) {
         out += digits[0];
-        if (count > 1) out += "." + digits.substr(1);
+        // Appended piece by piece: GCC 12 misreads `"text" + std::string` as an overlapping copy.
+        if (count > 1) out.append(".").append(digits, 1);
         out += exponent < 0 ? "E-" : "E+";
         const std::string power = std::to_string(std::abs(exponent));
         if (power.size() < 2) out += '0';
         out += power;
     } else if (exponent < 0) {
-        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        out.append("0.").append(static_cast<size_t>(-exponent - 1), '0').append(digits);
     } else if (count <= exponent + 1) {
-        out += digits + std::string(static_cast<size_t>(exponent + 1 - count), '0');
+        out.append(digits).append(static_cast<size_t>(exponent + 1 - count), '0');
     } else {
-        out += digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+        const size_t point = static_cast<size_t>(exponent + 1);
+        out.append(digits, 0, point).append(".").append(digits, point);
     }
     return out;
 }

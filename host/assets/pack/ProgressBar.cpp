@@ -18,10 +18,13 @@ std::string ProgressBar::Line(size_t done, size_t total, const std::string& labe
     size_t filled = total ? std::min(width, done * width / total) : width;
     int percent = total ? static_cast<int>(std::min<size_t>(100, done * 100 / total)) : 100;
     std::string pct = std::to_string(percent);
-    std::string line = "[" + std::string(filled, '#') + std::string(width - filled, '-') + "] " +
-                       std::string(3 - std::min<size_t>(3, pct.size()), ' ') + pct + "% ";
+    // Appended piece by piece: GCC 12 misreads `"text" + std::string` as an overlapping copy.
+    std::string line = "[";
+    line.append(filled, '#').append(width - filled, '-').append("] ");
+    line.append(3 - std::min<size_t>(3, pct.size()), ' ').append(pct).append("% ");
     // Long labels are cut so the line never wraps on a narrow terminal.
-    line += label.size() > 40 ? "..." + label.substr(label.size() - 37) : label;
+    if (label.size() > 40) line.append("...").append(label, label.size() - 37);
+    else line.append(label);
     return line;
 }
 
