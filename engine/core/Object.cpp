@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 namespace {
 
@@ -34,6 +36,8 @@ Object::Object() {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
     }
+    // A slot on the free list holds no object: two objects in one slot would share ids.
+    LUMEN_ASSERT(t.slots[index].object == nullptr);
     t.slots[index].object = this;
     mId = {index, t.slots[index].generation};
     ++t.live;
@@ -44,6 +48,7 @@ Object::Object(std::string name) : Object() { mName = std::move(name); }
 Object::~Object() {
     MarkDestroyed();
     auto& t = Table();
+    LUMEN_ASSERT(mId.index < t.slots.size() && t.slots[mId.index].object == this && t.live > 0);
     t.slots[mId.index].object = nullptr;
     t.freeList.push_back(mId.index);
     --t.live;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -43,6 +44,10 @@ void Runtime::RemoveHook(int token) {
 }
 
 void Runtime::RunHooks(Phase phase) {
+    // A frame's phases come in their order (physics once per fixed step); a hook that ran a
+    // frame of its own, or a phase called out of turn, breaks it.
+    LUMEN_ASSERT(static_cast<int>(phase) >= mPhaseReached);
+    mPhaseReached = static_cast<int>(phase);
     // Copy: a hook may add or remove hooks.
     std::vector<std::function<void()>> todo;
     for (auto& h : mHooks)
@@ -75,6 +80,7 @@ void Runtime::Tick(float dt) {
     mUnscaledTime += dt;
     mTime += mDeltaTime;
 
+    mPhaseReached = -1;
     RunHooks(Phase::Input);
 
     mFixedAccumulator += std::min<double>(mDeltaTime, MAX_FRAME_STEP);

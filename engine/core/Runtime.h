@@ -119,6 +119,7 @@ private:
     int64_t mFixedStepCount = 0;
     bool mInFixedStep = false;
     bool mInEndOfFrame = false;
+    int mPhaseReached = -1;  // the latest phase of this frame so far, for LUMEN_ASSERT
     bool mTearingDown = false;
     Runtime* mPrevious = nullptr;
 };

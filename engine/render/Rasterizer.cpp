@@ -1,5 +1,6 @@
 #include "engine/render/Rasterizer.h"
 
+#include "engine/core/Assert.h"
 #include "engine/render/Damage.h"
 #include "engine/render/PixelOps.h"
 #include "engine/render/QuadKernel.h"
@@ -261,6 +262,9 @@ void Rasterizer::Replay(const DrawList& list, const Damage& damage) {
 }
 
 void Rasterizer::ReplayIn(const DrawList& list, RectInt area) {
+    // A band lies inside the frame: one reaching past it would draw outside the target or into
+    // a neighbour's rows on another thread.
+    LUMEN_ASSERT(area.Intersect(FrameRect()) == area);
     for (const DrawList::Call& c : list.calls())
         if (c.bounds.Overlaps(area)) ReplayCall(list.BytesOf(c), c.kind, area);
 }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Assert.h"
+
 namespace lumen {
 
 FrameCodec::Bytes FrameCodec::Frame(const uint8_t* body, size_t size) {
@@ -26,6 +28,7 @@ void FrameCodec::Append(const uint8_t* data, size_t size, const std::function<vo
         const auto begin = mStore.begin() + mRead + HEADER_SIZE;
         Bytes body(begin, begin + length);
         mRead += HEADER_SIZE + length;
+        LUMEN_ASSERT(mRead <= mStore.size());
         onBody(std::move(body));
     }
     // Keep only the partial frame.

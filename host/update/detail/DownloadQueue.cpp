@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/net/TransferQueue.h"
 #include "engine/net/WebRequest.h"
 
@@ -25,6 +26,8 @@ DownloadQueue::~DownloadQueue() {
 
 void DownloadQueue::Fill() {
     while (mNextToSend < mCount && mWindow.size() < FILES_AHEAD) mWindow.push_back({mStart(mNextToSend++, mTransfers), nullptr});
+    // The window holds the files from the head up to the next to send, and no more.
+    LUMEN_ASSERT(mHead <= mNextToSend && mNextToSend <= mCount && mWindow.size() == mNextToSend - mHead);
 }
 
 engine::net::WebRequest* DownloadQueue::Head() const { return mWindow.empty() ? nullptr : mWindow.front().request.get(); }
@@ -85,6 +88,7 @@ void DownloadQueue::CancelRest() {
     // Nothing more is sent: the queue ends with the head.
     mCount = std::min(mCount, mHead + 1);
     mNextToSend = mCount;
+    LUMEN_ASSERT(mWindow.size() == mNextToSend - mHead);
 }
 
 void DownloadQueue::Cancel(const std::shared_ptr<engine::net::WebRequest>& request) {
