@@ -23,20 +23,54 @@ void UILayout::SetItemRenderer(engine::Template* renderer) {
     if (renderer == mItemRenderer.Get()) return;
     mItemRenderer = renderer;
     mInvalidateRender = true;
-    if (mIsStart) OnValidateRender();
+    if (mIsStart) {
+        OnValidateRender();
+        PlaceNewItems();
+    }
 }
 
 void UILayout::InvalidateRender() {
     mInvalidateRender = true;
-    if (mIsStart) OnValidateRender();
+    if (mIsStart) {
+        OnValidateRender();
+        PlaceNewItems();
+    }
+}
+
+void UILayout::PlaceNewItems() {
+    if (!usable() || mChildren.empty() || Count() == 0) return;
+    // Placed from entry 0, then moved to the window the content shows now; the content's size
+    // and position stay as they were.
+    engine::ui::RectTransform* content = mContent.Get();
+    engine::Vector2 at = content->anchoredPosition();
+    ResetContent();
+    content->SetAnchoredPosition(at);
+    UpdateContent();
 }
 
 void UILayout::InvalidateData() {
     mInvalidateData = true;
+    NoteEmptyCheck();
     if (mIsStart) OnValidateData();
 }
 
+void UILayout::LateUpdate() {
+    if (!mCheckItems) return;
+    mCheckItems = false;
+    if (mEmptyNoticed || mDataCount <= 0 || !mIsStart || !usable()) return;
+    for (auto& item : mChildren)
+        if (item.Get()) return;
+    mEmptyNoticed = true;
+    engine::GameObject* go = gameObject();
+    Util::LogWarning(TypeName() + " on \"" + (go ? go->name() : std::string()) + "\": DataCount is " +
+                     std::to_string(mDataCount) + " but the list has no items" +
+                     (mItemRenderer.Get() ? std::string(" (its window has no room for one)")
+                                          : std::string(": it has no ItemRenderer (set \"itemRenderer\" in the template or "
+                                                        "ItemRenderer from a script)")));
+}
+
 void UILayout::Rebuild() {
+    NoteEmptyCheck();
     if (!usable()) return;
     CullChildren();
     CalculateBounds();
@@ -44,6 +78,7 @@ void UILayout::Rebuild() {
 }
 
 void UILayout::Refresh() {
+    NoteEmptyCheck();
     if (!usable()) return;
     CullChildren();
     CalculateBounds();

@@ -78,6 +78,7 @@ public:
 
 protected:
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // The start step: find the scroll view, let the concrete layout set its scroll axis and the
@@ -96,6 +97,12 @@ protected:
     void CommitRender();
     void CommitData();
     void OnClipMove(engine::Vector2 pos);
+    // After a render validation a script asked for: the new items show the entries at the
+    // current scroll position instead of standing unfilled at the origin.
+    void PlaceNewItems();
+    // Entries to show and no item to show them in: said once, a frame later (the script may set
+    // the template after the count).
+    void NoteEmptyCheck() { mCheckItems = mDataCount > 0; }
 
     void CreateChildren();
     void ClearChildren();
@@ -126,6 +133,8 @@ private:
     // Bumped whenever the item list is rebuilt or emptied, so a walk can tell.
     uint64_t mGeneration = 0;
     bool mFaultLogged = false;
+    bool mCheckItems = false;
+    bool mEmptyNoticed = false;
 };
 
 // The largest whole number of rings k in [0, wanted] for which fits(k) holds, where fits holds for
@@ -163,7 +172,16 @@ void lumen::UILayout::DescribeBase(engine::TypeBuilder<T>& t) {
     t.Field("padding", &T::padding)
         .template Property<engine::Ref<engine::Template>>(
             "itemRenderer", [](const T& l) { return l.mItemRenderer; },
-            [](T& l, engine::Ref<engine::Template> r) { l.mItemRenderer = r; })
+            // As a script's ItemRenderer: the items are made at the start.
+            [](T& l, engine::Ref<engine::Template> r) {
+                l.mItemRenderer = r;
+                l.mInvalidateRender = true;
+            })
         .template Property<int32_t>(
-            "dataCount", [](const T& l) { return l.mDataCount; }, [](T& l, int32_t n) { l.mDataCount = n; });
+            "dataCount", [](const T& l) { return l.mDataCount; },
+            // A count in the template is shown at the start, as InvalidateData would.
+            [](T& l, int32_t n) {
+                l.mDataCount = n;
+                l.mInvalidateData = true;
+            });
 }

@@ -1,5 +1,7 @@
 // ui: tells the script when a drag ends with the scroll bar at its far end (value 1), the cue for
-// loading the next part of a list.
+// loading the next part of a list. The drag is its own object's, or one of the bar's or the
+// scroll view's when it sits elsewhere (an object without a drag handler hears no drag of its
+// own): those it sees end once a frame.
 #pragma once
 #include <functional>
 
@@ -21,14 +23,19 @@ public:
     static void Describe(engine::TypeBuilder<UIScrollbar>& t);
 
     engine::Ref<engine::ui::Scrollbar> bar;
-    engine::Ref<engine::ui::ScrollRect> scrollRect;  // carried for the templates; nothing reads it
+    engine::Ref<engine::ui::ScrollRect> scrollRect;
     std::function<void()> action;
 
     void OnEndDrag(engine::ui::PointerEventData& eventData) override;
     void setCall(std::function<void()> func) { action = std::move(func); }
 
 protected:
+    void LateUpdate() override;
     void OnDestroy() override { action = nullptr; }
+
+private:
+    void DragEnded();
+    engine::Ref<engine::GameObject> mWatchedDrag;  // a drag of the bar or the scroll view going on
 };
 
 }  // namespace lumen

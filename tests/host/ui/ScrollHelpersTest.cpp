@@ -9,6 +9,8 @@
 #include "host/ui/ScrollRectAutoCenter.h"
 #include "host/ui/ScrollRectStageCreate.h"
 #include "host/ui/UIScrollPage.h"
+#include "engine/ui/Image.h"
+#include "engine/input/Input.h"
 #include "host/ui/UIScrollbar.h"
 
 using engine::Vector2;
@@ -138,6 +140,40 @@ TEST_F(ScrollHelpersTest, TheScrollbarReportsADragThatEndsAtTheFarEnd) {
     watcher->setCall(nullptr);
     watcher->OnEndDrag(e);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ScrollHelpersTest, TheScrollbarHearsTheEndOfItsScrollViewsDragFromAnotherObject) {
+    MakeScroll(300, 300);
+    scrollGo->AddComponent<engine::ui::Image>();  // what the pointer hits
+    content->SetSizeDelta({300, 1000});
+    auto* barGo = engine::ui::CreateUIObject("Bar", root->transform());
+    auto* bar = barGo->AddComponent<engine::ui::Scrollbar>();
+    // On an object of its own, without any drag handler.
+    auto* watcher = engine::ui::CreateUIObject("Watcher", root->transform())->AddComponent<UIScrollbar>();
+    watcher->bar = bar;
+    watcher->scrollRect = scroll;
+    int calls = 0;
+    watcher->setCall([&] { ++calls; });
+    Frame();
+    auto drag = [&](float dy) {
+        engine::Vector2 at = ScreenCenter(scrollGo);
+        engine::input::Input::QueuePointer(engine::input::PointerAction::Down, at);
+        Frame();
+        for (int i = 1; i <= 4; ++i) {
+            engine::input::Input::QueuePointer(engine::input::PointerAction::Move, at + engine::Vector2{0, dy * i / 4});
+            Frame();
+        }
+        engine::input::Input::QueuePointer(engine::input::PointerAction::Up, at + engine::Vector2{0, dy});
+        Frames(2);
+    };
+    bar->SetValueWithoutNotify(0.5f);
+    drag(60);
+    EXPECT_EQ(calls, 0) << "not at the far end";
+    bar->SetValueWithoutNotify(1);
+    drag(60);
+    EXPECT_EQ(calls, 1);
+    Frames(3);
+    EXPECT_EQ(calls, 1) << "once per drag";
 }
 
 class AutoCenterTest : public ScrollHelpersTest {

@@ -334,3 +334,82 @@ TEST_F(UILayoutTest, CallbacksThatChangeTheLayoutDoNotBreakTheWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list whose template sets itemRenderer and dataCount, as a game's list template does.
+class UILayoutTemplateTest : public LayoutFixture {
+protected:
+    UILayoutVertical* MakeFromTemplate(const std::string& fields) {
+        engine::Template* item = itemTemplate.get();
+        engine::AssetResolvers::Register("layouttest", [item](const std::string&) -> engine::Object* { return item; });
+        MakeScroll(200, 450);
+        engine::Template list("List", nlohmann::json::parse(R"({"name": "List", "components": [
+            {"type": "RectTransform", "fields": {"sizeDelta": [200, 0]}},
+            {"type": "UILayoutVertical", "fields": {)" + fields + R"(}}]})"), "list template");
+        engine::GameObject* go = engine::Instantiate(&list, scrollGo->transform());
+        scroll->SetContent(static_cast<engine::ui::RectTransform*>(go->transform()));
+        content = static_cast<engine::ui::RectTransform*>(go->transform());
+        auto* layout = go->GetComponent<UILayoutVertical>();
+        Record(layout);
+        return layout;
+    }
+};
+
+TEST_F(UILayoutTemplateTest, AnItemRendererFromTheTemplateMakesItemsThatScriptsFill) {
+    auto* list = MakeFromTemplate(R"("itemRenderer": {"asset": "layouttest:item"})");
+    Frame();
+    EXPECT_EQ(list->children().size(), 6u) << "made at the start, as a script's ItemRenderer would be";
+    list->SetDataCount(1000);
+    list->InvalidateData();
+    EXPECT_EQ(fills, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_FLOAT_EQ(content->sizeDelta().y, 100000);
+
+    // Items made anew stand where the entries are and show them, not stacked and empty.
+    fills.clear();
+    filled.clear();
+    list->InvalidateRender();
+    EXPECT_EQ(created.size(), 12u);
+    EXPECT_EQ(fills.size(), 6u);
+    std::set<int32_t> shown = ShownEntries(list);
+    EXPECT_EQ(shown, (std::set<int32_t>{0, 1, 2, 3, 4, 5}));
+    // Also where the list was scrolled to.
+    ScrollTo({0, 5000});
+    list->InvalidateRender();
+    shown = ShownEntries(list);
+    for (int32_t e = 50; e < 55; ++e) EXPECT_TRUE(shown.count(e)) << "entry " << e;
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 5000);
+
+    auto* counted = MakeFromTemplate(R"("itemRenderer": {"asset": "layouttest:item"}, "dataCount": 3)");
+    fills.clear();
+    Frame();
+    EXPECT_EQ(fills, (std::vector<int32_t>{1, 2, 3})) << "a count in the template shows at the start";
+    EXPECT_EQ(Logged("no items"), 0);
+    (void)counted;
+}
+
+TEST_F(UILayoutTemplateTest, EntriesWithoutAnyItemAreSaidOnceAFrameLater) {
+    auto* list = MakeFromTemplate("");
+    Frame();
+    list->SetDataCount(1000);
+    list->InvalidateData();
+    list->Refresh();
+    EXPECT_EQ(Logged("no items"), 0) << "the script may set the template later in the frame";
+    Frame();
+    Frame();
+    list->Rebuild();
+    Frame();
+    EXPECT_EQ(Logged("DataCount is 1000 but the list has no items: it has no ItemRenderer"), 1);
+
+    // Set in time, there is nothing to say.
+    auto* late = MakeFromTemplate("");
+    Frame();
+    late->SetDataCount(5);
+    late->InvalidateData();
+    late->SetItemRenderer(itemTemplate.get());
+    Frame();
+    EXPECT_EQ(Logged("no items"), 1);
+    EXPECT_EQ(late->children().size(), 6u);
+}
+
+}  // namespace
