@@ -22,6 +22,7 @@
 #include "host/assets/pack/Packer.h"
 #include "host/core/AppConst.h"
 #include "support/TempDir.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ public:
         fs::create_directories(cache);
         engine::ZipReader zip(o.app + "/StreamingAssets/abfile.zip");
         for (size_t i = 0; i < zip.EntryCount(); ++i) Write(cache + zip.EntryName(i), zip.Read(i));
-        lumen::RegisterAssetTypes();
+        lumen::test::AddModules({&engine::ASSET_MODULE, &lumen::ASSETS_MODULE});
         runtime = std::make_unique<engine::Runtime>();
         manager = engine::GameObject::Create("Main")->AddComponent<lumen::AssetManager>();
         manager->Initialize();

@@ -14,8 +14,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UI.h"
-#include "host/animation/AnimationTypes.h"
 #include "host/animation/UIImageAnimation.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -32,9 +32,8 @@ protected:
 
 void Run(benchmark::State& state, bool animated) {
     engine::Debug::SetStdoutEnabled(false);
-    engine::RegisterCoreTypes();
-    engine::ui::RegisterUITypes();
-    lumen::RegisterAnimationTypes();
+    lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
+    lumen::test::AddModules({&lumen::ANIMATION_MODULE});
     engine::Runtime runtime;
     engine::Texture2D sheet(256, 128, "sheet");
     auto* root = engine::ui::CreateUIObject("UIRoot");

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/UI.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ BENCHMARK(BM_LayoutTenThousandCharacters)->Unit(benchmark::kMillisecond);
 
 void BM_TextMeshOfTenThousandCharacters(benchmark::State& state) {
     Screen::SetSize(1280, 720);
-    ui::RegisterUITypes();
+    lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
     Runtime runtime;
     GameObject* root = ui::CreateUIObject("Canvas");
     root->AddComponent<ui::Canvas>();

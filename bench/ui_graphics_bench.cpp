@@ -11,6 +11,7 @@
 #include "engine/ui/UI.h"
 #include "host/gameplay/ScrapeImage.h"
 #include "host/ui/UILineRenderer.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct Stage {
     GameObject* root = nullptr;
     Stage() {
         Screen::SetSize(1280, 720);
-        RegisterUITypes();
+        lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
         runtime = std::make_unique<Runtime>();
         root = CreateUIObject("Canvas");
         root->AddComponent<Canvas>();

@@ -16,6 +16,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UI.h"
 #include "host/ui/UILayoutVertical.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ struct ListScene {
 
     explicit ListScene(int32_t count) {
         Screen::SetSize(1280, 720);
-        RegisterCoreTypes();
-        RegisterUITypes();
+        lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
         runtime = std::make_unique<Runtime>();
         item = std::make_unique<Template>(
             "Row", nlohmann::json::parse(R"({"name": "Row", "components": [{"type": "RectTransform"}]})"), "bench row");

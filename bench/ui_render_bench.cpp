@@ -30,6 +30,7 @@
 #include "engine/render/Rasterizer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/UI.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct Scene {
 
     Scene() {
         Screen::SetSize(1280, 720);
-        RegisterUITypes();
+        lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
         runtime = std::make_unique<Runtime>();
         texture = std::make_unique<Texture2D>(64, 64, "tile");
         for (int y = 0; y < 64; ++y)

@@ -1,13 +1,19 @@
-# A module is a folder of sources built into one static library. Script bindings (bind_*.cpp)
-# live beside the classes but go into the module's own "<target>_bind" library, so a class
-# builds and tests without the script runtime.
+# A module is a folder of sources built into one static library. Script bindings (bind_*.cpp,
+# the module's descriptor bind_module.cpp among them) live beside the classes but go into the
+# module's own "<target>_bind" library, so a class builds and tests without the script runtime.
 #
-#   lumen_module(TARGET DIR [DEPS libs...] [BIND_DEPS libs...])
+#   lumen_module(TARGET DIR FLOOR N [DEPS libs...] [BIND_DEPS libs...])
 #
+# FLOOR places the module in its tree (engine/ or host/): it includes only modules on lower
+# floors of its tree, which scripts/check-includes checks. Every engine module's bindings are
+# also gathered in lumen_engine_bindings, for the host libraries and tests that need them all.
 # When tests/DIR exists, its *.cpp become one unit-test binary, test_<dir with _>, linked with
 # the module (and its bindings when there are any).
 function(lumen_module target dir)
-  cmake_parse_arguments(M "" "" "DEPS;BIND_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "FLOOR" "DEPS;BIND_DEPS" ${ARGN})
+  if(NOT DEFINED M_FLOOR)
+    message(FATAL_ERROR "lumen_module(${target} ${dir}): give the module its FLOOR (docs/maintaining.md)")
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*/*.cpp)
   # A subfolder with a module.cmake of its own is a library of its own.
   file(GLOB nested CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*/module.cmake)
@@ -35,6 +41,12 @@ function(lumen_module target dir)
     endif()
     set_property(GLOBAL APPEND PROPERTY LUMEN_MODULES ${target}_bind)
     list(APPEND test_libs ${target}_bind)
+    if(dir MATCHES "^engine/")
+      if(NOT TARGET lumen_engine_bindings)
+        add_library(lumen_engine_bindings INTERFACE)
+      endif()
+      target_link_libraries(lumen_engine_bindings INTERFACE ${target}_bind)
+    endif()
   endif()
   if(LUMEN_BUILD_TESTS AND IS_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/${dir})
     string(REPLACE "/" "_" test_name "test_${dir}")

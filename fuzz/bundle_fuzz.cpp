@@ -11,7 +11,6 @@
 #include "FuzzEngine.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::RegisterCoreTypes();
     fuzz::StartEngine();
     return 0;
 }

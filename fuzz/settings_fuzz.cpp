@@ -13,7 +13,6 @@
 #include "FuzzEngine.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::RegisterCoreTypes();
     fuzz::StartEngine();
     return 0;
 }

@@ -23,7 +23,6 @@ std::string gApp;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::RegisterCoreTypes();
     lumen::RegisterAllModules();
     gApp = fuzz::StartEngine();
     engine::SceneManager::SetScenes({"fuzz-scene.json"});

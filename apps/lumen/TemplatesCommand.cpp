@@ -27,6 +27,13 @@ std::string DefaultText(const nlohmann::json& v) {
     return "`" + out + "`";
 }
 
+// A pipe inside a Markdown table cell ends the cell.
+std::string CellText(const std::string& s) {
+    std::string out;
+    for (char c : s) out += c == '|' ? std::string("\\|") : std::string(1, c);
+    return out;
+}
+
 // The fields of a fresh component of `type`, as a template captures them. The object is built
 // asleep, so no component wakes up and starts work (a manager, a pipeline).
 nlohmann::json Defaults(const engine::TypeInfo& info) {
@@ -50,26 +57,28 @@ std::string TemplatesCommand::Markdown() {
     md << "# Template reference\n\n"
           "Made by `lumen templates` from the type registry; a test checks that this file matches it.\n"
           "Every component type that a template (`.prefab` under `Assets/`) or a scene may name, with\n"
-          "the fields its `\"fields\"` object may set, their value types and the value a fresh component\n"
-          "has. Vectors and rectangles are lists of numbers (`[x, y]`, `[x, y, width, height]`),\n"
-          "colours are `\"#RRGGBB\"`, `\"#RRGGBBAA\"` or four numbers, enumerations their numbers, and a\n"
-          "reference is `{\"ref\": \"child/path\"}` inside the template or `{\"asset\": \"path:dir/file.png#Sprite\"}`.\n"
+          "the fields its `\"fields\"` object may set, their value types, the value a fresh component\n"
+          "has and what they mean (the line its descriptor gives, which scripts see too). Vectors and\n"
+          "rectangles are lists of numbers (`[x, y]`, `[x, y, width, height]`), colours are `\"#RRGGBB\"`,\n"
+          "`\"#RRGGBBAA\"` or four numbers, enumerations their numbers, and a reference is\n"
+          "`{\"ref\": \"child/path\"}` inside the template or `{\"asset\": \"path:dir/file.png#Sprite\"}`.\n"
           "See the guide (guide.md) for the format as a whole.\n";
     for (const std::string& name : engine::TypeRegistry::Names()) {
         const engine::TypeInfo* info = engine::TypeRegistry::Find(name);
         if (!info) continue;
         md << "\n## " << name << "\n\n";
+        if (*info->doc) md << info->doc << "\n\n";
         if (info->isTransform) md << "A transform: it replaces the object's plain transform.\n\n";
         if (info->fields.empty()) {
             md << "No fields.\n";
             continue;
         }
         nlohmann::json defaults = Defaults(*info);
-        md << "| Field | Type | Default |\n|---|---|---|\n";
+        md << "| Field | Type | Default | Meaning |\n|---|---|---|---|\n";
         for (const auto& f : info->fields) {
             auto it = defaults.find(f.name);
             md << "| `" << f.name << "` | " << (f.type.empty() ? "?" : f.type) << " | "
-               << (it == defaults.end() ? "none" : DefaultText(*it)) << " |\n";
+               << (it == defaults.end() ? "none" : DefaultText(*it)) << " | " << CellText(f.doc) << " |\n";
         }
     }
     return md.str();

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -58,16 +57,6 @@ void AudioSource::PlayClipAtPoint(AudioClip* clip, Vector3 position, float volum
     source->SetVolume(volume);
     source->Play();
     go->AddComponent<OneShotReaper>();
-}
-
-void RegisterAudioTypes() {
-    TypeRegistry::Register<AudioSource>("AudioSource");
-    TypeRegistry::Register<AudioListener>("AudioListener");
-    auto load = [](const std::string& file, const std::string&) -> std::unique_ptr<Object> {
-        return AudioClip::LoadFile(file);
-    };
-    Resources::RegisterLoader(".wav", load);
-    Resources::RegisterLoader(".ogg", load);
 }
 
 }  // namespace engine

@@ -47,6 +47,4 @@ private:
 // Marks the object that hears the scene; the desktop mixer has one ear, so it only exists.
 class AudioListener : public Behaviour {};
 
-void RegisterAudioTypes();
-
 }  // namespace engine

@@ -1,1 +1,1 @@
-lumen_module(lumen_engine_audio engine/audio DEPS lumen_engine_asset lumen_engine_sdl)
+lumen_module(lumen_engine_audio engine/audio FLOOR 2 DEPS lumen_engine_asset lumen_engine_sdl BIND_DEPS lumen_engine_lua)

@@ -15,6 +15,11 @@
 namespace engine {
 namespace {
 struct Registry {
+    Registry() {
+        auto transform = std::make_unique<TypeInfo>(TypeRegistry::Info<Transform>("Transform"));
+        byType[transform->type] = transform.get();
+        byName[transform->name] = std::move(transform);
+    }
     std::map<std::string, std::unique_ptr<TypeInfo>> byName;
     std::map<std::type_index, TypeInfo*> byType;
     // Describing a type may look up its base (TypeBuilder::Base), hence recursive; loaders on
@@ -79,8 +84,6 @@ std::vector<std::string> TypeRegistry::Names() {
     for (auto& [name, info] : Reg().byName) out.push_back(name);
     return out;
 }
-
-void RegisterCoreTypes() { TypeRegistry::Register<Transform>("Transform"); }
 
 // ---- field codecs -------------------------------------------------------------------------
 

@@ -1,7 +1,14 @@
 // core: the one description of each component type (name + serialised fields). It drives loading
-// of templates and scenes and Instantiate. Each type describes itself once:
-//   static void Describe(TypeBuilder<Image>& t) { t.Field("color", &Image::mColor); }
-// and a module registers its types with TypeRegistry::Register<T>("Image").
+// of templates and scenes and Instantiate; through the same descriptor, the script properties
+// and the generated docs. Each type describes itself once, in its header, as a template over
+// the builder that reads it (this TypeBuilder, or the binder's, engine/lua/LuaFields.h):
+//   static void Describe(auto& t) {
+//       t.Doc("A coloured quad.").Base(engine::As<Graphic>);
+//       t.Field("fill", &Image::fill, "How much of the image shows, 0 to 1.");
+//       t.Property("sprite", &Image::sprite, &Image::SetSprite, "The sprite drawn.");
+//       t.Field("seed", &Image::seed, "Only templates set it.", engine::Face::TemplateOnly);
+//   }
+// and its module's descriptor names it once (engine/lua/LuaModule.h), which registers it here.
 #pragma once
 #include <functional>
 #include <memory>
@@ -12,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DocText.h"
 #include "engine/core/FieldCodec.h"
 
 namespace engine {
@@ -23,6 +31,7 @@ struct FieldInfo {
     std::function<nlohmann::json(const Component&, SaveContext&)> save;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
     std::string type;  // what a template writes for it ("float", "Vector2", "reference to Sprite"), for references
+    const char* doc = "";  // one line of meaning (a literal), for the template reference
 };
 
 struct TypeInfo {
@@ -33,6 +42,7 @@ struct TypeInfo {
     void (*describe)(TypeInfo&) = nullptr;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    const char* doc = "";      // one line for the template reference (a literal)
     bool isTransform = false;  // replaces the object's transform instead of being added
 };
 
@@ -113,14 +123,47 @@ public:
     template <class B>
     TypeBuilder& Base();
 
+    // The descriptor's forms (a Describe written once for every builder that reads it).
+    TypeBuilder& Doc(DocText text) {
+        mInfo.doc = text.text;
+        return *this;
+    }
+    template <class B>
+    TypeBuilder& Base(TypeTag<B>) {
+        return Base<B>();
+    }
+    // A data member; `face` says what scripts see of it (the script binder reads it).
+    template <class V, class Owner>
+    TypeBuilder& Field(const std::string& name, V Owner::*member, DocText doc, Face = Face::Script) {
+        Field(name, member);
+        mInfo.fields.back().doc = doc.text;
+        return *this;
+    }
+    // A field read and written through accessors: a member function or a callable taking the
+    // object (`get`), and one taking the object and the value (`set`).
+    template <class G, class S>
+    TypeBuilder& Property(const std::string& name, G get, S set, DocText doc, Face = Face::Script) {
+        using V = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
+        Property<V>(
+            name, [get](const T& t) -> V { return std::invoke(get, t); },
+            [set](T& t, V v) { std::invoke(set, t, std::move(v)); });
+        mInfo.fields.back().doc = doc.text;
+        return *this;
+    }
+
 private:
     TypeInfo& mInfo;
 };
 
 class TypeRegistry {
 public:
+    // The transform every object has ("Transform") is registered from the start.
     template <class T>
     static const TypeInfo& Register(const std::string& name) {
+        return Add(Info<T>(name));
+    }
+    template <class T>
+    static TypeInfo Info(const std::string& name) {
         TypeInfo info;
         info.name = name;
         info.type = typeid(T);
@@ -130,7 +173,7 @@ public:
             TypeBuilder<T> builder(described);
             if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
         };
-        return Add(std::move(info));
+        return info;
     }
 
     // The type with its fields described.
@@ -145,9 +188,6 @@ private:
     static const TypeInfo& Add(TypeInfo info);
     static const TypeInfo* Described(TypeInfo* info);
 };
-
-// The engine's own component types (Transform).
-void RegisterCoreTypes();
 
 }  // namespace engine
 

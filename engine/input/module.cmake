@@ -1,1 +1,1 @@
-lumen_module(lumen_engine_input engine/input DEPS lumen_engine_core)
+lumen_module(lumen_engine_input engine/input FLOOR 1 DEPS lumen_engine_core)

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/DocText.h"
 #include "engine/lua/LuaTypeDesc.h"
 
 struct lua_State;
@@ -147,10 +148,7 @@ private:
 
 // A one-line description for the listing: a string literal, kept by its address rather than
 // copied at registration (there is one per member, and the start made them all).
-struct LuaDocText {
-    consteval LuaDocText(const char* literal) : text(literal) {}
-    const char* text;
-};
+using LuaDocText = engine::DocText;
 
 struct LuaMember {
     enum class Kind { Method, Static, Property, StaticProperty, Meta };

@@ -19,6 +19,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/core/Vector4.h"
@@ -338,6 +339,16 @@ struct LuaStack<T*, std::enable_if_t<std::is_class_v<T>>> {
     }
     static bool Is(lua_State* L, int i) { return LuaObjects::IsBox(L, i, typeid(U)); }
     static LuaTypeDesc Desc() { return LuaTypeDesc::ClassOf(typeid(U)); }
+};
+
+// A weak handle to an engine object crosses as the object (nil once it is destroyed), and a
+// list of them as an array, so a descriptor's reference fields need no hand-written accessor.
+template <class T>
+struct LuaStack<Ref<T>> {
+    static void Push(lua_State* L, const Ref<T>& r) { LuaStack<T*>::Push(L, r.Get()); }
+    static Ref<T> Check(lua_State* L, int i) { return Ref<T>(LuaStack<T*>::Check(L, i)); }
+    static bool Is(lua_State* L, int i) { return LuaStack<T*>::Is(L, i); }
+    static LuaTypeDesc Desc() { return LuaStack<T*>::Desc(); }
 };
 
 // A non-engine object whose ownership the script shares (made by a script's New, or handed out

@@ -1,1 +1,1 @@
-lumen_module(lumen_engine_mvc engine/mvc DEPS lumen_engine_core)
+lumen_module(lumen_engine_mvc engine/mvc FLOOR 1 DEPS lumen_engine_core)

@@ -1,7 +1,7 @@
 # libcurl is loaded at run time on the first network transfer (see CurlLibrary.h): its headers
 # only, no link.
 pkg_check_modules(LUMEN_CURL REQUIRED IMPORTED_TARGET libcurl)
-lumen_module(lumen_engine_net engine/net DEPS lumen_engine_core)
+lumen_module(lumen_engine_net engine/net FLOOR 1 DEPS lumen_engine_core)
 target_include_directories(lumen_engine_net SYSTEM PUBLIC ${LUMEN_CURL_INCLUDE_DIRS})
 # The tests talk to a real HTTP server inside the test binary.
 if(TARGET test_engine_net)

@@ -18,7 +18,4 @@ public:
     static void SetUnitsPerMeter(float units);
 };
 
-// Registers Rigidbody2D, Collider2D, CircleCollider2D and BoxCollider2D for templates.
-void RegisterPhysics2DTypes();
-
 }  // namespace engine

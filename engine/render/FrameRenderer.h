@@ -71,7 +71,7 @@ private:
 }  // namespace engine::render
 
 namespace engine::render {
-// Registers Camera and SpriteRenderer with the type registry, and the resource loaders for
-// images (.png, .jpg: textures that also serve sprite fields), sprites (.sprite) and fonts.
-void RegisterRenderTypes();
+// Registers the resource loaders for images (.png, .jpg: textures that also serve sprite
+// fields), sprites (.sprite) and fonts (.ttf, .otf).
+void RegisterResourceLoaders();
 }  // namespace engine::render

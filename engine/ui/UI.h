@@ -23,11 +23,6 @@
 
 namespace engine::ui {
 
-// Registers every UI component type with the type registry (so templates can build UIs, with
-// "RectTransform" in place of the plain transform), the world drawing types, and the resource
-// loaders for images (.png, .jpg), sprites (.sprite) and fonts (.ttf, .otf). Safe to call again.
-void RegisterUITypes();
-
 // A new scene object with a UI rectangle, under `parent` (null: the scene root).
 GameObject* CreateUIObject(const std::string& name, Transform* parent = nullptr);
 

@@ -1,14 +1,11 @@
 // Script bindings of the animation components.
 #include "engine/lua/Lua.h"
-#include "host/animation/AnimationBindings.h"
 #include "host/animation/LMSpriteAnimation.h"
 #include "host/animation/LMText.h"
 #include "host/animation/UIImageAnimation.h"
 #include "host/animation/UISpriteAnimation.h"
 
 namespace lumen {
-
-namespace {
 
 void BindAnimation(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -117,9 +114,5 @@ void BindAnimation(engine::lua::LuaBinder& b) {
         .Property("text", [](const LMText& t) { return t.text(); }, [](LMText& t, const std::string& s) { t.SetText(s); })
         .Doc("The text shown.");
 }
-
-}  // namespace
-
-void RegisterAnimationBindings() { engine::lua::LuaBindings::Add("Animation", &BindAnimation); }
 
 }  // namespace lumen

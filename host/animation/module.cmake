@@ -1,2 +1,2 @@
-lumen_module(lumen_host_animation host/animation DEPS lumen_host_core lumen_host_util lumen_engine_ui lumen_engine_tween lumen_engine_render lumen_engine_asset
-  BIND_DEPS lumen_engine_lua_bind lumen_host_core_bind lumen_host_util_bind)
+lumen_module(lumen_host_animation host/animation FLOOR 2 DEPS lumen_host_core lumen_host_util lumen_engine_ui lumen_engine_tween lumen_engine_render lumen_engine_asset
+  BIND_DEPS lumen_engine_bindings lumen_host_core_bind lumen_host_util_bind)

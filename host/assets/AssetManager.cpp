@@ -306,9 +306,4 @@ void AssetManager::OnDestroy() {
     mAssetCache.reset();
 }
 
-void RegisterAssetTypes() {
-    engine::RegisterAssetLoaders();
-    engine::TypeRegistry::Register<AssetManager>("AssetManager");
-}
-
 }  // namespace lumen

@@ -98,7 +98,4 @@ private:
     std::unique_ptr<std::map<std::string, AssetData>> mAssetCache;
 };
 
-// The asset module's start-up registration: the engine's asset loaders and the manager's type.
-void RegisterAssetTypes();
-
 }  // namespace lumen

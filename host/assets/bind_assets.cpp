@@ -1,7 +1,6 @@
 // Script bindings of the asset manager.
 #include "engine/lua/Lua.h"
 #include "engine/lua/LuaTypeArg.h"
-#include "host/assets/AssetBindings.h"
 #include "host/assets/AssetManager.h"
 
 namespace lumen {
@@ -29,6 +28,8 @@ int LoadAsset(lua_State* L) {
     LuaStack<engine::Object*>::Push(L, asset);
     return 1;
 }
+
+}  // namespace
 
 void BindAssetManager(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -67,9 +68,5 @@ void BindAssetManager(engine::lua::LuaBinder& b) {
         .Method("UnloadUnusedAssets", &AssetManager::UnloadUnusedAssets)
         .Doc("Starts freeing every loaded asset that nothing references; returns at once.");
 }
-
-}  // namespace
-
-void RegisterAssetBindings() { engine::lua::LuaBindings::Add("AssetManager", &BindAssetManager); }
 
 }  // namespace lumen

@@ -5,11 +5,8 @@
 #include "host/core/AppFacade.h"
 #include "host/core/GameConfig.h"
 #include "host/core/Manager.h"
-#include "host/core/CoreBindings.h"
 
 namespace lumen {
-
-namespace {
 
 void BindShell(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -118,9 +115,5 @@ void BindShell(engine::lua::LuaBinder& b) {
         .Method("Initialize", &Manager::Initialize)
         .Doc("Prepares the manager; the base does nothing, each manager adds its own step.");
 }
-
-}  // namespace
-
-void RegisterCoreBindings() { engine::lua::LuaBindings::Add("Core", &BindShell); }
 
 }  // namespace lumen

@@ -12,15 +12,6 @@ namespace lumen {
 
 using engine::Vector3;
 
-void Disk::Describe(engine::TypeBuilder<Disk>& t) {
-    t.Field("childs", &Disk::childs)
-        .Field("childController", &Disk::childController)
-        .Field("f", &Disk::f)
-        .Field("b", &Disk::b)
-        .Field("angle", &Disk::angle)
-        .Field("current", &Disk::current);
-}
-
 int32_t Disk::Left() {
     angle += STEP_DEGREES;
     Turn();

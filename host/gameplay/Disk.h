@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "host/gameplay/RigidBodyBallRoot.h"
@@ -15,7 +16,19 @@ namespace lumen {
 
 class Disk : public engine::Behaviour {
 public:
-    static void Describe(engine::TypeBuilder<Disk>& t);
+    // Templates set every field; scripts see the panels and markers as properties.
+    static void Describe(auto& t) {
+        using engine::Face;
+        t.Doc("A carousel of panels round a tilted disk; only the front panel's balls move.")
+            .Base(engine::As<engine::Behaviour>);
+        t.Field("childs", &Disk::childs,
+                "The panels, each with a canvas and a child \"Text\"; a destroyed entry reads as nil.")
+            .Field("childController", &Disk::childController, "The ball machine of each panel, at the same index as childs.")
+            .Field("f", &Disk::f, "The marker at the front of the disk.")
+            .Field("b", &Disk::b, "The marker at the back of the disk; panels shrink towards it.")
+            .Field("angle", &Disk::angle, "The angle the disk turns to, in degrees.", Face::TemplateOnly)
+            .Field("current", &Disk::current, "The angle the disk stands at now, in degrees.", Face::TemplateOnly);
+    }
 
     std::vector<engine::Ref<engine::Transform>> childs;
     std::vector<engine::Ref<RigidBodyBallRoot>> childController;

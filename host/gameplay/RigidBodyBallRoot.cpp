@@ -10,17 +10,6 @@ namespace lumen {
 using engine::RigidbodyType2D;
 using engine::Vector3;
 
-void RigidBodyBallRoot::Describe(engine::TypeBuilder<RigidBodyBallRoot>& t) {
-    t.Field("balls", &RigidBodyBallRoot::balls)
-        .Field("endBall", &RigidBodyBallRoot::endBall)
-        .Field("bottom", &RigidBodyBallRoot::bottom)
-        .Field("tops", &RigidBodyBallRoot::tops)
-        .Field("boxs", &RigidBodyBallRoot::boxs)
-        .Field("open", &RigidBodyBallRoot::open)
-        .Field("forces", &RigidBodyBallRoot::forces)
-        .Field("lc", &RigidBodyBallRoot::lc);
-}
-
 void RigidBodyBallRoot::Awake() {
     // A machine without an end ball still tumbles its balls; there is only nothing to record.
     engine::Rigidbody2D* ball = endBall.Get();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -18,7 +19,20 @@ namespace lumen {
 
 class RigidBodyBallRoot : public engine::Behaviour, public engine::ITriggerHandler2D {
 public:
-    static void Describe(engine::TypeBuilder<RigidBodyBallRoot>& t);
+    // Templates set every field; scripts see each as a property.
+    static void Describe(auto& t) {
+        using R = RigidBodyBallRoot;
+        t.Doc("A ball-drawing machine: pushes low balls about until an end ball reaches its trigger.")
+            .Base(engine::As<engine::Behaviour>);
+        t.Field("balls", &R::balls, "The tumbling balls; a destroyed entry reads as nil.")
+            .Field("endBall", &R::endBall, "The ball shown and pushed to the trigger at the end of a draw.")
+            .Field("bottom", &R::bottom, "The transform the push directions start from.")
+            .Field("tops", &R::tops, "The transforms a low ball is pushed towards, one picked at random each frame.")
+            .Field("boxs", &R::boxs, "The object shown only while this machine is the front panel of a Disk.")
+            .Field("open", &R::open, "True while the machine runs and pushes its balls.")
+            .Field("forces", &R::forces, "Strength of the push on a low ball; 10000 by default.")
+            .Field("lc", &R::lc, "Local height below which a ball is pushed; 30 by default.");
+    }
 
     std::vector<engine::Ref<engine::Rigidbody2D>> balls;
     engine::Ref<engine::Rigidbody2D> endBall;

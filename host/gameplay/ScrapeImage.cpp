@@ -126,6 +126,4 @@ void ScrapeImage::OnDestroy() {
     Release(onFinish);
 }
 
-void RegisterScrapeImageTypes() { engine::TypeRegistry::Register<ScrapeImage>("ScrapeImage"); }
-
 }  // namespace lumen

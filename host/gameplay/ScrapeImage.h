@@ -68,7 +68,4 @@ private:
     bool mIsDown = false;
 };
 
-// Registers ScrapeImage with the type registry (templates name it "ScrapeImage").
-void RegisterScrapeImageTypes();
-
 }  // namespace lumen

@@ -5,13 +5,10 @@
 #include "engine/lua/Lua.h"
 #include "host/gameplay/AStar.h"
 #include "host/gameplay/AStarPoint.h"
-#include "host/gameplay/GameplayBindings.h"
 #include "host/gameplay/MapPoint.h"
 #include "host/gameplay/NewAStar.h"
 
 namespace lumen {
-
-namespace {
 
 void BindGameplay(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -83,9 +80,5 @@ void BindGameplay(engine::lua::LuaBinder& b) {
         .Property("fatherPoint", &MapPoint::fatherPoint).Doc("The cell before this one on the path; nil at the start.")
         .ReadOnly("GetF", &MapPoint::GetF).Doc("G + H.");
 }
-
-}  // namespace
-
-void RegisterGameplayBindings() { engine::lua::LuaBindings::Add("Gameplay", &BindGameplay); }
 
 }  // namespace lumen

@@ -1,13 +1,10 @@
 // Script bindings of the scratch card.
 #include "engine/lua/Lua.h"
-#include "engine/lua/LuaUITypes.h"
-#include "engine/lua/LuaUIValues.h"
+#include "engine/ui/bind_ui_types.h"
+#include "engine/ui/bind_ui_values.h"
 #include "host/gameplay/ScrapeImage.h"
-#include "host/gameplay/ScrapeImageBindings.h"
 
 namespace lumen {
-
-namespace {
 
 void BindScrapeImage(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -32,9 +29,5 @@ void BindScrapeImage(engine::lua::LuaBinder& b) {
         .Doc("Share (0..1) of the counted rectangle to clear before onFinish; 1 by default.")
         .Property("radius", &ScrapeImage::radius).Doc("Brush radius in texture pixels; 10 by default.");
 }
-
-}  // namespace
-
-void RegisterScrapeImageBindings() { engine::lua::LuaBindings::Add("ScrapeImage", &BindScrapeImage); }
 
 }  // namespace lumen

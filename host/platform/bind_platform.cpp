@@ -6,12 +6,9 @@
 #include "engine/lua/LuaAny.h"
 #include "host/platform/ByteBuffer.h"
 #include "host/platform/NetworkManager.h"
-#include "host/platform/PlatformBindings.h"
 #include "host/platform/TDClient.h"
 
 namespace lumen {
-
-namespace {
 
 void BindPlatform(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -106,14 +103,6 @@ void BindPlatform(engine::lua::LuaBinder& b) {
         .Doc("Sends the buffer as one frame; dropped with an error line if closed or over 65535 bytes.")
         .Method("Close", &NetworkManager::Close).Doc("Ends the connection without an event.")
         .Method("IsConnected", &NetworkManager::IsConnected).Doc("True while the connection is open.");
-}
-
-}  // namespace
-
-void RegisterPlatformBindings() {
-    // The message buffer NetworkManager hands to "network.onmessage" travels as std::any.
-    engine::lua::LuaAny::RegisterType<std::shared_ptr<ByteBuffer>>();
-    engine::lua::LuaBindings::Add("Platform", &BindPlatform);
 }
 
 }  // namespace lumen

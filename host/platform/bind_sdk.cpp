@@ -3,12 +3,9 @@
 #include <vector>
 
 #include "engine/lua/Lua.h"
-#include "host/platform/SDKBindings.h"
 #include "host/platform/SDKClient.h"
 
 namespace lumen {
-
-namespace {
 
 void BindSDK(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -37,9 +34,5 @@ void BindSDK(engine::lua::LuaBinder& b) {
         .Method("PlayAD", &SDKClient::PlayAD, V{"type", "key"})
         .Doc("Asks the native side to play an advert of the type with the key.");
 }
-
-}  // namespace
-
-void RegisterSDKBindings() { engine::lua::LuaBindings::Add("SDK", &BindSDK); }
 
 }  // namespace lumen

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/lua/LuaUITypes.h"
+#include "engine/ui/bind_ui_types.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace lumen {

@@ -1,13 +1,12 @@
 // Script bindings of the script host: the script manager, the timer service, the manager
 // getters, the event bridges, and Util's two members that reach the script manager.
 #include "engine/lua/Lua.h"
-#include "engine/lua/LuaUITypes.h"
+#include "engine/ui/bind_ui_types.h"
 #include "host/script/DragListener.h"
 #include "host/script/LuaBaseView.h"
 #include "host/script/LuaHelper.h"
 #include "host/script/LuaListener.h"
 #include "host/script/LuaManager.h"
-#include "host/script/ScriptTypes.h"
 #include "host/script/TimerManager.h"
 #include "host/assets/AssetManager.h"
 #include "host/platform/NetworkManager.h"
@@ -16,7 +15,7 @@
 #include "host/util/SoundManager.h"
 #include "host/core/AppFacade.h"
 #include "host/util/UtilScript.h"
-#include "host/util/UtilBindings.h"
+#include "host/util/bind_util.h"
 
 namespace lumen {
 
@@ -73,6 +72,8 @@ int UtilCallMethod(lua_State* L) {
     std::string func = LuaStack<std::string>::Check(L, 2);
     return CallAndPush(L, AppFacade::Instance()->GetManager<LuaManager>(), module + "." + func, 3);
 }
+
+}  // namespace
 
 void BindScriptHost(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -237,9 +238,5 @@ void BindScriptHost(engine::lua::LuaBinder& b) {
         .Static("ClearMemory", &Util::ClearMemory)
         .Doc("Frees memory: host collection, unused assets, then a full script collection.");
 }
-
-}  // namespace
-
-void RegisterScriptBindings() { engine::lua::LuaBindings::Add("ScriptHost", &BindScriptHost); }
 
 }  // namespace lumen

@@ -130,9 +130,4 @@ void Main::Startup() {
     AppFacade::Instance()->Startup(gameObject());
 }
 
-void RegisterShellTypes() {
-    engine::TypeRegistry::Register<Main>("Main");
-    AppFacade::SetCommandSetup(&Main::RegisterCommands);
-}
-
 }  // namespace lumen

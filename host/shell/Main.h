@@ -31,7 +31,4 @@ protected:
     void Start() override;
 };
 
-// The entry component's type, and the start-up chain for the facade to register.
-void RegisterShellTypes();
-
 }  // namespace lumen

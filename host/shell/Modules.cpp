@@ -1,73 +1,40 @@
 #include "host/shell/Modules.h"
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/lua/EngineBindings.h"
-#include "engine/physics2d/Physics2D.h"
-#include "engine/ui/UI.h"
-#include "host/animation/AnimationBindings.h"
-#include "host/animation/AnimationTypes.h"
-#include "host/assets/AssetBindings.h"
-#include "host/assets/AssetManager.h"
-#include "host/core/CoreBindings.h"
-#include "host/gameplay/BallMachineBindings.h"
-#include "host/gameplay/GameplayBindings.h"
-#include "host/gameplay/GameplayTypes.h"
-#include "host/gameplay/GyroTypes.h"
-#include "host/gameplay/ScrapeImage.h"
-#include "host/gameplay/ScrapeImageBindings.h"
-#include "host/platform/PlatformBindings.h"
-#include "host/platform/SDKBindings.h"
-#include "host/script/ScriptTypes.h"
-#include "host/shell/Main.h"
-#include "host/ui/ElasticListRegistration.h"
-#include "host/ui/PreloadView.h"
-#include "host/ui/UIBindings.h"
-#include "host/ui/UIGraphicsBindings.h"
-#include "host/ui/UIGraphicsTypes.h"
-#include "host/ui/UILayoutBindings.h"
-#include "host/ui/UITypes.h"
-#include "host/update/UIImageLoader.h"
-#include "host/update/UpdateBindings.h"
-#include "host/util/UtilBindings.h"
+#include "engine/core/Module.h"
+
+// Every module with a descriptor (its folder's bind_module.cpp), bottom floor first: engine's,
+// then host's. Types register and bindings apply in this order. A new module is one line here.
+#define LUMEN_MODULES(M)           \
+    M(engine, CORE_MODULE)         \
+    M(engine, ASSET_MODULE)        \
+    M(engine, PHYSICS2D_MODULE)    \
+    M(engine, TWEEN_MODULE)        \
+    M(engine, AUDIO_MODULE)        \
+    M(engine, RENDER_MODULE)       \
+    M(engine, UI_MODULE)           \
+    M(lumen, CORE_MODULE)          \
+    M(lumen, UTIL_MODULE)          \
+    M(lumen, PLATFORM_MODULE)      \
+    M(lumen, ASSETS_MODULE)        \
+    M(lumen, UI_MODULE)            \
+    M(lumen, GAMEPLAY_MODULE)      \
+    M(lumen, ANIMATION_MODULE)     \
+    M(lumen, SCRIPT_MODULE)        \
+    M(lumen, UPDATE_MODULE)        \
+    M(lumen, SHELL_MODULE)
+
+#define LUMEN_DECLARE_MODULE(ns, name) \
+    namespace ns {                     \
+    extern const engine::Module name;  \
+    }
+LUMEN_MODULES(LUMEN_DECLARE_MODULE)
 
 namespace lumen {
 
 void RegisterAllModules() {
-    engine::RegisterCoreTypes();
-    engine::RegisterAudioTypes();
-    engine::ui::RegisterUITypes();
-    RegisterShellTypes();
-    RegisterAssetTypes();
-    RegisterImageLoaderTypes();
-    RegisterHostUITypes();
-    RegisterPreloadTypes();
-    RegisterScriptTypes();
-    RegisterGyroTypes();
-    engine::RegisterPhysics2DTypes();
-    RegisterGameplayTypes();
-    RegisterUIGraphicsTypes();
-    RegisterScrapeImageTypes();
-    RegisterAnimationTypes();
-    RegisterElasticListTypes();
-
-    // Bindings apply in the order added: a class's base before the class.
-    engine::lua::RegisterEngineBindings();
-    RegisterCoreBindings();
-    RegisterUtilBindings();
-    RegisterPlatformBindings();
-    RegisterAssetBindings();
-    RegisterUIBindings();
-    RegisterUILayoutBindings();
-    RegisterUpdateBindings();
-    RegisterGameplayBindings();
-    RegisterScriptBindings();
-    RegisterSDKBindings();
-    RegisterBallMachineBindings();
-    RegisterUIGraphicsBindings();
-    RegisterScrapeImageBindings();
-    RegisterAnimationBindings();
-    RegisterElasticListBindings();
+#define LUMEN_ADD_MODULE(ns, name) engine::AddModule(ns::name);
+    LUMEN_MODULES(LUMEN_ADD_MODULE)
+#undef LUMEN_ADD_MODULE
 }
 
 }  // namespace lumen

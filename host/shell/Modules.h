@@ -4,7 +4,7 @@
 
 namespace lumen {
 
-// Every module's component types, resource loaders and script bindings, in dependency order.
+// Every module's component types, resource loaders and script bindings, in floor order.
 void RegisterAllModules();
 
 }  // namespace lumen

@@ -44,9 +44,4 @@ void PreloadView::CommitData() {
     if (auto* s = mSilder.Get()) s->SetValue(data.progress);
 }
 
-void RegisterPreloadTypes() {
-    engine::TypeRegistry::Register<PreloadView>("PreloadView");
-    engine::TypeRegistry::Register<PreloadPreview>("PreloadPreview");
-}
-
 }  // namespace lumen

@@ -34,7 +34,4 @@ private:
     engine::Ref<engine::ui::Slider> mSilder;
 };
 
-// The player's registration of the shell's UI types: PreloadView and PreloadPreview.
-void RegisterPreloadTypes();
-
 }  // namespace lumen

@@ -1,11 +1,8 @@
 // Script bindings of the elastic list, under LM_Game.
 #include "engine/lua/Lua.h"
-#include "host/ui/ElasticListRegistration.h"
 #include "host/ui/LMElasticList.h"
 
 namespace lumen {
-
-namespace {
 
 void BindElasticList(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -36,9 +33,5 @@ void BindElasticList(engine::lua::LuaBinder& b) {
             return out;
         }).Doc("The entries in display order; a destroyed entry reads as nil.");
 }
-
-}  // namespace
-
-void RegisterElasticListBindings() { engine::lua::LuaBindings::Add("ElasticList", &BindElasticList); }
 
 }  // namespace lumen

@@ -1,11 +1,8 @@
 // Script bindings of the host's UI classes.
 #include "engine/lua/Lua.h"
 #include "host/ui/LayerManager.h"
-#include "host/ui/UIBindings.h"
 
 namespace lumen {
-
-namespace {
 
 void BindHostUI(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -27,9 +24,5 @@ void BindHostUI(engine::lua::LuaBinder& b) {
         .ReadOnly("UIEffect", &LayerManager::UIEffect)
         .Doc("The top layer \"UIEffect\", for effects drawn over everything.");
 }
-
-}  // namespace
-
-void RegisterUIBindings() { engine::lua::LuaBindings::Add("HostUI", &BindHostUI); }
 
 }  // namespace lumen

@@ -1,13 +1,10 @@
 // Script bindings of the custom UI graphics.
 #include "engine/lua/Lua.h"
-#include "engine/lua/LuaUITypes.h"
+#include "engine/ui/bind_ui_types.h"
 #include "host/ui/HyperlinkText.h"
-#include "host/ui/UIGraphicsBindings.h"
 #include "host/ui/UILineRenderer.h"
 
 namespace lumen {
-
-namespace {
 
 void BindUIGraphics(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -60,9 +57,5 @@ void BindUIGraphics(engine::lua::LuaBinder& b) {
         .ReadOnly("mainTexture", [](const L& l) { return const_cast<engine::Texture2D*>(l.mainTexture()); })
         .Doc("The texture drawn: Texture, or the white texture when there is none.");
 }
-
-}  // namespace
-
-void RegisterUIGraphicsBindings() { engine::lua::LuaBindings::Add("HostUIGraphics", &BindUIGraphics); }
 
 }  // namespace lumen

@@ -1,11 +1,10 @@
 // Script bindings of the virtualised lists and grids and of the scroll helpers.
 #include "engine/lua/Lua.h"
-#include "engine/lua/LuaUIValues.h"
+#include "engine/ui/bind_ui_values.h"
 #include "engine/ui/PointerEventData.h"
 #include "host/ui/ScrollRectAutoCenter.h"
 #include "host/ui/ScrollRectStageCreate.h"
 #include "host/ui/UILayout.h"
-#include "host/ui/UILayoutBindings.h"
 #include "host/ui/UILayoutHorizontal.h"
 #include "host/ui/UILayoutHorizontalTiled.h"
 #include "host/ui/UILayoutVertical.h"
@@ -14,8 +13,6 @@
 #include "host/ui/UIScrollbar.h"
 
 namespace lumen {
-
-namespace {
 
 void BindUILayouts(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -135,9 +132,5 @@ void BindUILayouts(engine::lua::LuaBinder& b) {
                   [](ScrollRectStageCreate& s, engine::ui::ScrollRect* r) { s.target = r; })
         .Doc("The scroll view whose content grows.");
 }
-
-}  // namespace
-
-void RegisterUILayoutBindings() { engine::lua::LuaBindings::Add("HostUILayouts", &BindUILayouts); }
 
 }  // namespace lumen

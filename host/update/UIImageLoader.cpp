@@ -78,6 +78,4 @@ void UIImageLoader::OnDestroy() {
     }
 }
 
-void RegisterImageLoaderTypes() { engine::TypeRegistry::Register<UIImageLoader>("UIImageLoader"); }
-
 }  // namespace lumen

@@ -47,7 +47,4 @@ private:
     std::optional<std::string> m_EventName;
 };
 
-// Registers UIImageLoader with the type registry (templates name it "UIImageLoader").
-void RegisterImageLoaderTypes();
-
 }  // namespace lumen

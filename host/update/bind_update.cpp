@@ -6,7 +6,6 @@
 #include "host/update/PatchAction.h"
 #include "host/update/ThreadManager.h"
 #include "host/update/UIImageLoader.h"
-#include "host/update/UpdateBindings.h"
 
 namespace engine::lua {
 
@@ -31,8 +30,6 @@ struct LuaStack<lumen::NotiData> : LuaCopyStack<lumen::NotiData> {};
 }  // namespace engine::lua
 
 namespace lumen {
-
-namespace {
 
 void BindUpdate(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -108,9 +105,5 @@ void BindUpdate(engine::lua::LuaBinder& b) {
         .Static("GetThreadManager", [] { return LuaHelper::Get<ThreadManager>("ThreadManager"); })
         .Doc("The worker-thread manager, or nil before it exists.");
 }
-
-}  // namespace
-
-void RegisterUpdateBindings() { engine::lua::LuaBindings::Add("GameManager", &BindUpdate); }
 
 }  // namespace lumen

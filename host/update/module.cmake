@@ -1,11 +1,11 @@
-lumen_module(lumen_host_update host/update
+lumen_module(lumen_host_update host/update FLOOR 4
   DEPS lumen_host_core lumen_host_util lumen_host_ui lumen_host_assets lumen_host_script lumen_engine_net lumen_engine_asset
-  BIND_DEPS lumen_engine_lua_bind lumen_host_core_bind)
+  BIND_DEPS lumen_engine_bindings lumen_host_core_bind)
 # The integration tests and the download benchmark talk to a real HTTP server inside the program;
 # the image loader's tests play a game the packer built.
 if(TARGET test_host_update)
   pkg_check_modules(LUMEN_UPDATE_TEST_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-  target_link_libraries(test_host_update PRIVATE PkgConfig::LUMEN_UPDATE_TEST_HTTPLIB lumen_host_assets_pack)
+  target_link_libraries(test_host_update PRIVATE PkgConfig::LUMEN_UPDATE_TEST_HTTPLIB lumen_host_assets_pack lumen_host_ui_bind lumen_host_assets_bind)
 endif()
 function(lumen_update_link_bench)
   if(TARGET lumen_bench_download)

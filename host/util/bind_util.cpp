@@ -18,7 +18,7 @@
 #include "host/util/UtilTween.h"
 #include "host/util/UtilUI.h"
 #include "host/util/UtilValue.h"
-#include "host/util/UtilBindings.h"
+#include "host/util/bind_util.h"
 
 namespace engine::lua {
 
@@ -74,6 +74,8 @@ int NewUtil(lua_State* L) {
     engine::lua::LuaObjects::PushPointer(L, &instance, typeid(UtilClass), &instance, typeid(UtilClass), nullptr);
     return 1;
 }
+
+}  // namespace
 
 void BindUtil(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -260,6 +262,8 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Doc("The parent transform of the component's object; nil at the top of the scene.");
 }
 
+namespace {
+
 // A scene-object pool as a script holds it. The manager owns its pools and frees one when a
 // second CreatePool takes its name, so the script keeps the manager and the name and finds the
 // pool again at each use; a pool that is no longer the one stored there is refused, never read.
@@ -286,6 +290,8 @@ private:
     std::string mName;
     SceneObjectPool* mPool;  // only read after Pool() found it still stored
 };
+
+}  // namespace
 
 void BindManagers(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
@@ -339,13 +345,6 @@ void BindManagers(engine::lua::LuaBinder& b) {
                 V{"go"}).Doc("Deactivates the object and stores it in the pool under the pool root.")
         .Meta("__eq", [](const ScriptScenePool& a, const ScriptScenePool& c) { return a.Same(c); })
         .Doc("True when both handles name the same pool of the same manager.");
-}
-
-}  // namespace
-
-void RegisterUtilBindings() {
-    engine::lua::LuaBindings::Add("Util", &BindUtil);
-    engine::lua::LuaBindings::Add("UtilManagers", &BindManagers);
 }
 
 }  // namespace lumen

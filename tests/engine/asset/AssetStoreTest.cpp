@@ -22,7 +22,6 @@ public:
 };
 
 TEST(AssetStoreTest, UnusedAssetsGoAtTheEndOfTheFrame) {
-    RegisterCoreTypes();
     TypeRegistry::Register<SpriteUser>("SpriteUser");
     testsupport::TempDir dir;
     BundleWriter w;

@@ -55,7 +55,6 @@ public:
 class BundleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterCoreTypes();
         RegisterAssetLoaders();
         TypeRegistry::Register<AssetHolder>("AssetHolder");
     }

@@ -56,7 +56,6 @@ using Events = std::vector<std::string>;
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::RegisterCoreTypes();
         std::filesystem::create_directories(AppDir());
         engine::Application::Configure(AppDir().string(), (AppDir() / "StreamingAssets").string(),
                                        PersistentDir().string(), "LumenTest");

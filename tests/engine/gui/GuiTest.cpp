@@ -6,6 +6,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameRenderer.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class GuiTest : public coretest::EngineTest {
 protected:
     void SetUp() override {
         coretest::EngineTest::SetUp();
-        render::RegisterRenderTypes();
+        lumen::test::AddModules({&engine::RENDER_MODULE});
         Screen::SetSize(320, 200);
         DebugLines::Clear();
     }

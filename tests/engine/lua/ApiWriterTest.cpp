@@ -12,6 +12,7 @@
 #include "LuaFixture.h"
 #include "engine/lua/LuaApiWriter.h"
 #include "engine/ui/UI.h"
+#include "support/Modules.h"
 
 namespace luatest {
 namespace {
@@ -63,7 +64,7 @@ std::string ClassBlock(const std::string& stubs, const std::string& cls) {
 class ApiWriterTest : public LuaTest {
 protected:
     void SetUp() override {
-        engine::ui::RegisterUITypes();
+        lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
         engine::TypeRegistry::Register<Gauge>("Gauge");
         engine::lua::LuaBindings::Add("ApiWriterTest", &BindApiClasses);
         LuaTest::SetUp();

@@ -14,9 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/lua/EngineBindings.h"
 #include "engine/lua/Lua.h"
 #include "support/TempDir.h"
+#include "support/Modules.h"
 
 namespace luatest {
 
@@ -28,11 +28,10 @@ class TaskOwner : public engine::Behaviour {};
 class LuaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::RegisterCoreTypes();
         std::filesystem::create_directories(mDir.path() / "app");
         engine::Application::Configure((mDir.path() / "app").string(), (mDir.path() / "app/StreamingAssets").string(),
                                        (mDir.path() / "data").string(), "LuaTest");
-        engine::lua::RegisterEngineBindings();
+        lumen::test::AddEngineModules();
         engine::lua::LuaFileLoader::ClearSearchPaths();
         mRuntime = std::make_unique<engine::Runtime>();
         MakeState();

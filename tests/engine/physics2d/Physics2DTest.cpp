@@ -19,6 +19,7 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/physics2d/TriggerHandler2D.h"
+#include "support/Modules.h"
 
 namespace coretest {
 namespace {
@@ -48,7 +49,7 @@ class Physics2DTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        RegisterPhysics2DTypes();
+        lumen::test::AddModules({&engine::PHYSICS2D_MODULE});
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) Tick(STEP);

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class FrameRendererTest : public coretest::EngineTest {
 protected:
     void SetUp() override {
         coretest::EngineTest::SetUp();
-        RegisterRenderTypes();
+        lumen::test::AddModules({&engine::RENDER_MODULE});
         Screen::SetSize(200, 100);
     }
     static int R(const Texture2D& f, int x, int y, int c = 0) { return f.pixels()[(static_cast<size_t>(y) * f.width() + x) * 4 + c]; }

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/UI.h"
+#include "support/Modules.h"
 
 namespace uitest {
 
@@ -22,7 +23,7 @@ class UITest : public coretest::EngineTest {
 protected:
     void SetUp() override {
         coretest::EngineTest::SetUp();
-        RegisterUITypes();
+        lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
         Input::Reset();
         Screen::SetSize(ScreenWidth(), ScreenHeight());
     }

@@ -13,14 +13,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UI.h"
-#include "host/animation/AnimationTypes.h"
+#include "support/Modules.h"
 
 class AnimationFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::RegisterCoreTypes();
-        engine::ui::RegisterUITypes();
-        lumen::RegisterAnimationTypes();
+        lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
+        lumen::test::AddModules({&lumen::ANIMATION_MODULE});
         engine::Debug::SetStdoutEnabled(false);
         runtime = std::make_unique<engine::Runtime>();
         root = engine::ui::CreateUIObject("UIRoot");

@@ -8,14 +8,11 @@
 
 #include "AnimationFixture.h"
 #include "engine/asset/AssetStore.h"
-#include "engine/lua/EngineBindings.h"
 #include "engine/lua/Lua.h"
-#include "host/animation/AnimationBindings.h"
 #include "host/animation/LMShowFlyingEccect001.h"
 #include "host/animation/LMSpriteAnimation.h"
 #include "host/animation/UIImageAnimation.h"
-#include "host/core/CoreBindings.h"
-#include "host/util/UtilBindings.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -31,10 +28,10 @@ class AnimationScriptTest : public AnimationFixture {
 protected:
     void SetUp() override {
         AnimationFixture::SetUp();
-        engine::lua::RegisterEngineBindings();
-        lumen::RegisterCoreBindings();
-        lumen::RegisterUtilBindings();
-        lumen::RegisterAnimationBindings();
+        lumen::test::AddEngineModules();
+        lumen::test::AddModules({&lumen::CORE_MODULE});
+        lumen::test::AddModules({&lumen::UTIL_MODULE});
+        lumen::test::AddModules({&lumen::ANIMATION_MODULE});
         state = std::make_unique<engine::lua::LuaState>();
         state->BindAll();
         state->Start();

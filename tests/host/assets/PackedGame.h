@@ -22,6 +22,7 @@
 #include "host/assets/pack/Packer.h"
 #include "host/core/AppConst.h"
 #include "support/TempDir.h"
+#include "support/Modules.h"
 
 namespace packedgame {
 
@@ -71,8 +72,7 @@ protected:
     void SetUp() override {
         engine::mvc::Facade::DestroyInstance();
         lumen::AppConst::ResetToInitialValues();
-        engine::RegisterCoreTypes();
-        lumen::RegisterAssetTypes();
+        lumen::test::AddModules({&engine::ASSET_MODULE, &lumen::ASSETS_MODULE});
         engine::TypeRegistry::Register<AssetHolder>("AssetHolder");
         engine::Application::Configure(Game().app(), Game().app() + "/StreamingAssets", dir.str() + "/data", "AssetsTest");
         lumen::AppConst::AppVersion = std::string("1.0.0");

@@ -20,7 +20,6 @@ protected:
         engine::mvc::Facade::DestroyInstance();
         lumen::AppConst::ResetToInitialValues();
         lumen::SDKConst::TD_GAME_KEY = lumen::SDKConst::DEFAULT_TD_GAME_KEY;
-        engine::RegisterCoreTypes();
         std::filesystem::create_directories(app() + "/StreamingAssets");
         engine::Application::Configure(app(), app() + "/StreamingAssets", data(), "ShellTest");
         engine::Application::ResetRunState();

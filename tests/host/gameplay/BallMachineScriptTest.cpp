@@ -3,17 +3,15 @@
 
 #include "engine/lua/LuaFixture.h"
 #include "engine/physics2d/Physics2D.h"
-#include "host/gameplay/BallMachineBindings.h"
-#include "host/gameplay/GameplayTypes.h"
+#include "support/Modules.h"
 
 namespace {
 
 class BallMachineScriptTest : public luatest::LuaTest {
 protected:
     void SetUp() override {
-        engine::RegisterPhysics2DTypes();
-        lumen::RegisterGameplayTypes();
-        lumen::RegisterBallMachineBindings();
+        lumen::test::AddModules({&engine::PHYSICS2D_MODULE});
+        lumen::test::AddModules({&lumen::GAMEPLAY_MODULE});
         LuaTest::SetUp();
     }
 };

@@ -14,8 +14,8 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
-#include "host/gameplay/GameplayTypes.h"
 #include "host/gameplay/RigidBodyBallRoot.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ class BallMachineTest : public coretest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        RegisterPhysics2DTypes();
-        lumen::RegisterGameplayTypes();
+        lumen::test::AddModules({&engine::PHYSICS2D_MODULE});
+        lumen::test::AddModules({&lumen::GAMEPLAY_MODULE});
         // Built asleep, like a template, so that the machine's creation sees its parts.
         root = GameObject::Create("machine");
         root->SetActive(false);

@@ -13,8 +13,8 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/ui/Canvas.h"
 #include "host/gameplay/Disk.h"
-#include "host/gameplay/GameplayTypes.h"
 #include "host/gameplay/RigidBodyBallRoot.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ class DiskTest : public coretest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        RegisterPhysics2DTypes();
-        lumen::RegisterGameplayTypes();
+        lumen::test::AddModules({&engine::PHYSICS2D_MODULE});
+        lumen::test::AddModules({&lumen::GAMEPLAY_MODULE});
         disk = GameObject::Create("disk")->AddComponent<Disk>();
         front = GameObject::Create("front");
         back = GameObject::Create("back");

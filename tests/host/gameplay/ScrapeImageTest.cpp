@@ -9,6 +9,7 @@
 #include "engine/lua/LuaState.h"
 #include "engine/ui/UIFixture.h"
 #include "host/gameplay/ScrapeImage.h"
+#include "support/Modules.h"
 
 namespace scrapetest {
 namespace {
@@ -22,7 +23,7 @@ class ScrapeImageTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        lumen::RegisterScrapeImageTypes();
+        lumen::test::AddModules({&lumen::GAMEPLAY_MODULE});
         lua.DoString("finished = 0 started = 0 function onfinish() finished = finished + 1 end "
                      "function onstart() started = started + 1 end");
         // A finish function that starts the next round at once.

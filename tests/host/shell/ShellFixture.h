@@ -3,12 +3,13 @@
 #include "host/core/CoreFixture.h"
 #include "host/platform/TDClient.h"
 #include "host/shell/Main.h"
+#include "support/Modules.h"
 
 class ShellFixture : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
         lumen::TDClient::ResetAccount();
-        lumen::RegisterShellTypes();
+        lumen::test::AddModules({&lumen::SHELL_MODULE});
     }
 };

@@ -35,7 +35,6 @@
 #include "host/ui/PreloadMediator.h"
 #include "host/ui/PreloadView.h"
 #include "host/update/UIImageLoader.h"
-#include "host/ui/UITypes.h"
 #include "host/update/GameManager.h"
 #include "support/TempDir.h"
 

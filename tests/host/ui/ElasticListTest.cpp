@@ -7,7 +7,6 @@
 #include "UIFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
-#include "host/ui/ElasticListRegistration.h"
 #include "host/ui/LMElasticList.h"
 
 using LM_Game::LMElasticList;

@@ -8,7 +8,7 @@
 #include "engine/lua/LuaState.h"
 #include "engine/ui/DefaultTextures.h"
 #include "engine/ui/UIFixture.h"
-#include "host/ui/UIGraphicsTypes.h"
+#include "support/Modules.h"
 
 namespace graphicstest {
 
@@ -20,7 +20,7 @@ protected:
         // Made once for the process; made here, before the fixture counts live objects.
         engine::ui::WhiteTexture();
         UITest::SetUp();
-        lumen::RegisterUIGraphicsTypes();
+        lumen::test::AddModules({&lumen::UI_MODULE});
         lua.DoString("calls = {} function record(...) calls[#calls + 1] = table.concat({...}, '|') end");
     }
     void TearDown() override {

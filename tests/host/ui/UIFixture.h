@@ -18,17 +18,15 @@
 #include "engine/mvc/Facade.h"
 #include "engine/ui/UI.h"
 #include "host/ui/PreloadView.h"
-#include "host/ui/UITypes.h"
 #include "support/TempDir.h"
+#include "support/Modules.h"
 
 class UIFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::mvc::Facade::DestroyInstance();
-        engine::RegisterCoreTypes();
-        engine::ui::RegisterUITypes();
-        lumen::RegisterHostUITypes();
-        lumen::RegisterPreloadTypes();
+        lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
+        lumen::test::AddModules({&lumen::UI_MODULE});
         engine::Resources::UnloadAll();
         engine::Application::Configure(SampleApp(), SampleApp() + "/StreamingAssets", dir.str() + "/data", "UITest");
         engine::Application::ResetRunState();

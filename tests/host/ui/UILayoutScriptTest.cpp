@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "LayoutFixture.h"
-#include "engine/lua/EngineBindings.h"
 #include "engine/lua/Lua.h"
-#include "host/ui/UILayoutBindings.h"
 #include "host/ui/UILayoutVertical.h"
 #include "host/ui/UIScrollPage.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -25,8 +24,8 @@ class UILayoutScriptTest : public LayoutFixture {
 protected:
     void SetUp() override {
         LayoutFixture::SetUp();
-        engine::lua::RegisterEngineBindings();
-        lumen::RegisterUILayoutBindings();
+        lumen::test::AddEngineModules();
+        lumen::test::AddModules({&lumen::CORE_MODULE, &lumen::UTIL_MODULE, &lumen::UI_MODULE});
         engine::Template* item = itemTemplate.get();
         engine::lua::LuaBindings::Add("UILayoutScriptTestHooks", [item](engine::lua::LuaBinder& b) {
             b.Class<Hooks>("Test").Static("Item", [item] { return item; });

@@ -8,6 +8,7 @@
 #include "host/core/AppFacade.h"
 #include "host/update/UIImageLoader.h"
 #include "host/update/GameManager.h"
+#include "support/Modules.h"
 
 using namespace packedgame;
 
@@ -22,8 +23,8 @@ class UIImageLoaderTest : public PackedGameFixture {
 protected:
     void SetUp() override {
         PackedGameFixture::SetUp();
-        engine::ui::RegisterUITypes();
-        lumen::RegisterImageLoaderTypes();
+        lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
+        lumen::test::AddModules({&lumen::UPDATE_MODULE});
         // The managers sit on an inactive main object, so the pipeline's own start (which would
         // fetch the server configuration) does not run; the patch listener table is made by
         // CheckPatch as the scripts would.

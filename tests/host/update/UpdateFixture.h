@@ -28,9 +28,9 @@
 #include "host/core/GameConfig.h"
 #include "host/core/NotiConst.h"
 #include "host/core/PreloadViewData.h"
-#include "host/ui/UITypes.h"
 #include "host/update/UpdateSupport.h"
 #include "support/TempDir.h"
+#include "support/Modules.h"
 
 namespace updatetest {
 
@@ -67,9 +67,8 @@ class UpdateFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProcessState();
-        engine::RegisterCoreTypes();
-        engine::ui::RegisterUITypes();
-        lumen::RegisterHostUITypes();
+        lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
+        lumen::test::AddModules({&lumen::UI_MODULE});
         fs::create_directories(StreamingAssets());
         engine::Application::Configure(SampleApp(), StreamingAssets(), Data(), "UpdateTest");
         engine::Application::ResetRunState();

@@ -18,17 +18,15 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/lua/EngineBindings.h"
 #include "engine/lua/Lua.h"
 #include "engine/mvc/Facade.h"
 #include "host/script/LuaHelper.h"
 #include "host/core/AppFacade.h"
-#include "host/core/CoreBindings.h"
 #include "host/util/PoolManager.h"
 #include "host/util/SoundManager.h"
-#include "host/util/UtilBindings.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
+#include "support/Modules.h"
 
 namespace {
 
@@ -62,8 +60,7 @@ protected:
     void SetUp() override {
         engine::mvc::Facade::DestroyInstance();
         engine::AudioBackend::Initialize(true);
-        engine::RegisterCoreTypes();
-        engine::RegisterAudioTypes();
+        lumen::test::AddModules({&engine::AUDIO_MODULE});
         Write("Resources/Sound/bgm_main.wav", testsupport::WavBytes(1.0f));
         Write("Resources/Sound/bgm_battle.wav", testsupport::WavBytes(1.0f));
         Write("Resources/Sound/click.wav", testsupport::WavBytes(0.05f));
@@ -74,9 +71,9 @@ protected:
         engine::PlayerPrefs::Reload();
         engine::PlayerPrefs::DeleteAll();
 
-        engine::lua::RegisterEngineBindings();
-        lumen::RegisterCoreBindings();
-        lumen::RegisterUtilBindings();
+        lumen::test::AddEngineModules();
+        lumen::test::AddModules({&lumen::CORE_MODULE});
+        lumen::test::AddModules({&lumen::UTIL_MODULE});
         engine::lua::LuaBindings::Add("ManagerScriptTestHooks", [](engine::lua::LuaBinder& b) {
             b.Class<Hooks>("Test").Static("GetManager", [](const std::string& name) { return lumen::LuaHelper::GetManager(name); });
         });

@@ -32,7 +32,6 @@ class PoolManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::mvc::Facade::DestroyInstance();
-        engine::RegisterCoreTypes();
         engine::Application::Configure(dir.str(), dir.str() + "/StreamingAssets", dir.str() + "/data", "PoolTest");
         runtime = std::make_unique<engine::Runtime>();
         main = engine::GameObject::Create("Main");

@@ -17,6 +17,7 @@
 #include "host/util/SoundManager.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
+#include "support/Modules.h"
 
 using lumen::SoundManager;
 
@@ -27,8 +28,7 @@ protected:
     void SetUp() override {
         engine::mvc::Facade::DestroyInstance();
         engine::AudioBackend::Initialize(true);
-        engine::RegisterCoreTypes();
-        engine::RegisterAudioTypes();
+        lumen::test::AddModules({&engine::AUDIO_MODULE});
         std::filesystem::create_directories(dir.path() / "Resources" / "Sound");
         std::ofstream(dir.path() / "Resources" / "Sound" / "bgm_main.wav", std::ios::binary) << WavBytes(1.0f);
         std::ofstream(dir.path() / "Resources" / "Sound" / "click.wav", std::ios::binary) << WavBytes(0.05f);

@@ -1,0 +1,114 @@
+// Script bindings of the UI toolkit under Engine.UI: here the rectangles, canvases and layout;
+// graphics and text, controls, scroll views and the event system have files of their own
+// (bind_ui_*.cpp), so that each compiles on its own.
+#include <tuple>
+
+#include "engine/lua/LuaBinder.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine::lua {
+
+namespace {
+
+// RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, screenPoint [, camera]):
+// answers whether the ray met the plane, and the local point.
+std::tuple<bool, Vector2> ScreenToLocal(ui::RectTransform* rect, Vector2 p, render::Camera* cam) {
+    Vector2 local;
+    bool ok = ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, p, cam, local);
+    return {ok, local};
+}
+
+}  // namespace
+
+void BindUIRects(LuaBinder& b) {
+    using V = LuaParamNames;
+    using namespace ui;
+
+    b.Class<render::Camera>("Engine.Camera")
+        .Doc("A camera that draws the world; canvases in camera or world space name one.")
+        .Base<Behaviour>();
+
+    b.Class<RectTransform>("Engine.UI.RectTransform")
+        .Doc("The transform of a UI object: a rectangle placed in its parent's rectangle.")
+        .Base<Transform>()
+        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+        .Doc("The lower-left anchor as a fraction of the parent's rectangle, 0 to 1.")
+        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+        .Doc("The upper-right anchor as a fraction of the parent's rectangle, 0 to 1.")
+        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
+        .Doc("The point the rectangle is placed, turned and scaled by, as a fraction of its size.")
+        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
+        .Doc("The pivot's position relative to the anchors, in canvas units.")
+        .Property("anchoredPosition3D", &RectTransform::anchoredPosition3D, &RectTransform::SetAnchoredPosition3D)
+        .Doc("The anchored position with the local z, as a Vector3.")
+        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
+        .Doc("The size beyond the distance between the anchors; the size itself when they meet.")
+        .Property("offsetMin", &RectTransform::offsetMin, &RectTransform::SetOffsetMin)
+        .Doc("The lower-left corner's distance from the lower-left anchor.")
+        .Property("offsetMax", &RectTransform::offsetMax, &RectTransform::SetOffsetMax)
+        .Doc("The upper-right corner's distance from the upper-right anchor.")
+        .ReadOnly("rect", &RectTransform::rect).Doc("The rectangle in local coordinates, with the pivot at 0, 0.")
+        .Method("SetSizeWithCurrentAnchors", [](RectTransform& r, int axis, float size) {
+            r.SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
+        }, V{"axis", "size"})
+        .Doc("Sets the width (axis 0) or the height (axis 1), keeping the anchors.");
+
+    b.Class<RectTransformUtility>("Engine.UI.RectTransformUtility")
+        .Doc("Conversions between screen points and UI rectangles.")
+        .Static("ScreenPointToLocalPointInRectangle",
+                [](RectTransform* r, Vector2 p) { return ScreenToLocal(r, p, nullptr); }, V{"rect", "screenPoint"})
+        .Doc("Answers hit and the screen point in rect's local space; camera is nil for overlay canvases.")
+        .Static("ScreenPointToLocalPointInRectangle", &ScreenToLocal, V{"rect", "screenPoint", "camera"})
+        .Static("RectangleContainsScreenPoint",
+                [](RectTransform* r, Vector2 p) { return RectTransformUtility::RectangleContainsScreenPoint(r, p); },
+                V{"rect", "screenPoint"})
+        .Doc("True when the screen point in pixels falls inside the rectangle of an overlay canvas.");
+
+    b.Enum<RenderMode>("Engine.UI.RenderMode", {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                                                 {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                                                 {"WorldSpace", RenderMode::WorldSpace}});
+    b.Class<Canvas>("Engine.UI.Canvas").Doc("The root of a tree of UI objects that is drawn together.")
+        .Base<Behaviour>()
+        .Property("renderMode", &Canvas::renderMode, &Canvas::SetRenderMode)
+        .Doc("How the canvas is placed: over the screen, before a camera or in the world.")
+        .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder)
+        .Doc("Drawing order among canvases, higher in front; nested ones without override use the root.")
+        .Property("overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting)
+        .Doc("True lets a nested canvas draw in its own sortingOrder, not with its parent.")
+        .Property("scaleFactor", &Canvas::scaleFactor, &Canvas::SetScaleFactor)
+        .Doc("Pixels per canvas unit, usually set by a CanvasScaler; 0 or less is ignored.")
+        .Property("worldCamera", &Canvas::worldCamera, &Canvas::SetWorldCamera)
+        .Doc("The camera of a camera-space or world-space canvas; nil for an overlay.")
+        .ReadOnly("isRootCanvas", &Canvas::isRootCanvas).Doc("True when no canvas is above this one.")
+        .ReadOnly("rootCanvas", &Canvas::rootCanvas).Doc("The topmost canvas above this one; itself when it is a root.")
+        .Static("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases)
+        .Doc("Places every root canvas over the screen now, to read sizes within the frame.");
+
+    b.Class<CanvasScaler>("Engine.UI.CanvasScaler").Doc("Fits a root canvas to the screen.")
+        .Base<Behaviour>()
+        .Property("uiScaleMode", [](const CanvasScaler& s) { return static_cast<int>(s.uiScaleMode()); },
+                  [](CanvasScaler& s, int m) { s.SetUIScaleMode(static_cast<CanvasScaler::ScaleMode>(m)); })
+        .Doc("Scale mode: 0 constant pixel size, 1 scale with screen size, 2 constant physical size.")
+        .Property("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight)
+        .Doc("Blends matching the reference width (0) to its height (1); clamped to 0..1.")
+        .Property("scaleFactor", &CanvasScaler::scaleFactor, &CanvasScaler::SetScaleFactor)
+        .Doc("The scale of the constant pixel size mode; 0 or less is ignored.");
+
+    b.Class<CanvasGroup>("Engine.UI.CanvasGroup").Doc("Fades and locks a whole UI subtree.")
+        .Base<Behaviour>()
+        .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
+        .Doc("Opacity multiplied into every graphic below, 0 to 1 (clamped).")
+        .Property("interactable", &CanvasGroup::interactable, &CanvasGroup::SetInteractable)
+        .Doc("False makes the controls below non-interactable.")
+        .Property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::SetBlocksRaycasts)
+        .Doc("False lets pointer events pass through the graphics below.")
+        .Property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, &CanvasGroup::SetIgnoreParentGroups)
+        .Doc("True stops the groups above from affecting this subtree.");
+}
+
+}  // namespace engine::lua

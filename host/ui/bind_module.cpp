@@ -1,0 +1,54 @@
+// ui: the module's descriptor: the views, layouts, layers, scroll helpers and effects for
+// templates and scripts.
+#include "engine/core/Module.h"
+#include "engine/lua/LuaModule.h"
+#include "host/ui/HyperlinkText.h"
+#include "host/ui/LMElasticList.h"
+#include "host/ui/MessageBox.h"
+#include "host/ui/PreloadPreview.h"
+#include "host/ui/PreloadView.h"
+#include "host/ui/ScreenAdjustor.h"
+#include "host/ui/ScrollRectAutoCenter.h"
+#include "host/ui/ScrollRectStageCreate.h"
+#include "host/ui/UIDepth.h"
+#include "host/ui/UIGradient.h"
+#include "host/ui/UILayoutHorizontal.h"
+#include "host/ui/UILayoutHorizontalTiled.h"
+#include "host/ui/UILayoutVertical.h"
+#include "host/ui/UILayoutVerticalTiled.h"
+#include "host/ui/UILineRenderer.h"
+#include "host/ui/UIScrollPage.h"
+#include "host/ui/UIScrollbar.h"
+
+namespace lumen {
+
+void BindHostUI(engine::lua::LuaBinder& b);       // bind_ui.cpp
+void BindUILayouts(engine::lua::LuaBinder& b);    // bind_ui_layouts.cpp
+void BindUIGraphics(engine::lua::LuaBinder& b);   // bind_ui_graphics.cpp
+void BindElasticList(engine::lua::LuaBinder& b);  // bind_elastic_list.cpp
+
+extern const engine::Module UI_MODULE{"host/ui", [](engine::lua::LuaModule& m) {
+    m.Type<UIDepth>("UIDepth")
+        .Type<ScreenAdjustor>("ScreenAdjustor")
+        .Type<MessageBox>("MessageBox")
+        .Type<UILayoutVertical>("UILayoutVertical")
+        .Type<UILayoutHorizontal>("UILayoutHorizontal")
+        .Type<UILayoutVerticalTiled>("UILayoutVerticalTiled")
+        .Type<UILayoutHorizontalTiled>("UILayoutHorizontalTiled")
+        .Type<UIScrollPage>("UIScrollPage")
+        .Type<UIScrollbar>("UIScrollbar")
+        .Type<ScrollRectAutoCenter>("ScrollRectAutoCenter")
+        .Type<ScrollRectStageCreate>("ScrollRectStageCreate")
+        .Type<PreloadView>("PreloadView")
+        .Type<PreloadPreview>("PreloadPreview")
+        .Type<HyperlinkText>("HyperlinkText")
+        .Type<UILineRenderer>("UILineRenderer")
+        .Type<UIGradient>("UIGradient")
+        .Type<LM_Game::LMElasticList>("LMElasticList")
+        .Bind(&BindHostUI)
+        .Bind(&BindUILayouts)
+        .Bind(&BindUIGraphics)
+        .Bind(&BindElasticList);
+}};
+
+}  // namespace lumen
