@@ -8,6 +8,11 @@
 //  - nginx behind a proxy on 127.0.0.1 that adds 50 ms of round-trip delay (bench/DelayProxy.h);
 // and, as the anchor, one curl program fetching the same 400 URLs over one kept-alive connection
 // into files, from nginx and through the proxy. The last lines give the ratios.
+// BM_UpdateLongestFrame plays the same update from nginx with the host's pipeline in this process,
+// at 60 frames a second, and reports the longest main-thread frame (Runtime::Tick: the pipeline's
+// steps, the transfers' ends, the stores, the progress reports), the 99th percentile, and the
+// longest frame's processor time of the main thread (the wall time holds the waits for a core on
+// a loaded machine), in ms; a headless player draws nothing more during an update.
 // The programs are found beside this one in the build tree (LUMEN_BIN, LUMEN_PACK_BIN,
 // LUMEN_SERVE_BIN, LUMEN_SOURCE_DIR override); nginx on PATH or in /usr/sbin (NGINX_BIN).
 #include <benchmark/benchmark.h>
@@ -18,10 +23,12 @@
 #include "DelayProxy.h"
 #include "RatioReporter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +39,22 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/mvc/Facade.h"
+#include "engine/mvc/Mediator.h"
+#include "engine/net/WebRequestDriver.h"
+#include "host/core/AppConst.h"
+#include "host/core/AppFacade.h"
+#include "host/core/GameConfig.h"
+#include "host/core/NotiConst.h"
+#include "host/update/GameManager.h"
+#include "host/update/ThreadManager.h"
 #include "host/util/UtilFile.h"
 
 namespace {
@@ -192,7 +215,7 @@ private:
 // them. Reset() takes the 400 files out of the cache again and puts back the list without them.
 class UpdateGame {
 public:
-    UpdateGame(const fs::path& root, const std::string& baseUrl) : mRoot(root) {
+    UpdateGame(const fs::path& root, const std::string& baseUrl) : mRoot(root), mBaseUrl(baseUrl) {
         const Programs& p = Programs::Get();
         fs::create_directories(root);
         fs::copy(fs::path(p.source) / "tests/data/e2egame", root / "src", fs::copy_options::recursive);
@@ -234,9 +257,11 @@ public:
         WriteFile(cache() / "version.txt", mBaseList);
     }
     std::vector<std::string> urls;
+    std::string baseUrl() const { return mBaseUrl; }
 
 private:
     fs::path mRoot;
+    std::string mBaseUrl;
     std::string mBaseList;
     bool mWarm = false;
 };
@@ -349,12 +374,113 @@ void BM_CurlDelayed50ms(benchmark::State& state) {
     Timed(state, [] { return CurlAll(Setup::Get().ProxyGame().urls, "proxy"); });
 }
 
+// Notes "Startup".
+class StartupWatch : public engine::mvc::Mediator {
+public:
+    StartupWatch() : Mediator("StartupWatch") {}
+    std::vector<std::string> ListNotificationInterests() override { return {lumen::NotiConst::STARTUP}; }
+    void HandleNotification(const engine::mvc::INotification&) override { started = true; }
+    bool started = false;
+};
+
+struct FrameTimes {
+    double seconds = 0;           // from the first frame to "Startup"
+    std::vector<double> frames;   // each frame's Tick, in seconds
+    std::vector<double> cpu;      // the main thread's processor time in each, in seconds
+};
+
+// The processor time of the calling thread: on a loaded machine a frame's wall time holds the
+// waits for a core as well.
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One update of `game` by the pipeline in this process, paced at 60 frames a second: the
+// configuration, the version check and the 400 files, until "Startup".
+FrameTimes UpdateInProcess(UpdateGame& game) {
+    game.Reset();
+    lumen::AppConst::ResetToInitialValues();
+    lumen::GameConfig::Clear();
+    engine::Application::Configure(game.app().string(), (game.app() / "StreamingAssets").string(), game.data().string(),
+                                   "UpdateBench");
+    engine::Application::ResetRunState();
+    engine::PlayerPrefs::Reload();
+    FrameTimes out;
+    {
+        auto runtime = std::make_unique<engine::Runtime>();
+        lumen::AppConst::AppVersion = std::string("1.0.0");
+        lumen::AppConst::ConfigURI = game.baseUrl();
+        auto watch = std::make_shared<StartupWatch>();
+        auto* facade = lumen::AppFacade::Instance();
+        facade->RegisterMediator(watch);
+        facade->Startup(engine::GameObject::Create("Main"));
+        facade->AddManager<lumen::ThreadManager>();
+        const auto start = Clock::now();
+        const auto frame = std::chrono::microseconds(16'667);
+        auto next = start;
+        facade->AddManager<lumen::GameManager>();
+        while (!watch->started) {
+            if (Clock::now() - start > PLAYER_TIMEOUT) throw std::runtime_error("the update did not end");
+            next += frame;
+            auto t0 = Clock::now();
+            double c0 = ThreadSeconds();
+            runtime->Tick(1.0f / 60);
+            out.frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+            out.cpu.push_back(ThreadSeconds() - c0);
+            std::this_thread::sleep_until(next);
+        }
+        out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        runtime.reset();
+    }
+    engine::mvc::Facade::DestroyInstance();
+    engine::Resources::UnloadAll();
+    engine::net::WebRequestDriver::Instance().CloseIdleConnections();
+    size_t stored = 0;
+    for (int i = 0; i < FILES; ++i) stored += fs::exists(game.cache() / PayloadName(i)) ? 1 : 0;
+    if (stored != FILES) throw std::runtime_error("the in-process update stored " + std::to_string(stored) + " files");
+    return out;
+}
+
+void BM_UpdateLongestFrame(benchmark::State& state) {
+    try {
+        engine::RegisterCoreTypes();
+        // The log lines of 400 files are not the benchmark's output.
+        engine::Debug::SetStdoutEnabled(false);
+        double longest = 0, p99 = 0, longestCpu = 0;
+        size_t frames = 0;
+        for (auto _ : state) {
+            FrameTimes times = UpdateInProcess(Setup::Get().NginxGame());
+            state.SetIterationTime(times.seconds);
+            if (std::getenv("LUMEN_BENCH_FRAMES"))
+                for (double f : times.frames) std::fprintf(stderr, "%.2f ", f * 1e3);
+            std::vector<double> sorted = times.frames;
+            std::sort(sorted.begin(), sorted.end());
+            longest = std::max(longest, sorted.back());
+            p99 = std::max(p99, sorted[sorted.size() * 99 / 100]);
+            frames += sorted.size();
+            longestCpu = std::max(longestCpu, *std::max_element(times.cpu.begin(), times.cpu.end()));
+        }
+        engine::Debug::SetStdoutEnabled(true);
+        state.counters["longest_frame_ms"] = longest * 1e3;
+        state.counters["p99_frame_ms"] = p99 * 1e3;
+        state.counters["longest_frame_cpu_ms"] = longestCpu * 1e3;
+        state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+        state.SetBytesProcessed(state.iterations() * int64_t(FILES * FILE_BYTES));
+    } catch (const std::exception& e) {
+        engine::Debug::SetStdoutEnabled(true);
+        state.SkipWithError(e.what());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_CurlLumenServe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlayerUpdateLumenServe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurlNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlayerUpdateNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpdateLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurlDelayed50ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PlayerUpdateDelayed50ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -71,6 +72,10 @@ std::string FloatText(float value) {
     }
     return text;
 }
+
+// A frame stores at least this many ended files, and more while it has spent less than the budget.
+constexpr size_t TAKEN_PER_FRAME = 16;
+constexpr std::chrono::microseconds STORE_BUDGET{1500};
 
 bool Failed(const engine::net::WebRequest& request) { return request.isNetworkError() || request.isHttpError(); }
 
@@ -323,9 +328,14 @@ engine::Co GameManager::FetchFiles(UpdateSession& session, bool& stopped) {
     uint64_t finished = 0;
     bool announced = false;
     for (;;) {
+        const auto frameStart = std::chrono::steady_clock::now();
         queue.Poll();
-        const auto waitUntil = std::chrono::steady_clock::now() + DownloadQueue::DIGEST_WAIT;
+        const auto waitUntil = frameStart + DownloadQueue::DIGEST_WAIT;
+        size_t taken = 0;
         while (!queue.Finished()) {
+            // A frame that found many files ended takes what its share of the frame allows and
+            // leaves the rest to the next: the frame stays short whatever arrived at once.
+            if (taken >= TAKEN_PER_FRAME && std::chrono::steady_clock::now() - frameStart > STORE_BUDGET) break;
             const std::string name = files[queue.head()];
             engine::net::WebRequest* request = queue.Head();
             if (!request) {
@@ -366,6 +376,7 @@ engine::Co GameManager::FetchFiles(UpdateSession& session, bool& stopped) {
             session.Stored(target);
             finished += request->downloadedBytes();
             queue.Next();
+            ++taken;
             if (patch) {
                 InvokePatchEvent(name);
                 // A listener may have restarted the game: nothing more is stored.

@@ -1,5 +1,6 @@
 #include "host/update/detail/DigestWorker.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -9,6 +10,11 @@
 
 namespace lumen {
 
+size_t DigestWorker::ThreadLimit() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, MAX_THREADS);
+}
+
 DigestWorker::~DigestWorker() {
     {
         std::lock_guard lock(mLock);
@@ -17,7 +23,7 @@ DigestWorker::~DigestWorker() {
         mJobs.clear();
     }
     mWake.notify_all();
-    if (mThread.joinable()) mThread.join();
+    for (auto& thread : mThreads) thread.join();
 }
 
 std::shared_ptr<const DigestWorker::Job> DigestWorker::Submit(std::string path, bool withSha256) {
@@ -26,8 +32,10 @@ std::shared_ptr<const DigestWorker::Job> DigestWorker::Submit(std::string path, 
     job->withSha256 = withSha256;
     {
         std::lock_guard lock(mLock);
-        if (!mThread.joinable()) mThread = std::thread([this] { Run(); });
         mJobs.push_back(job);
+        // Another thread while files wait and the pool is not full: one core hashes about as
+        // fast as a fast link delivers, and a frame must not wait for the digests.
+        if (mThreads.size() < ThreadLimit() && mJobs.size() > mIdle) mThreads.emplace_back([this] { Run(); });
         // A headless run on the manual clock waits for the digest instead of racing frames past it.
         engine::BackgroundWork::Begin();
     }
@@ -45,7 +53,9 @@ void DigestWorker::Run() {
         std::shared_ptr<Job> job;
         {
             std::unique_lock lock(mLock);
+            ++mIdle;
             mWake.wait(lock, [&] { return mStop || !mJobs.empty(); });
+            --mIdle;
             if (mStop) return;
             job = std::move(mJobs.front());
             mJobs.pop_front();

@@ -1,6 +1,7 @@
-// update (inside): a thread that takes the MD5 digests of downloaded files as their transfers
-// end, so that the frame storing a file does not read it again itself (a frame that found 64
-// files ended read them all: 15 ms). Made with the first file and ended with its owner.
+// update (inside): threads that take the MD5 digests of downloaded files as their transfers end,
+// so that the frame storing a file does not read it again itself (a frame that found 64 files
+// ended read them all: 15 ms). One is made with the first file, more while files wait for one
+// (up to a few), and all end with their owner.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace lumen {
 
@@ -34,6 +36,10 @@ public:
     // Whether `job` is done, waiting until `until` at most.
     bool Wait(const Job& job, std::chrono::steady_clock::time_point until);
 
+    // Threads that hash at once, at most.
+    static constexpr size_t MAX_THREADS = 4;
+    static size_t ThreadLimit();
+
 private:
     void Run();
 
@@ -42,7 +48,8 @@ private:
     std::condition_variable mDone;  // a job is done
     std::deque<std::shared_ptr<Job>> mJobs;
     bool mStop = false;
-    std::thread mThread;
+    std::vector<std::thread> mThreads;
+    size_t mIdle = 0;  // threads waiting for a job
 };
 
 }  // namespace lumen

@@ -15,6 +15,7 @@ DownloadQueue::DownloadQueue(size_t count, size_t concurrency, Starter start)
     : mCount(count),
       mTransfers(std::make_shared<engine::net::TransferQueue>(static_cast<int>(std::max<size_t>(1, concurrency)))),
       mStart(std::move(start)) {
+    mSendUntil = std::chrono::steady_clock::now() + SEND_BUDGET;
     Fill();
 }
 
@@ -25,7 +26,13 @@ DownloadQueue::~DownloadQueue() {
 }
 
 void DownloadQueue::Fill() {
-    while (mNextToSend < mCount && mWindow.size() < FILES_AHEAD) mWindow.push_back({mStart(mNextToSend++, mTransfers), nullptr});
+    // Enough to keep every place busy is sent at once; the rest of the window within a share of
+    // each frame, since each send opens its download file on the main thread.
+    const size_t busy = static_cast<size_t>(mTransfers->limit()) * 2;
+    while (mNextToSend < mCount && mWindow.size() < FILES_AHEAD) {
+        if (mWindow.size() >= busy && std::chrono::steady_clock::now() > mSendUntil) break;
+        mWindow.push_back({mStart(mNextToSend++, mTransfers), nullptr});
+    }
     // The window holds the files from the head up to the next to send, and no more.
     LUMEN_ASSERT(mHead <= mNextToSend && mNextToSend <= mCount && mWindow.size() == mNextToSend - mHead);
 }
@@ -42,6 +49,8 @@ void DownloadQueue::Poll(Entry& entry) {
 }
 
 void DownloadQueue::Poll() {
+    mSendUntil = std::chrono::steady_clock::now() + SEND_BUDGET;
+    Fill();
     for (auto& entry : mWindow) Poll(entry);
 }
 

@@ -30,9 +30,11 @@ public:
     using Starter = std::function<std::shared_ptr<engine::net::WebRequest>(
         size_t index, const std::shared_ptr<engine::net::TransferQueue>& transfers)>;
     static constexpr size_t FILES_AHEAD = 128;
+    // How long one frame spends sending files beyond those that keep every transfer place busy.
+    static constexpr std::chrono::microseconds SEND_BUDGET{1000};
     // How long a frame waits, in all, for digests under way before it leaves the rest to the
     // next frame: a digest is usually done a moment after its transfer.
-    static constexpr std::chrono::milliseconds DIGEST_WAIT{2};
+    static constexpr std::chrono::milliseconds DIGEST_WAIT{1};
 
     DownloadQueue(size_t count, size_t concurrency, Starter start);
     ~DownloadQueue();
@@ -45,8 +47,8 @@ public:
     // The request of the file whose turn it is (sent by now); null for a file the starter
     // did not fetch.
     engine::net::WebRequest* Head() const;
-    // Hands the download file of every request whose transfer has ended well to the digest
-    // worker (once each).
+    // Once per frame: sends more files into the window, and hands the download file of every
+    // request whose transfer has ended well to the digest worker (once each).
     void Poll();
     // Whether the head can be taken: its transfer has ended, and its file's digest is done (or
     // there is none to take: a failed transfer, no download file). Waits until `until` at most
@@ -81,6 +83,7 @@ private:
     std::shared_ptr<engine::net::TransferQueue> mTransfers;
     size_t mHead = 0;
     size_t mNextToSend = 0;
+    std::chrono::steady_clock::time_point mSendUntil;
     bool mSha256 = false;
     Starter mStart;
     std::unique_ptr<DigestWorker> mDigests;  // made with the first digest

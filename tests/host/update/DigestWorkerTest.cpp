@@ -14,10 +14,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Digests arrive in the order asked for, each from the file as it is (references from Python's
+// Digests, taken by a few threads, each from the file as it is (references from Python's
 // hashlib); a file that cannot be read gives the reason reading it here would have given; jobs
 // count as background work until done, and a worker that goes away with jobs left leaves none.
-TEST(DigestWorkerTest, DigestsFilesInOrderAndCountsThemAsBackgroundWork) {
+TEST(DigestWorkerTest, DigestsFilesAndCountsThemAsBackgroundWork) {
     testsupport::TempDir dir;
     std::ofstream(dir.path() / "a.bin", std::ios::binary) << std::string(300'000, 'a');
     std::ofstream(dir.path() / "empty.bin", std::ios::binary).flush();
@@ -27,8 +27,8 @@ TEST(DigestWorkerTest, DigestsFilesInOrderAndCountsThemAsBackgroundWork) {
         auto a = worker.Submit(dir.str() + "/a.bin");
         auto empty = worker.Submit(dir.str() + "/empty.bin");
         auto missing = worker.Submit(dir.str() + "/missing.bin");
-        ASSERT_TRUE(worker.Wait(*missing, Clock::now() + std::chrono::seconds(10)));
-        ASSERT_TRUE(worker.Wait(*a, Clock::now()) && worker.Wait(*empty, Clock::now())) << "done in the order asked";
+        for (const auto* job : {missing.get(), a.get(), empty.get()})
+            ASSERT_TRUE(worker.Wait(*job, Clock::now() + std::chrono::seconds(10))) << job->path;
         EXPECT_EQ(a->md5, "92712d77c46f3ee77d7ac6caba4fe2ba");
         EXPECT_EQ(empty->md5, "d41d8cd98f00b204e9800998ecf8427e");
         EXPECT_TRUE(missing->md5.empty());
