@@ -852,11 +852,14 @@ TEST_F(PipelineAheadTest, AFailedFileStopsTheUpdateThereAndCancelsTheTransfersBe
 TEST_F(PipelineAheadTest, AStoppedCheckCancelsWhatRunsAndWaitsAndLeavesNoTemporaryFile) {
     // b holds its turn with nothing sent, q0 and q1 with part of their bodies: three of the four
     // places; d and the rest take turns in the fourth and wait, ended, for their turns.
+    // q7, the last, holds the fourth place once the others went through it, so that place is
+    // surely busy when the stop comes however fast the rest arrived.
     server->SetFault("/android/b.ab", TestHttpServer::Fault::Stall, 0);
-    for (const char* name : {"/android/q0.ab", "/android/q1.ab"}) server->SetFault(name, TestHttpServer::Fault::Stall, 1000);
+    for (const char* name : {"/android/q0.ab", "/android/q1.ab", "/android/q7.ab"})
+        server->SetFault(name, TestHttpServer::Fault::Stall, 1000);
     StartApp();
     ASSERT_TRUE(RunUntilArrived({"d.ab", "q2.ab"}));
-    ASSERT_GT(engine::net::WebRequestDriver::Instance().ActiveCount(), 3u);
+    ASSERT_TRUE(RunUntil([] { return engine::net::WebRequestDriver::Instance().ActiveCount() > 3; }));
     manager->StopAllCoroutines();
     EXPECT_EQ(engine::net::WebRequestDriver::Instance().ActiveCount(), 0u);
     EXPECT_TRUE(TempFilesUnder(Cache()).empty());
