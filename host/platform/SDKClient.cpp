@@ -181,13 +181,15 @@ engine::Co SDKClient::Request(std::string url, engine::net::WebForm form, std::f
     std::shared_ptr<engine::net::WebRequest> request = engine::net::WebRequest::Post(url, form);
     (void)request->SendWebRequest();
     // Checked each frame rather than through a waiting predicate, so a long answer is cut off
-    // as soon as it passes the limit.
+    // as soon as it passes the limit. The first check comes after a frame: the body's bytes are
+    // counted by the network thread, and an answer that arrived at once must still reach the
+    // scripts on a later frame, never inside the call that asked.
     while (!request->isDone()) {
-        if (request->downloadedBytes() > MAX_RESPONSE_BYTES) {
+        co_await engine::Wait::NextFrame();
+        if (!request->isDone() && request->downloadedBytes() > MAX_RESPONSE_BYTES) {
             request->Abort();
             break;
         }
-        co_await engine::Wait::NextFrame();
     }
     const bool tooLong = request->downloadedBytes() > MAX_RESPONSE_BYTES;
     if (request->isNetworkError() || request->isHttpError() || tooLong) {
