@@ -1,5 +1,7 @@
 #include "engine/core/Behaviour.h"
 
+#include "engine/core/SceneChanges.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -21,6 +23,7 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool value) {
     if (mEnabled == value) return;
     mEnabled = value;
+    SceneChanges::Note();
     if (!gameObject() || !gameObject()->activeInHierarchy() || IsDestroyed()) return;
     if (value) {
         if (!mAwoken) {

@@ -7,6 +7,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, std::
     } else {
         rt.AddRoot(go);
     }
+    SceneChanges::Note();
     return go;
 }
 
@@ -52,6 +54,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->mGameObject = this;
     mComponents.push_back(std::move(component));
+    SceneChanges::Note();
     auto* b = dynamic_cast<Behaviour*>(c);
     if (b) Runtime::Current().Register(b);
     if (mActiveInHierarchy) {
@@ -102,6 +105,7 @@ void GameObject::MarkActive(bool parentActive, std::vector<GameObject*>& changed
     bool now = parentActive && mActiveSelf;
     if (now == mActiveInHierarchy) return;
     mActiveInHierarchy = now;
+    SceneChanges::Note();
     changed.push_back(this);
     for (Transform* child : mTransform->children()) child->gameObject()->MarkActive(now, changed);
 }

@@ -1,5 +1,7 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/core/SceneChanges.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -16,9 +18,13 @@ Runtime* gCurrent = nullptr;
 constexpr double MAX_FRAME_STEP = 1.0 / 3.0;  // a long stall does not run hundreds of fixed steps
 }  // namespace
 
-Runtime::Runtime() : mPrevious(gCurrent) { gCurrent = this; }
+Runtime::Runtime() : mPrevious(gCurrent) {
+    gCurrent = this;
+    SceneChanges::Note();
+}
 
 Runtime::~Runtime() {
+    SceneChanges::Note();
     mTearingDown = true;
     while (!mRoots.empty()) DestroyNow(mRoots.back());
     mScheduler.StopEverything();
@@ -168,6 +174,7 @@ void Runtime::Compact() {
 }
 
 void Runtime::AddRoot(GameObject* object, int index) {
+    SceneChanges::Note();
     object->mScene = mActiveScene;
     if (index < 0 || index >= static_cast<int>(mRoots.size()))
         mRoots.push_back(object);
@@ -176,6 +183,7 @@ void Runtime::AddRoot(GameObject* object, int index) {
 }
 
 void Runtime::RemoveRoot(GameObject* object) {
+    SceneChanges::Note();
     auto it = std::find(mRoots.begin(), mRoots.end(), object);
     if (it != mRoots.end()) mRoots.erase(it);
 }
@@ -239,6 +247,7 @@ void Runtime::TearDown(Component* c) {
 }
 
 void Runtime::DestroyComponent(Component* c) {
+    SceneChanges::Note();
     GameObject* go = c->gameObject();
     c->mDestroying = true;
     TearDown(c);
@@ -251,6 +260,7 @@ void Runtime::DestroyComponent(Component* c) {
 }
 
 void Runtime::DestroyGameObjectTree(GameObject* go) {
+    SceneChanges::Note();
     // Teardown calls first, over the whole subtree, while every object is still valid.
     std::vector<GameObject*> order;
     std::function<void(GameObject*)> collect = [&](GameObject* g) {

@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/SceneChanges.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -81,6 +83,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         mLocalScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    SceneChanges::Note();
     OnTransformParentChanged();
     go->RefreshActive(parent ? parent->gameObject()->activeInHierarchy() : true);
 }
@@ -107,6 +110,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    SceneChanges::Note();
     if (!mParent) {
         Runtime& rt = Runtime::Current();
         GameObject* go = gameObject();

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -16,10 +17,22 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 
 Camera* Camera::main() {
     if (!Runtime::HasCurrent()) return nullptr;
+    // The cameras are found once and kept until the scene changes shape; their depths are read
+    // each time.
+    static const Runtime* runtime = nullptr;
+    static uint64_t changes = 0;
+    static std::vector<Camera*> all;
+    if (runtime != &Runtime::Current() || changes != SceneChanges::count()) {
+        runtime = &Runtime::Current();
+        changes = SceneChanges::count();
+        all.clear();
+        for (GameObject* root : Runtime::Current().roots())
+            for (Camera* c : root->GetComponentsInChildren<Camera>())
+                if (c->isActiveAndEnabled()) all.push_back(c);
+    }
     Camera* best = nullptr;
-    for (GameObject* root : Runtime::Current().roots())
-        for (Camera* c : root->GetComponentsInChildren<Camera>())
-            if (c->isActiveAndEnabled() && (!best || c->depth() > best->depth())) best = c;
+    for (Camera* c : all)
+        if (!best || c->depth() > best->depth()) best = c;
     return best;
 }
 

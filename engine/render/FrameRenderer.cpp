@@ -13,6 +13,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
@@ -101,13 +102,20 @@ void FrameRenderer::Render() {
     mRasterizer->BeginFrame();
     mRasterizer->Clear(cam ? cam->backgroundColor() : Color::black());
     if (cam && Runtime::HasCurrent()) {
-        std::vector<Renderer*> drawn;
-        for (GameObject* root : Runtime::Current().roots())
-            for (Renderer* r : root->GetComponentsInChildren<Renderer>())
-                if (r->isActiveAndEnabled()) drawn.push_back(r);
-        std::stable_sort(drawn.begin(), drawn.end(),
+        // The world's renderers are found once and kept until the scene changes shape; their
+        // orders are read each frame.
+        if (mRenderersOf != &Runtime::Current() || mRenderersAt != SceneChanges::count()) {
+            mRenderersOf = &Runtime::Current();
+            mRenderersAt = SceneChanges::count();
+            mRenderers.clear();
+            for (GameObject* root : Runtime::Current().roots())
+                for (Renderer* r : root->GetComponentsInChildren<Renderer>())
+                    if (r->isActiveAndEnabled()) mRenderers.push_back(r);
+        }
+        mDrawn = mRenderers;
+        std::stable_sort(mDrawn.begin(), mDrawn.end(),
                          [](const Renderer* a, const Renderer* b) { return a->sortingOrder() < b->sortingOrder(); });
-        for (Renderer* r : drawn) r->Draw(*mRasterizer, *cam);
+        for (Renderer* r : mDrawn) r->Draw(*mRasterizer, *cam);
     }
     for (auto& p : Passes()) p.pass(*mRasterizer);
     ++mFramesRendered;

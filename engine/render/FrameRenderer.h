@@ -10,7 +10,13 @@
 #include "engine/asset/Texture2D.h"
 #include "engine/render/Rasterizer.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace engine::render {
+
+class Renderer;
 
 class FrameRenderer {
 public:
@@ -66,6 +72,9 @@ private:
     bool mDrawEachFrame = true;
     int mFramesRendered = 0;
     FrameRenderer* mPrevious = nullptr;
+    const Runtime* mRenderersOf = nullptr;
+    uint64_t mRenderersAt = 0;
+    std::vector<Renderer*> mRenderers, mDrawn;
 };
 
 }  // namespace engine::render

@@ -81,12 +81,21 @@ void Canvas::OnEnable() {
 }
 
 std::vector<Canvas*> Canvas::AllCanvases() {
-    std::vector<Canvas*> out;
-    if (!Runtime::HasCurrent()) return out;
-    for (GameObject* root : Runtime::Current().roots())
-        for (Canvas* c : root->GetComponentsInChildren<Canvas>())
-            if (c->isActiveAndEnabled()) out.push_back(c);
-    return out;
+    // Found once and kept until the scene changes shape: a frame asks for them several times.
+    static const Runtime* runtime = nullptr;
+    static uint64_t changes = 0;
+    static std::vector<Canvas*> all;
+    const Runtime* rt = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
+    if (rt != runtime || changes != SceneChanges::count()) {
+        runtime = rt;
+        changes = SceneChanges::count();
+        all.clear();
+        if (rt)
+            for (GameObject* root : Runtime::Current().roots())
+                for (Canvas* c : root->GetComponentsInChildren<Canvas>())
+                    if (c->isActiveAndEnabled()) all.push_back(c);
+    }
+    return all;
 }
 
 void Canvas::ForceUpdateCanvases() {

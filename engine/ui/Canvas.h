@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneChanges.h"
 
 namespace engine {
 template <class T>
@@ -30,9 +31,16 @@ public:
     void SetRenderMode(RenderMode m) { mRenderMode = m; }
     // Nested canvases without override sorting answer their root's order.
     int sortingOrder() const;
-    void SetSortingOrder(int order) { mSortingOrder = order; }
+    // Both change the UI's drawing order, which is kept until the scene changes.
+    void SetSortingOrder(int order) {
+        if (order != mSortingOrder) SceneChanges::Note();
+        mSortingOrder = order;
+    }
     bool overrideSorting() const { return mOverrideSorting; }
-    void SetOverrideSorting(bool v) { mOverrideSorting = v; }
+    void SetOverrideSorting(bool v) {
+        if (v != mOverrideSorting) SceneChanges::Note();
+        mOverrideSorting = v;
+    }
     // Pixels per canvas unit: set by the canvas scaler on a root canvas; nested ones use the root's.
     float scaleFactor() const;
     void SetScaleFactor(float f);

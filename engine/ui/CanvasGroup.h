@@ -2,6 +2,7 @@
 // make the controls below non-interactable or let pointer events pass through them.
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneChanges.h"
 
 namespace engine {
 class GameObject;
@@ -23,7 +24,10 @@ public:
     bool blocksRaycasts() const { return mBlocksRaycasts; }
     void SetBlocksRaycasts(bool v) { mBlocksRaycasts = v; }
     bool ignoreParentGroups() const { return mIgnoreParentGroups; }
-    void SetIgnoreParentGroups(bool v) { mIgnoreParentGroups = v; }
+    void SetIgnoreParentGroups(bool v) {
+        if (v != mIgnoreParentGroups) SceneChanges::Note();  // which groups reach a graphic
+        mIgnoreParentGroups = v;
+    }
 
     // The combined effect of the enabled groups on `go` and above it.
     static float AlphaFor(const GameObject* go);

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -22,7 +23,17 @@ void Graphic::SetColor(const Color& c) {
     SetVerticesDirty();
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    if (!mRectTransform || mRectTransform->gameObject() != gameObject())
+        mRectTransform = dynamic_cast<RectTransform*>(transform());
+    return mRectTransform;
+}
+
+namespace {
+std::atomic<uint64_t> gMeshesBuilt{0};
+}
+
+uint64_t Graphic::meshesBuilt() { return gMeshesBuilt.load(std::memory_order_relaxed); }
 
 Canvas* Graphic::canvas() const {
     for (GameObject* g = gameObject(); g; g = g->ParentObject())
@@ -58,6 +69,7 @@ void Graphic::Rebuild() {
             if (auto* effect = dynamic_cast<BaseMeshEffect*>(c.get()); effect && effect->isActiveAndEnabled())
                 effect->ModifyMesh(mMesh);
     ++mRebuildCount;
+    mMeshStamp = gMeshesBuilt.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 const VertexHelper& Graphic::mesh() {

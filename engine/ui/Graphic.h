@@ -61,6 +61,12 @@ public:
     // Rebuilds now when dirty or when the rectangle changed since the last build.
     void Rebuild();
     int rebuildCount() const { return mRebuildCount; }
+    // The mesh as last built, without a rebuild, and a stamp that no other build of any graphic
+    // shares: equal stamps are equal meshes.
+    const VertexHelper& builtMesh() const { return mMesh; }
+    uint64_t meshStamp() const { return mMeshStamp; }
+    // Meshes built so far by every graphic (a pass that built none left every atlas as it was).
+    static uint64_t meshesBuilt();
 
     // True when the screen point hits this graphic (its rectangle; subclasses may refine).
     virtual bool Raycast(Vector2 screenPoint, const render::Camera* eventCamera) const;
@@ -87,6 +93,8 @@ private:
     VertexHelper mMesh;
     Rect mBuiltRect{0, 0, -1, -1};
     int mRebuildCount = 0;
+    uint64_t mMeshStamp = 0;
+    mutable RectTransform* mRectTransform = nullptr;  // found once: an object keeps its transform
 };
 
 }  // namespace engine::ui

@@ -29,6 +29,8 @@ public:
     };
     // Every graphic that would be drawn now, in drawing order (back first).
     static std::vector<Item> DrawList();
+    // Rebuilds the meshes of every graphic drawn now that needs it.
+    static void RebuildMeshes();
     // Draws the overlay canvases (placing root canvases and rebuilding meshes first).
     static void Draw(render::Rasterizer& target);
 };

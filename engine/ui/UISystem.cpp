@@ -45,7 +45,7 @@ void UISystem::EnsureInstalled() {
 void UISystem::Rebuild() {
     Canvas::ForceUpdateCanvases();
     // Each graphic rebuilds only when marked dirty or when its rectangle changed.
-    for (auto& item : UIRenderer::DrawList()) item.graphic->Rebuild();
+    UIRenderer::RebuildMeshes();
 }
 
 }  // namespace engine::ui
