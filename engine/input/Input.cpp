@@ -113,6 +113,8 @@ void Input::BeginFrame() {
     }
 }
 
+int Input::beganFrame() { return S().frame; }
+
 void Input::EnsureInstalled() {
     if (!Runtime::HasCurrent()) return;
     Runtime& rt = Runtime::Current();

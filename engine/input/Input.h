@@ -46,6 +46,8 @@ public:
     // Takes the queued events into the current frame; once per frame, later calls in the same
     // frame do nothing. The input phase of the runtime calls it (see EnsureInstalled).
     static void BeginFrame();
+    // The frame BeginFrame took events in for last (-1 before the first).
+    static int beganFrame();
     // Adds the input-phase step to the current runtime, once per runtime.
     static void EnsureInstalled();
     // Forgets every queued event and all pointer and gyroscope state (tests, a new run).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -69,7 +70,8 @@ void EventSystem::Process() {
     int frame = Runtime::Current().frameCount();
     if (frame == mProcessedFrame) return;
     mProcessedFrame = frame;
-    input::Input::BeginFrame();
+    // The input phase has taken this frame's events in already (Input's hook runs first).
+    LUMEN_ASSERT(input::Input::beganFrame() == frame);
     // Copy: handlers may queue more input, which belongs to the next frame.
     auto events = input::Input::pointerEvents();
     for (const auto& e : events) HandleSample(static_cast<int>(e.action), e.position);

@@ -33,9 +33,10 @@ void UISystem::EnsureInstalled() {
     for (const auto& e : list)
         if (e.first == &rt) return;
     auto token = std::make_shared<int>(0);
+    // Input's own hook comes first in the phase and takes the frame's events in; the event
+    // system then walks them.
     input::Input::EnsureInstalled();
     rt.AddHook(Runtime::Phase::Input, [token] {
-        input::Input::BeginFrame();
         if (EventSystem* es = EventSystem::current()) es->Process();
     });
     rt.AddHook(Runtime::Phase::UIRebuild, [token] { UISystem::Rebuild(); });
