@@ -445,7 +445,6 @@ FrameTimes UpdateInProcess(UpdateGame& game) {
 
 void BM_UpdateLongestFrame(benchmark::State& state) {
     try {
-        engine::RegisterCoreTypes();
         // The log lines of 400 files are not the benchmark's output.
         engine::Debug::SetStdoutEnabled(false);
         double longest = 0, p99 = 0, longestCpu = 0;
