@@ -22,8 +22,12 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
 }
 
 Rect RectTransform::parentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
-    return {};
+    // The parent's kind is looked up once per parent: rectangles are read many times a frame.
+    if (parent() != mParentSeen) {
+        mParentSeen = parent();
+        mParentRect = dynamic_cast<const RectTransform*>(mParentSeen);
+    }
+    return mParentRect ? mParentRect->rect() : Rect{};
 }
 
 Rect RectTransform::rect() const {
@@ -54,7 +58,10 @@ void RectTransform::SetLocalPosition(Vector3 p) {
     mLocalPosition = p;
 }
 
-void RectTransform::OnTransformParentChanged() { Reposition(); }
+void RectTransform::OnTransformParentChanged() {
+    mParentSeen = nullptr;  // a new parent may sit where a destroyed one was
+    Reposition();
+}
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     mAnchorMin = v;

@@ -58,6 +58,8 @@ protected:
     void OnTransformParentChanged() override;
 
 private:
+    mutable const Transform* mParentSeen = nullptr;
+    mutable const RectTransform* mParentRect = nullptr;
     // Recomputes the local position from the placement values, then follows into UI children.
     void Reposition();
     Vector2 AnchorReference(const Rect& parent) const;

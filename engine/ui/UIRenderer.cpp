@@ -49,8 +49,20 @@ struct Structure {
         int sortingOrder;
         uint32_t masksBegin, masksEnd;    // into maskChain: indices into masks
         uint32_t groupsBegin, groupsEnd;  // into groups
+        uint32_t node;                    // its transform in nodes
         Drawn drawn;
     };
+    // The transforms of the drawn graphics and of everything above them, parents first. A
+    // world matrix is worked out again only when the local values under it changed.
+    struct Node {
+        const Transform* transform;
+        int32_t parent;  // index, or -1
+        bool known = false, moved = false;
+        Vector3 position, scale;
+        Quaternion rotation;
+        Matrix4x4 world;
+    };
+    std::vector<Node> nodes;
     const Runtime* runtime = nullptr;
     uint64_t changes = 0;
     std::vector<Entry> entries;
@@ -77,6 +89,19 @@ void Build(Structure& s) {
     s.masks.clear();
     s.maskChain.clear();
     s.groups.clear();
+    s.nodes.clear();
+    std::unordered_map<const Transform*, uint32_t> nodeIndex;
+    std::function<uint32_t(const Transform*)> nodeOf = [&](const Transform* t) -> uint32_t {
+        if (auto it = nodeIndex.find(t); it != nodeIndex.end()) return it->second;
+        const int32_t parent = t->parent() ? static_cast<int32_t>(nodeOf(t->parent())) : -1;
+        const auto i = static_cast<uint32_t>(s.nodes.size());
+        Structure::Node n{};
+        n.transform = t;
+        n.parent = parent;
+        s.nodes.push_back(n);
+        nodeIndex.emplace(t, i);
+        return i;
+    };
     std::vector<Canvas*> sorted;
     for (Canvas* c : Canvas::AllCanvases())
         if (OwnsSortGroup(c)) sorted.push_back(c);
@@ -129,7 +154,7 @@ void Build(Structure& s) {
                 const auto groupsEnd = static_cast<uint32_t>(s.groups.size());
                 for (Graphic* g : drawn) {
                     Structure::Entry e{g, dynamic_cast<MaskableGraphic*>(g), group, order, chainBegin, chainEnd,
-                                       groupsBegin, groupsEnd, {}};
+                                       groupsBegin, groupsEnd, nodeOf(go->transform()), {}};
                     if (auto k = kept.find(g); k != kept.end()) e.drawn = std::move(k->second);
                     s.entries.push_back(std::move(e));
                 }
@@ -165,6 +190,25 @@ Structure& Current() {
     }
     for (size_t i = 0; i < s.masks.size(); ++i) s.maskRects[i] = s.masks[i]->canvasRect();
     return s;
+}
+
+// Brings every node's world matrix up to date: the same products localToWorldMatrix makes, for
+// the transforms whose local values or parents moved.
+void PlaceNodes(Structure& s) {
+    for (auto& n : s.nodes) {
+        const Vector3 p = n.transform->localPosition(), k = n.transform->localScale();
+        const Quaternion r = n.transform->localRotation();
+        const bool parentMoved = n.parent >= 0 && s.nodes[n.parent].moved;
+        n.moved = !n.known || parentMoved || std::memcmp(&p, &n.position, sizeof p) != 0 ||
+                  std::memcmp(&k, &n.scale, sizeof k) != 0 || std::memcmp(&r, &n.rotation, sizeof r) != 0;
+        if (!n.moved) continue;
+        n.known = true;
+        n.position = p;
+        n.scale = k;
+        n.rotation = r;
+        const Matrix4x4 local = Matrix4x4::TRS(p, r, k);
+        n.world = n.parent >= 0 ? s.nodes[n.parent].world * local : local;
+    }
 }
 
 float AlphaOf(const Structure& s, const Structure::Entry& e) {
@@ -211,6 +255,7 @@ void UIRenderer::Draw(render::Rasterizer& target) {
     Canvas::ForceUpdateCanvases();
     RebuildMeshes();
     Structure& s = Current();
+    PlaceNodes(s);
     std::vector<render::RenderVertex> verts;
     const float W = static_cast<float>(target.target().width()), H = static_cast<float>(target.target().height());
     for (auto& e : s.entries) {
@@ -225,7 +270,7 @@ void UIRenderer::Draw(render::Rasterizer& target) {
         Drawn::Inputs in;
         std::memset(static_cast<void*>(&in), 0, sizeof in);  // compared bytewise, padding included
         in.meshStamp = g->meshStamp();
-        in.matrix = g->transform()->localToWorldMatrix();
+        in.matrix = s.nodes[e.node].world;
         in.tint = tint;
         in.alpha = alpha;
         in.hasClip = clip ? 1 : 0;
