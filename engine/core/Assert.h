@@ -28,8 +28,7 @@ void AssertFailed(const char* condition, const char* file, int line);
 }  // namespace engine
 
 #if LUMEN_ASSERTS
-#define LUMEN_ASSERT(condition) \
-    ((condition) ? static_cast<void>(0) : ::engine::AssertFailed(#condition, __FILE__, __LINE__))
+#define LUMEN_ASSERT(condition) ((condition) ? static_cast<void>(0) : ::engine::AssertFailed(#condition, __FILE__, __LINE__))
 #else
 // Unevaluated, but still compiled: a name used only in a check stays used.
 #define LUMEN_ASSERT(condition) static_cast<void>(sizeof(!(condition)))

@@ -38,7 +38,8 @@ public:
     std::string Request(const std::shared_ptr<const Sproto>& sp, const std::string& name, const Value& args,
                         std::optional<int64_t> session = std::nullopt, const Value& ud = Value());
     // The packed response to a request of `protocol` (one of the host's) that came with `session`.
-    std::string Response(const Sproto::Protocol& protocol, int64_t session, const Value& args, const Value& ud = Value()) const;
+    std::string Response(const Sproto::Protocol& protocol, int64_t session, const Value& args,
+                         const Value& ud = Value()) const;
 
     const Sproto& proto() const { return *mProto; }
     const Sproto::Type& package() const { return *mPackage; }

@@ -85,7 +85,8 @@ void PutBlock(std::string& out, std::string_view block) {
 
 // The word of a small number kept in the field part: (value + 1) * 2.
 uint16_t InlineWord(int64_t value) {
-    if (value < 0 || value > Sproto::MAX_TAG) throw SprotoError("compiled schema: " + std::to_string(value) + " does not fit in a field word");
+    if (value < 0 || value > Sproto::MAX_TAG)
+        throw SprotoError("compiled schema: " + std::to_string(value) + " does not fit in a field word");
     return uint16_t((value + 1) * 2);
 }
 
@@ -97,8 +98,10 @@ std::string ProtocolBytes(const Sproto::Protocol& p, const std::map<const Sproto
     std::vector<uint16_t> words{DATA, InlineWord(p.tag)};
     const bool confirm = p.confirm && !p.response;
     if (p.request || p.response || confirm) words.push_back(p.request ? InlineWord(index.at(p.request)) : SKIP);
-    if (p.response) words.push_back(InlineWord(index.at(p.response)));
-    else if (confirm) words.insert(words.end(), {SKIP, TRUE_WORD});
+    if (p.response)
+        words.push_back(InlineWord(index.at(p.response)));
+    else if (confirm)
+        words.insert(words.end(), {SKIP, TRUE_WORD});
     std::string out;
     PutLE(out, words.size(), 2);
     for (uint16_t w : words) PutLE(out, w, 2);
@@ -191,7 +194,8 @@ std::shared_ptr<const Sproto> SchemaBinary::Read(std::string_view binary) {
         sp->mTypeByName[name] = sp->mTypes.back().get();
     }
     auto typeAt = [&](int64_t i, const std::string& user) -> Sproto::Type* {
-        if (i < 0 || i >= int64_t(sp->mTypes.size())) Bad(user + " refers to type " + std::to_string(i) + " of " + std::to_string(sp->mTypes.size()));
+        if (i < 0 || i >= int64_t(sp->mTypes.size()))
+            Bad(user + " refers to type " + std::to_string(i) + " of " + std::to_string(sp->mTypes.size()));
         return sp->mTypes[size_t(i)].get();
     };
 
@@ -212,7 +216,8 @@ std::shared_ptr<const Sproto> SchemaBinary::Read(std::string_view binary) {
             const std::string where = type.name + "." + f.name;
             if (!names.insert(f.name).second) Bad("field " + where + " is defined twice");
             const std::optional<int64_t> tag = IntegerField(fv, "tag");
-            if (!tag || *tag < 0 || *tag > Sproto::MAX_TAG) Bad("field " + where + " has no tag from 0 to " + std::to_string(Sproto::MAX_TAG));
+            if (!tag || *tag < 0 || *tag > Sproto::MAX_TAG)
+                Bad("field " + where + " has no tag from 0 to " + std::to_string(Sproto::MAX_TAG));
             f.tag = int(*tag);
             f.array = BooleanField(fv, "array");
             const std::optional<int64_t> buildin = IntegerField(fv, "buildin");
@@ -223,7 +228,8 @@ std::shared_ptr<const Sproto> SchemaBinary::Read(std::string_view binary) {
                         f.type = Sproto::FieldType::Integer;
                         if (extra) {
                             if (*extra < 0 || *extra > MAX_DECIMALS)
-                                Bad("field " + where + ": " + std::to_string(*extra) + " decimals, not from 0 to " + std::to_string(MAX_DECIMALS));
+                                Bad("field " + where + ": " + std::to_string(*extra) + " decimals, not from 0 to " +
+                                    std::to_string(MAX_DECIMALS));
                             f.decimals = int(*extra);
                             for (int i = 0; i < f.decimals; ++i) f.scale *= 10;
                         }
@@ -241,18 +247,21 @@ std::shared_ptr<const Sproto> SchemaBinary::Read(std::string_view binary) {
             const std::optional<int64_t> key = IntegerField(fv, "key");
             const bool map = BooleanField(fv, "map");
             if (key || map) {
-                if (!f.array || f.type != Sproto::FieldType::Struct) Bad("field " + where + ": only an array of a type can have a key");
+                if (!f.array || f.type != Sproto::FieldType::Struct)
+                    Bad("field " + where + ": only an array of a type can have a key");
                 keys.push_back({&type, type.fields.size(), f.name, key, map});
             }
             type.fields.push_back(std::move(f));
         }
         std::sort(type.fields.begin(), type.fields.end(), [](const auto& a, const auto& b) { return a.tag < b.tag; });
         for (size_t i = 1; i < type.fields.size(); ++i)
-            if (type.fields[i].tag == type.fields[i - 1].tag) Bad("tag " + std::to_string(type.fields[i].tag) + " is used twice in " + type.name);
+            if (type.fields[i].tag == type.fields[i - 1].tag)
+                Bad("tag " + std::to_string(type.fields[i].tag) + " is used twice in " + type.name);
     }
     // Keys name fields of other types, so they are checked once every type has its fields.
     for (const PendingKey& k : keys) {
-        Sproto::Field& field = *std::find_if(k.owner->fields.begin(), k.owner->fields.end(), [&](const auto& f) { return f.name == k.name; });
+        Sproto::Field& field =
+            *std::find_if(k.owner->fields.begin(), k.owner->fields.end(), [&](const auto& f) { return f.name == k.name; });
         const auto& sub = field.subtype->fields;
         const std::string where = k.owner->name + "." + k.name;
         if (k.map) {
@@ -261,7 +270,8 @@ std::shared_ptr<const Sproto> SchemaBinary::Read(std::string_view binary) {
             continue;
         }
         auto key = std::find_if(sub.begin(), sub.end(), [&](const auto& f) { return f.tag == *k.keyTag; });
-        if (key == sub.end()) Bad("field " + where + ": no key field with tag " + std::to_string(*k.keyTag) + " in " + field.subtype->name);
+        if (key == sub.end())
+            Bad("field " + where + ": no key field with tag " + std::to_string(*k.keyTag) + " in " + field.subtype->name);
         if (key->array || key->type == Sproto::FieldType::Struct || key->type == Sproto::FieldType::Double)
             Bad("field " + where + ": key " + key->name + " must be an integer, a string or a boolean");
         field.key = int(key - sub.begin());
@@ -273,7 +283,8 @@ std::shared_ptr<const Sproto> SchemaBinary::Read(std::string_view binary) {
         auto p = std::make_unique<Sproto::Protocol>();
         p->name = NameOf(pv, "a protocol");
         const std::optional<int64_t> tag = IntegerField(pv, "tag");
-        if (!tag || *tag < 0 || *tag > Sproto::MAX_TAG) Bad("protocol " + p->name + " has no tag from 0 to " + std::to_string(Sproto::MAX_TAG));
+        if (!tag || *tag < 0 || *tag > Sproto::MAX_TAG)
+            Bad("protocol " + p->name + " has no tag from 0 to " + std::to_string(Sproto::MAX_TAG));
         p->tag = *tag;
         if (!protocolNames.insert(p->name).second) Bad("protocol " + p->name + " is defined twice");
         if (!protocolTags.insert(p->tag).second) Bad("protocol tag " + std::to_string(p->tag) + " is used twice");

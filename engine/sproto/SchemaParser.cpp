@@ -111,8 +111,8 @@ public:
     explicit Parser(std::string_view text) : mLexer(text) {}
 
     void Run(std::vector<std::unique_ptr<Sproto::Type>>& types,
-                                      std::map<std::string, const Sproto::Type*, std::less<>>& byName,
-                                      std::vector<std::unique_ptr<Sproto::Protocol>>& protocols) {
+             std::map<std::string, const Sproto::Type*, std::less<>>& byName,
+             std::vector<std::unique_ptr<Sproto::Protocol>>& protocols) {
         mTypes = &types;
         mByName = &byName;
         mProtocols = &protocols;
@@ -120,8 +120,10 @@ public:
             Token t = mLexer.Next();
             if (t.kind == Token::End) break;
             if (t.kind != Token::Word) Fail(t, "a type or a protocol expected");
-            if (t.text[0] == '.') ParseType(t, "");
-            else ParseProtocol(t);
+            if (t.text[0] == '.')
+                ParseType(t, "");
+            else
+                ParseProtocol(t);
         }
         Resolve();
         for (auto& type : types)
@@ -131,7 +133,8 @@ public:
             Sproto::Field& field = *std::find_if(k.owner->fields.begin(), k.owner->fields.end(),
                                                  [&](const Sproto::Field& f) { return f.name == k.fieldName; });
             const auto& sub = field.subtype->fields;
-            field.key = int(std::find_if(sub.begin(), sub.end(), [&](const auto& f) { return f.name == k.keyName; }) - sub.begin());
+            field.key =
+                int(std::find_if(sub.begin(), sub.end(), [&](const auto& f) { return f.name == k.keyName; }) - sub.begin());
         }
     }
 
@@ -233,7 +236,7 @@ private:
                 }
             } else if (IsBuiltin(typeName)) {
                 if (extra) Fail(typeToken, typeName + " takes no parentheses");
-                field.type = typeName == "boolean" ? Sproto::FieldType::Boolean
+                field.type = typeName == "boolean"  ? Sproto::FieldType::Boolean
                              : typeName == "string" ? Sproto::FieldType::String
                              : typeName == "binary" ? Sproto::FieldType::Binary
                                                     : Sproto::FieldType::Double;
@@ -263,7 +266,8 @@ private:
         while (true) {
             Token t = mLexer.Next();
             if (t.kind == Token::Symbol && t.text == "}") return;
-            if (t.kind != Token::Word || (t.text != "request" && t.text != "response")) Fail(t, "request or response expected");
+            if (t.kind != Token::Word || (t.text != "request" && t.text != "response"))
+                Fail(t, "request or response expected");
             const bool request = t.text == "request";
             if (seen[request ? 0 : 1]) Fail(t, t.text + " is given twice");
             seen[request ? 0 : 1] = true;
@@ -316,7 +320,9 @@ private:
         }
         for (const PendingMessage& m : mMessages) {
             const Sproto::Type* type = Lookup("", m.typeName);
-            if (!type) Fail(Token{Token::Word, m.typeName, m.line}, "undefined type " + m.typeName + " in protocol " + m.protocol->name);
+            if (!type)
+                Fail(Token{Token::Word, m.typeName, m.line},
+                     "undefined type " + m.typeName + " in protocol " + m.protocol->name);
             (m.request ? m.protocol->request : m.protocol->response) = type;
         }
     }

@@ -13,8 +13,10 @@ const Sproto::Field* Sproto::Type::FieldByTag(int tag) const {
     size_t lo = 0, hi = fields.size();
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
-        if (fields[mid].tag < tag) lo = mid + 1;
-        else hi = mid;
+        if (fields[mid].tag < tag)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     return lo < fields.size() && fields[lo].tag == tag ? &fields[lo] : nullptr;
 }

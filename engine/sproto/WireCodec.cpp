@@ -38,9 +38,12 @@ bool FitsInt32(int64_t v) { return v >= std::numeric_limits<int32_t>::min() && v
 int64_t IntegerOf(const Sproto::Field& f, const Value& v) {
     if (f.decimals > 0) {
         double d;
-        if (v.kind() == Value::Kind::Real) d = v.AsReal();
-        else if (v.kind() == Value::Kind::Integer) d = double(v.AsInteger());
-        else Bad(f, "number expected");
+        if (v.kind() == Value::Kind::Real)
+            d = v.AsReal();
+        else if (v.kind() == Value::Kind::Integer)
+            d = double(v.AsInteger());
+        else
+            Bad(f, "number expected");
         const double scaled = std::round(d * double(f.scale));
         if (!WireCodec::WholeInteger(scaled)) Bad(f, "number out of range");
         return int64_t(scaled);
@@ -114,7 +117,8 @@ std::string EncodeArray(const Sproto::Field& f, const Value& v, int depth) {
 }
 
 std::string EncodeStruct(const Sproto::Type& type, const Value& message, int depth) {
-    if (depth >= WireCodec::MAX_DEPTH) throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH) + " levels");
+    if (depth >= WireCodec::MAX_DEPTH)
+        throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH) + " levels");
     if (message.kind() != Value::Kind::Struct) throw SprotoError(type.name + ": struct expected, got " + message.ToString());
     std::vector<uint16_t> words;
     std::string data;
@@ -131,8 +135,10 @@ std::string EncodeStruct(const Sproto::Type& type, const Value& message, int dep
             switch (f.type) {
                 case FieldType::Integer: {
                     const int64_t n = IntegerOf(f, *v);
-                    if (n >= 0 && n <= MAX_INLINE) word = uint16_t((n + 1) * 2);
-                    else PutLE(block, uint64_t(n), FitsInt32(n) ? 4 : 8);
+                    if (n >= 0 && n <= MAX_INLINE)
+                        word = uint16_t((n + 1) * 2);
+                    else
+                        PutLE(block, uint64_t(n), FitsInt32(n) ? 4 : 8);
                     break;
                 }
                 case FieldType::Boolean: word = BooleanOf(f, *v) ? 4 : 2; break;
@@ -188,7 +194,8 @@ Value DecodeNested(const Sproto::Field& f, std::string_view block, int depth) {
     size_t used = 0;
     Value v = DecodeStruct(*f.subtype, block, &used, depth + 1);
     if (used != block.size())
-        Bad(f, "a block of " + std::to_string(block.size()) + " bytes for " + std::to_string(used) + " bytes of " + f.subtype->name);
+        Bad(f, "a block of " + std::to_string(block.size()) + " bytes for " + std::to_string(used) + " bytes of " +
+                   f.subtype->name);
     return v;
 }
 
@@ -227,8 +234,10 @@ Value DecodeArray(const Sproto::Field& f, std::string_view block, int depth) {
             if ((block.size() - 1) % width != 0) Bad(f, "a ragged array");
             for (size_t at = 1; at < block.size(); at += width) {
                 const uint64_t raw = GetLE(block, at, int(width));
-                if (f.type == FieldType::Double) items.push_back(Value::Real(std::bit_cast<double>(raw)));
-                else items.push_back(DecodeNumber(f, width == 4 ? int64_t(int32_t(uint32_t(raw))) : int64_t(raw)));
+                if (f.type == FieldType::Double)
+                    items.push_back(Value::Real(std::bit_cast<double>(raw)));
+                else
+                    items.push_back(DecodeNumber(f, width == 4 ? int64_t(int32_t(uint32_t(raw))) : int64_t(raw)));
             }
             break;
         }
@@ -241,8 +250,10 @@ Value DecodeArray(const Sproto::Field& f, std::string_view block, int depth) {
             Reader reader(block, 0);
             while (!reader.AtEnd()) {
                 std::string_view item = reader.Block("array item");
-                if (f.type == FieldType::Struct) items.push_back(DecodeNested(f, item, depth));
-                else items.push_back(Value::String(std::string(item)));
+                if (f.type == FieldType::Struct)
+                    items.push_back(DecodeNested(f, item, depth));
+                else
+                    items.push_back(Value::String(std::string(item)));
             }
             break;
         }
@@ -251,7 +262,8 @@ Value DecodeArray(const Sproto::Field& f, std::string_view block, int depth) {
 }
 
 Value DecodeStruct(const Sproto::Type& type, std::string_view bytes, size_t* used, int depth) {
-    if (depth >= WireCodec::MAX_DEPTH) throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH) + " levels");
+    if (depth >= WireCodec::MAX_DEPTH)
+        throw SprotoError("message nested deeper than " + std::to_string(WireCodec::MAX_DEPTH) + " levels");
     if (bytes.size() < 2) throw SprotoError(type.name + ": truncated header");
     const size_t count = size_t(GetLE(bytes, 0, 2));
     if (bytes.size() < 2 + count * 2) throw SprotoError(type.name + ": truncated field part");
@@ -274,7 +286,8 @@ Value DecodeStruct(const Sproto::Type& type, std::string_view bytes, size_t* use
         if (inlineValue >= 0) {
             if (f->array || (f->type != FieldType::Integer && f->type != FieldType::Boolean))
                 Bad(*f, "an inline value for a field that needs data");
-            out.Add(f->name, f->type == FieldType::Boolean ? Value::Boolean(inlineValue != 0) : DecodeNumber(*f, inlineValue));
+            out.Add(f->name,
+                    f->type == FieldType::Boolean ? Value::Boolean(inlineValue != 0) : DecodeNumber(*f, inlineValue));
         } else {
             out.Add(f->name, f->array ? DecodeArray(*f, block, depth) : DecodeScalar(*f, block, depth));
         }

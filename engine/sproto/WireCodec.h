@@ -17,7 +17,9 @@ public:
     // a cycle or hostile bytes stop here instead of at the end of the stack.
     static constexpr int MAX_DEPTH = 64;
     // Whole reals from -2^63 up to (not including) 2^63 travel as integers.
-    static bool WholeInteger(double d) { return d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == static_cast<double>(static_cast<int64_t>(d)); }
+    static bool WholeInteger(double d) {
+        return d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == static_cast<double>(static_cast<int64_t>(d));
+    }
 
     // Fields missing from the value (or nil) are left out; names the type lacks are ignored.
     static std::string Encode(const Sproto::Type& type, const Value& message);

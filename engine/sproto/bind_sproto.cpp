@@ -1,8 +1,3 @@
-#include "engine/sproto/LuaSproto.h"
-
-#include <fmt/format.h>
-#include <lua.hpp>
-
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -15,6 +10,10 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
+#include <lua.hpp>
+
+#include "engine/sproto/LuaSproto.h"
 #include "engine/sproto/RpcHost.h"
 #include "engine/sproto/Sproto.h"
 #include "engine/sproto/SprotoError.h"
@@ -131,7 +130,9 @@ const char* LuaTypeName(lua_State* L, int idx) { return lua_typename(L, lua_type
 // (which wrap around).
 std::optional<int64_t> TextInteger(std::string_view s) {
     size_t at = 0;
-    auto blank = [&] { while (at < s.size() && std::isspace(static_cast<unsigned char>(s[at]))) ++at; };
+    auto blank = [&] {
+        while (at < s.size() && std::isspace(static_cast<unsigned char>(s[at]))) ++at;
+    };
     blank();
     bool negative = false;
     if (at < s.size() && (s[at] == '-' || s[at] == '+')) negative = s[at++] == '-';
@@ -165,7 +166,8 @@ Value ToNumber(lua_State* L, int idx, const Sproto::Field& f) {
         if (integer) {
             if (auto n = TextInteger({text, size})) return Value::Integer(*n);
         }
-        if (!lua_isnumber(L, idx)) throw SprotoError("field " + f.name + ": number expected, got string \"" + std::string(text, size) + "\"");
+        if (!lua_isnumber(L, idx))
+            throw SprotoError("field " + f.name + ": number expected, got string \"" + std::string(text, size) + "\"");
     } else if (type != LUA_TNUMBER) {
         Mismatch(L, idx, f, "number");
     }
@@ -282,8 +284,10 @@ void PushPlain(lua_State* L, const Value& v) {
 }
 
 void PushScalar(lua_State* L, const Value& v, const Sproto::Field& f) {
-    if (f.type == Sproto::FieldType::Struct) PushStruct(L, v, *f.subtype);
-    else PushPlain(L, v);
+    if (f.type == Sproto::FieldType::Struct)
+        PushStruct(L, v, *f.subtype);
+    else
+        PushPlain(L, v);
 }
 
 void PushField(lua_State* L, const Value& v, const Sproto::Field& f) {
@@ -301,8 +305,10 @@ void PushField(lua_State* L, const Value& v, const Sproto::Field& f) {
             const Value* value = item.Find(val.name);
             if (!key) throw SprotoError("field " + f.name + ": an entry without its key " + k.name);
             PushField(L, *key, k);
-            if (value) PushField(L, *value, val);
-            else lua_pushboolean(L, 0);  // a key without value still marks its entry
+            if (value)
+                PushField(L, *value, val);
+            else
+                lua_pushboolean(L, 0);  // a key without value still marks its entry
             lua_rawset(L, table);
         } else if (f.key >= 0) {
             const Sproto::Field& k = f.subtype->fields[size_t(f.key)];
@@ -337,8 +343,10 @@ void PushStruct(lua_State* L, const Value& v, const Sproto::Type& type) {
 }
 
 void PushMessage(lua_State* L, const Value& v, const Sproto::Type* type) {
-    if (type && !v.IsNil()) PushStruct(L, v, *type);
-    else lua_pushnil(L);
+    if (type && !v.IsNil())
+        PushStruct(L, v, *type);
+    else
+        lua_pushnil(L);
 }
 
 // Decodes into the table at `into` when there is one there, else into a new table; pushes the
@@ -395,14 +403,17 @@ void PushDefault(lua_State* L, const Sproto::Type& type) {
 // A header field's value (session, ud) from Lua, typed by the package's field when it has one.
 Value HeaderArg(lua_State* L, int idx, const Sproto::Type& package, const char* name) {
     if (lua_isnoneornil(L, idx)) return Value();
-    if (const Sproto::Field* f = package.FieldByName(name)) return f->array ? ToArray(L, idx, *f, 0) : ToScalar(L, idx, *f, 0);
+    if (const Sproto::Field* f = package.FieldByName(name))
+        return f->array ? ToArray(L, idx, *f, 0) : ToScalar(L, idx, *f, 0);
     return Value();
 }
 
 void PushHeaderValue(lua_State* L, const Value& v, const Sproto::Type& package, const char* name) {
     const Sproto::Field* f = package.FieldByName(name);
-    if (v.IsNil() || !f) lua_pushnil(L);
-    else PushField(L, v, *f);
+    if (v.IsNil() || !f)
+        lua_pushnil(L);
+    else
+        PushField(L, v, *f);
 }
 
 const Sproto::Type& CheckType(lua_State* L, const Sproto& sp, int idx) {
@@ -426,14 +437,19 @@ const Sproto::Protocol& CheckProtocol(lua_State* L, const Sproto& sp, int idx) {
 
 // The response type handle: the type, the null light userdata for "response nil", or nil.
 void PushResponseType(lua_State* L, const SprotoPtr& sp, const Sproto::Protocol& p) {
-    if (p.response) PushType(L, sp, p.response);
-    else if (p.confirm) lua_pushlightuserdata(L, nullptr);
-    else lua_pushnil(L);
+    if (p.response)
+        PushType(L, sp, p.response);
+    else if (p.confirm)
+        lua_pushlightuserdata(L, nullptr);
+    else
+        lua_pushnil(L);
 }
 
 void PushRequestType(lua_State* L, const SprotoPtr& sp, const Sproto::Protocol& p) {
-    if (p.request) PushType(L, sp, p.request);
-    else lua_pushnil(L);
+    if (p.request)
+        PushType(L, sp, p.request);
+    else
+        lua_pushnil(L);
 }
 
 // --- sproto and sprotoparser ---------------------------------------------------------------
@@ -580,7 +596,8 @@ int Default(lua_State* L) {
         return 1;
     }
     const std::string_view which = CheckBytes(L, 3);
-    if (which != "REQUEST" && which != "RESPONSE") throw SprotoError("Invalid type " + std::string(which) + " (REQUEST or RESPONSE)");
+    if (which != "REQUEST" && which != "RESPONSE")
+        throw SprotoError("Invalid type " + std::string(which) + " (REQUEST or RESPONSE)");
     const Sproto::Protocol& p = CheckProtocol(L, *sp, 2);
     const Sproto::Type* type = which == "REQUEST" ? p.request : p.response;
     if (!type) return 0;
@@ -701,8 +718,10 @@ int CoreDumpProto(lua_State* L) {
         for (const Sproto::Field& f : type->fields) {
             fmt::format_to(add, "\t{} ({}) {}{}", f.name, f.tag, f.array ? "*" : "", FieldTypeName(f));
             if (f.decimals > 0) fmt::format_to(add, "({})", f.decimals);
-            if (f.pairs) out += "()";
-            else if (f.key >= 0) fmt::format_to(add, "({})", f.subtype->fields[size_t(f.key)].name);
+            if (f.pairs)
+                out += "()";
+            else if (f.key >= 0)
+                fmt::format_to(add, "({})", f.subtype->fields[size_t(f.key)].name);
             out += '\n';
         }
     }
@@ -710,8 +729,10 @@ int CoreDumpProto(lua_State* L) {
     for (const auto& p : sp.Protocols()) {
         fmt::format_to(add, "\t{} ({})", p->name, p->tag);
         if (p->request) fmt::format_to(add, " request:{}", p->request->name);
-        if (p->response) fmt::format_to(add, " response:{}", p->response->name);
-        else if (p->confirm) out += " response nil";
+        if (p->response)
+            fmt::format_to(add, " response:{}", p->response->name);
+        else if (p->confirm)
+            out += " response nil";
         out += '\n';
     }
     out.pop_back();
@@ -734,8 +755,10 @@ int CoreProtocol(lua_State* L) {
     const SprotoPtr& sp = CheckSchema(L, 1);
     const Sproto::Protocol* p = FindProtocol(L, *sp, 2);
     if (!p) return 0;
-    if (lua_type(L, 2) == LUA_TNUMBER) PushBytes(L, p->name);
-    else lua_pushnumber(L, lua_Number(p->tag));
+    if (lua_type(L, 2) == LUA_TNUMBER)
+        PushBytes(L, p->name);
+    else
+        lua_pushnumber(L, lua_Number(p->tag));
     PushRequestType(L, sp, *p);
     PushResponseType(L, sp, *p);
     return 3;
@@ -882,12 +905,8 @@ void PreloadSproto(lua_State* L) {
 extern "C" int luaopen_sproto(lua_State* L) {
     using namespace engine::sproto;
     static const luaL_Reg MODULE[] = {
-        {"new", Guarded<New>},
-        {"sharenew", Guarded<ShareNew>},
-        {"parse", Guarded<Parse>},
-        {"pack", Guarded<Pack>},
-        {"unpack", Guarded<Unpack>},
-        {nullptr, nullptr},
+        {"new", Guarded<New>},   {"sharenew", Guarded<ShareNew>}, {"parse", Guarded<Parse>},
+        {"pack", Guarded<Pack>}, {"unpack", Guarded<Unpack>},     {nullptr, nullptr},
     };
     return NewModule(L, MODULE);
 }

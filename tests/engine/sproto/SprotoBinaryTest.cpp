@@ -30,15 +30,14 @@ struct CompiledCase {
 const CompiledCase COMPILED[] = {
     {"no types at all", "", "00 00"},  // a group of no fields
     {"one string field", ".Person { name 0 : string }",
-     "01 00 00 00  2E 00 00 00"                    // group: 1 field (types), a block of 46 bytes
-     "  2A 00 00 00"                               // type Person, 42 bytes
-     "    02 00 00 00 00 00"                       // name and fields, both in the data part
-     "    06 00 00 00 50 65 72 73 6F 6E"           // "Person"
-     "    16 00 00 00  12 00 00 00"                // fields: one struct of 18 bytes
-     "      04 00 00 00 06 00 01 00 02 00"         // name, buildin 2 (string), skip type, tag 0
-     "      04 00 00 00 6E 61 6D 65"},             // "name"
-    {"fixed point, binary, boolean array, double",
-     ".A { x 0 : integer(2)  y 1 : binary  z 2 : *boolean  w 3 : double }",
+     "01 00 00 00  2E 00 00 00"             // group: 1 field (types), a block of 46 bytes
+     "  2A 00 00 00"                        // type Person, 42 bytes
+     "    02 00 00 00 00 00"                // name and fields, both in the data part
+     "    06 00 00 00 50 65 72 73 6F 6E"    // "Person"
+     "    16 00 00 00  12 00 00 00"         // fields: one struct of 18 bytes
+     "      04 00 00 00 06 00 01 00 02 00"  // name, buildin 2 (string), skip type, tag 0
+     "      04 00 00 00 6E 61 6D 65"},      // "name"
+    {"fixed point, binary, boolean array, double", ".A { x 0 : integer(2)  y 1 : binary  z 2 : *boolean  w 3 : double }",
      "01 00 00 00  61 00 00 00  5D 00 00 00"
      "  02 00 00 00 00 00  01 00 00 00 41  4E 00 00 00"
      "  0F 00 00 00 04 00 00 00 02 00 06 00 02 00 01 00 00 00 78"        // buildin 0, type 2 (decimals), tag 0
@@ -51,10 +50,10 @@ const CompiledCase COMPILED[] = {
      "p 5 { request E  response M }\n"
      "q 6 { response nil }\n",
      "02 00 00 00 00 00  90 00 00 00"
-     "  35 00 00 00  02 00 00 00 00 00  01 00 00 00 45  26 00 00 00"            // E is type 0
+     "  35 00 00 00  02 00 00 00 00 00  01 00 00 00 45  26 00 00 00"  // E is type 0
      "    0F 00 00 00 04 00 00 00 06 00 01 00 02 00 01 00 00 00 6B"
      "    0F 00 00 00 04 00 00 00 02 00 01 00 04 00 01 00 00 00 76"
-     "  53 00 00 00  02 00 00 00 00 00  01 00 00 00 4D  44 00 00 00"            // M is type 1
+     "  53 00 00 00  02 00 00 00 00 00  01 00 00 00 4D  44 00 00 00"                   // M is type 1
      "    14 00 00 00 06 00 00 00 01 00 02 00 02 00 04 00 02 00 02 00 00 00 65 73"     // type 0, array, key tag 0
      "    15 00 00 00 07 00 00 00 01 00 02 00 04 00 04 00 02 00 04 00 01 00 00 00 6D"  // ... and map
      "    0F 00 00 00 04 00 00 00 01 00 02 00 06 00 01 00 00 00 65"
@@ -157,7 +156,8 @@ TEST(SprotoCompiledTest, CompiledAndTextSchemasEncodeAlike) {
     )lua"),
               "");
     // Inline request and response types are named after their protocol and sorted with the rest.
-    auto sp = Sproto::FromBinary(Sproto::Parse(".package { type 0 : integer }\nfoobar 1 { request { what 0 : string } }")->ToBinary());
+    auto sp = Sproto::FromBinary(
+        Sproto::Parse(".package { type 0 : integer }\nfoobar 1 { request { what 0 : string } }")->ToBinary());
     ASSERT_EQ(sp->Types().size(), 2u);
     EXPECT_EQ(sp->Types()[0]->name, "foobar.request");
     EXPECT_EQ(sp->GetProtocol("foobar").request->name, "foobar.request");
@@ -225,28 +225,31 @@ TEST(SprotoCompiledTest, SchemasNoPeerCouldUseAreRefused) {
         {"no tag", Value::Array({Type("A", {Value::Struct({{"name", Value::String("x")}, {"buildin", I}})})}), Value(),
          "field A.x has no tag"},
         {"negative tag", Value::Array({Type("A", {Field("x", -1, {{"buildin", I}})})}), Value(), "has no tag from 0"},
-        {"tag used twice", Value::Array({Type("A", {Field("x", 1, {{"buildin", I}}), Field("y", 1, {{"buildin", I}})})}), Value(),
-         "tag 1 is used twice in A"},
-        {"field twice", Value::Array({Type("A", {Field("x", 1, {{"buildin", I}}), Field("x", 2, {{"buildin", I}})})}), Value(),
-         "field A.x is defined twice"},
+        {"tag used twice", Value::Array({Type("A", {Field("x", 1, {{"buildin", I}}), Field("y", 1, {{"buildin", I}})})}),
+         Value(), "tag 1 is used twice in A"},
+        {"field twice", Value::Array({Type("A", {Field("x", 1, {{"buildin", I}}), Field("x", 2, {{"buildin", I}})})}),
+         Value(), "field A.x is defined twice"},
         {"type twice", Value::Array({Type("A", {}), Type("A", {})}), Value(), "type A is defined twice"},
         {"type without name", Value::Array({Value::Struct()}), Value(), "a type without a name"},
-        {"fixed point decimals", Value::Array({Type("A", {Field("x", 0, {{"buildin", I}, {"type", Value::Integer(19)}})})}), Value(),
-         "field A.x: 19 decimals, not from 0 to 18"},
+        {"fixed point decimals", Value::Array({Type("A", {Field("x", 0, {{"buildin", I}, {"type", Value::Integer(19)}})})}),
+         Value(), "field A.x: 19 decimals, not from 0 to 18"},
         {"key on a plain field", Value::Array({pair, Type("A", {Field("x", 0, {{"type", I}, {"key", I}})})}), Value(),
          "only an array of a type can have a key"},
-        {"key tag missing", Value::Array({pair, Type("A", {Field("x", 0, {{"type", I}, {"array", TRUE}, {"key", Value::Integer(9)}})})}),
+        {"key tag missing",
+         Value::Array({pair, Type("A", {Field("x", 0, {{"type", I}, {"array", TRUE}, {"key", Value::Integer(9)}})})}),
          Value(), "no key field with tag 9 in P"},
         {"key of a double",
          Value::Array({Type("D", {Field("d", 0, {{"buildin", Value::Integer(3)}})}),
                        Type("A", {Field("x", 0, {{"type", I}, {"array", TRUE}, {"key", I}})})}),
          Value(), "key d must be an integer, a string or a boolean"},
         {"map of three fields",
-         Value::Array({Type("T", {Field("a", 0, {{"buildin", I}}), Field("b", 1, {{"buildin", I}}), Field("c", 2, {{"buildin", I}})}),
-                       Type("A", {Field("x", 0, {{"type", I}, {"array", TRUE}, {"key", I}, {"map", TRUE}})})}),
+         Value::Array(
+             {Type("T", {Field("a", 0, {{"buildin", I}}), Field("b", 1, {{"buildin", I}}), Field("c", 2, {{"buildin", I}})}),
+              Type("A", {Field("x", 0, {{"type", I}, {"array", TRUE}, {"key", I}, {"map", TRUE}})})}),
          Value(), "a map needs a type of exactly two fields"},
         {"request index out of range", Value::Array({pair}),
-         Value::Array({Value::Struct({{"name", Value::String("p")}, {"tag", Value::Integer(1)}, {"request", Value::Integer(3)}})}),
+         Value::Array(
+             {Value::Struct({{"name", Value::String("p")}, {"tag", Value::Integer(1)}, {"request", Value::Integer(3)}})}),
          "protocol p refers to type 3"},
         {"protocol tag twice", Value::Array({pair}),
          Value::Array({Value::Struct({{"name", Value::String("p")}, {"tag", Value::Integer(1)}}),

@@ -1,9 +1,9 @@
 // A bare LuaJIT state with the sproto modules preloaded, for tests that speak the scripts' API.
 #pragma once
-#include <lua.hpp>
-
 #include <functional>
 #include <string>
+
+#include <lua.hpp>
 
 #include "engine/sproto/LuaSproto.h"
 

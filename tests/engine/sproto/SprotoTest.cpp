@@ -3,13 +3,13 @@
 // request/response dispatch, schema errors, malformed input, and a round trip from Lua.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-
 #include <cstdint>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <lua.hpp>
 
 #include "engine/sproto/LuaSproto.h"
 #include "engine/sproto/RpcHost.h"
@@ -101,22 +101,22 @@ protected:
 
 TEST_F(SprotoTest, MessagesOfEveryFieldTypeMatchTheirHandWorkedBytes) {
     const Value alice = Value::Struct({{"name", Str("Alice")}, {"age", Int(13)}, {"marital", Value::Boolean(false)}});
-    const Value bob = Value::Struct(
-        {{"name", Str("Bob")},
-         {"age", Int(40)},
-         {"children", Value::Array({Value::Struct({{"name", Str("Alice")}, {"age", Int(13)}}),
-                                    Value::Struct({{"name", Str("Carol")}, {"age", Int(5)}})})}});
+    const Value bob =
+        Value::Struct({{"name", Str("Bob")},
+                       {"age", Int(40)},
+                       {"children", Value::Array({Value::Struct({{"name", Str("Alice")}, {"age", Int(13)}}),
+                                                  Value::Struct({{"name", Str("Carol")}, {"age", Int(5)}})})}});
     const WireCase cases[] = {
         {"struct with string, inline integer and boolean", "Person", alice,
          Bytes({0x03, 0x00, 0x00, 0x00, 0x1C, 0x00, 0x02, 0x00, 0x05, 0x00, 0x00, 0x00, 'A', 'l', 'i', 'c', 'e'})},
         {"skipped tag and an array of structs", "Person", bob,
          Bytes({0x04, 0x00, 0x00, 0x00, 0x52, 0x00, 0x01, 0x00, 0x00, 0x00,  //
-                0x03, 0x00, 0x00, 0x00, 'B', 'o', 'b',                        //
-                0x26, 0x00, 0x00, 0x00,                                       //
-                0x0F, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x1C, 0x00,   //
-                0x05, 0x00, 0x00, 0x00, 'A', 'l', 'i', 'c', 'e',              //
-                0x0F, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x0C, 0x00,   //
-                0x05, 0x00, 0x00, 0x00, 'C', 'a', 'r', 'o', 'l'})},
+                0x03, 0x00, 0x00, 0x00, 'B',  'o',  'b',                     //
+                0x26, 0x00, 0x00, 0x00,                                      //
+                0x0F, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x1C, 0x00,  //
+                0x05, 0x00, 0x00, 0x00, 'A',  'l',  'i',  'c',  'e',         //
+                0x0F, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x0C, 0x00,  //
+                0x05, 0x00, 0x00, 0x00, 'C',  'a',  'r',  'o',  'l'})},
         {"true inline", "Person", Value::Struct({{"marital", Value::Boolean(true)}}),
          Bytes({0x02, 0x00, 0x03, 0x00, 0x04, 0x00})},
         {"largest inline integer", "Person", Value::Struct({{"age", Int(0x7FFE)}}),
@@ -127,11 +127,11 @@ TEST_F(SprotoTest, MessagesOfEveryFieldTypeMatchTheirHandWorkedBytes) {
          Bytes({0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF})},
         {"32-bit integer array", "Data", Value::Struct({{"numbers", Ints({1, 2, 3, 4, 5})}}),
          Bytes({0x01, 0x00, 0x00, 0x00, 0x15, 0x00, 0x00, 0x00, 0x04,  //
-                1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0})},
+                1,    0,    0,    0,    2,    0,    0,    0,    3,    0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0})},
         {"64-bit integer array", "Data",
          Value::Struct({{"numbers", Ints({(int64_t(1) << 32) + 1, (int64_t(1) << 32) + 2, (int64_t(1) << 32) + 3})}}),
          Bytes({0x01, 0x00, 0x00, 0x00, 0x19, 0x00, 0x00, 0x00, 0x08,  //
-                1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0})},
+                1,    0,    0,    0,    1,    0,    0,    0,    2,    0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0})},
         {"empty array", "Data", Value::Struct({{"numbers", Value::Array()}}),
          Bytes({0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})},
         {"boolean array", "Data",
@@ -164,9 +164,9 @@ TEST_F(SprotoTest, MessagesOfEveryFieldTypeMatchTheirHandWorkedBytes) {
         {"keyed array and a nested struct", "Book",
          Value::Struct({{"people", Value::Array({Value::Struct({{"name", Str("A")}})})},
                         {"best", Value::Struct({{"count", Int(2)}})}}),
-         Bytes({0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,                     //
-                0x0D, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00,                     //
-                0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 'A',                //
+         Bytes({0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,       //
+                0x0D, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00,       //
+                0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 'A',  //
                 0x06, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x06, 0x00})},
     };
     for (const WireCase& c : cases) {
@@ -180,7 +180,8 @@ TEST_F(SprotoTest, MessagesOfEveryFieldTypeMatchTheirHandWorkedBytes) {
 
 TEST_F(SprotoTest, ScriptNumbersAndDecodingRules) {
     // Whole reals go as integers (script numbers are reals); fractions do not.
-    EXPECT_EQ(sp->Encode("Person", Value::Struct({{"age", Value::Real(13)}})), sp->Encode("Person", Value::Struct({{"age", Int(13)}})));
+    EXPECT_EQ(sp->Encode("Person", Value::Struct({{"age", Value::Real(13)}})),
+              sp->Encode("Person", Value::Struct({{"age", Int(13)}})));
     EXPECT_THROW(sp->Encode("Person", Value::Struct({{"age", Value::Real(1.5)}})), SprotoError);
     EXPECT_THROW(sp->Encode("Person", Value::Struct({{"age", Str("13")}})), SprotoError);
     EXPECT_THROW(sp->Encode("Person", Value::Struct({{"name", Int(1)}})), SprotoError);
@@ -193,14 +194,15 @@ TEST_F(SprotoTest, ScriptNumbersAndDecodingRules) {
     // A reader with an older schema skips the tags it does not know, and trailing bytes are
     // not its business.
     auto old = Sproto::Parse(".Person { age 1 : integer }");
-    const std::string bytes = sp->Encode("Person", Value::Struct({{"name", Str("Al")}, {"age", Int(3)}, {"marital", Value::Boolean(true)}}));
+    const std::string bytes =
+        sp->Encode("Person", Value::Struct({{"name", Str("Al")}, {"age", Int(3)}, {"marital", Value::Boolean(true)}}));
     size_t used = 0;
     EXPECT_EQ(old->Decode("Person", bytes + "trailing", &used), Value::Struct({{"age", Int(3)}}));
     EXPECT_EQ(used, bytes.size());
 
     // Every cut of a message is an error, never a read past its end.
-    const std::string bob = sp->Encode("Person", Value::Struct({{"name", Str("Bob")},
-                                                                {"children", Value::Array({Value::Struct({{"name", Str("Al")}})})}}));
+    const std::string bob = sp->Encode(
+        "Person", Value::Struct({{"name", Str("Bob")}, {"children", Value::Array({Value::Struct({{"name", Str("Al")}})})}}));
     for (size_t n = 0; n < bob.size(); ++n) EXPECT_THROW(sp->Decode("Person", bob.substr(0, n)), SprotoError) << n;
 
     // Malformed blocks.
@@ -221,7 +223,8 @@ TEST_F(SprotoTest, ScriptNumbersAndDecodingRules) {
          Bytes({0x02, 0x00, 0x03, 0x00, 0x00, 0x00, 0x07, 0, 0, 0, 0x02, 0x00, 0x01, 0x00, 0x06, 0x00, 0xFF})},
         {"array element", "Person",  // children = {{age = 13}}
          Bytes({0x02, 0x00, 0x05, 0x00, 0x00, 0x00, 0x0A, 0, 0, 0, 0x06, 0, 0, 0, 0x02, 0x00, 0x01, 0x00, 0x1C, 0x00}),
-         Bytes({0x02, 0x00, 0x05, 0x00, 0x00, 0x00, 0x0B, 0, 0, 0, 0x07, 0, 0, 0, 0x02, 0x00, 0x01, 0x00, 0x1C, 0x00, 0x00})},
+         Bytes(
+             {0x02, 0x00, 0x05, 0x00, 0x00, 0x00, 0x0B, 0, 0, 0, 0x07, 0, 0, 0, 0x02, 0x00, 0x01, 0x00, 0x1C, 0x00, 0x00})},
         {"keyed array element", "Book",  // people = {A = {name = "A"}}
          Bytes({0x01, 0x00, 0x00, 0x00, 0x0D, 0, 0, 0, 0x09, 0, 0, 0, 0x01, 0x00, 0x00, 0x00, 0x01, 0, 0, 0, 'A'}),
          Bytes({0x01, 0x00, 0x00, 0x00, 0x0E, 0, 0, 0, 0x0A, 0, 0, 0, 0x01, 0x00, 0x00, 0x00, 0x01, 0, 0, 0, 'A', 0x00})},
@@ -278,7 +281,8 @@ TEST_F(SprotoTest, ZeroPacking) {
     EXPECT_EQ(Hex(packed.substr(2 + 256 * 8, 2)), "FF 00");
     EXPECT_EQ(ZeroPack::Unpack(packed), run);
     // A packed message.
-    EXPECT_EQ(Hex(sp->PEncode("Person", Value::Struct({{"name", Str("Alice")}, {"age", Int(13)}, {"marital", Value::Boolean(false)}}))),
+    EXPECT_EQ(Hex(sp->PEncode(
+                  "Person", Value::Struct({{"name", Str("Alice")}, {"age", Int(13)}, {"marital", Value::Boolean(false)}}))),
               "51 03 1C 02 F1 05 41 6C 69 63 01 65");
     EXPECT_EQ(sp->PDecode("Person", Bytes({0x51, 0x03, 0x1C, 0x02, 0xF1, 0x05, 0x41, 0x6C, 0x69, 0x63, 0x01, 0x65})),
               Value::Struct({{"name", Str("Alice")}, {"age", Int(13)}, {"marital", Value::Boolean(false)}}));
