@@ -122,12 +122,15 @@ class DevExperience(unittest.TestCase):
         cases = [
             ("src/Lua/View/Broken.lua", "local x = = 1\n", "Lua/View/Broken.lua:1:"),
             ("src/Assets/ui/hello/Typo.prefab", '{"name": "T", "components": [{"type": "Buton"}]}',
-             'Assets/ui/hello/Typo.prefab: T: unknown component type "Buton" (did you mean "Button"?)'),
+             'Assets/ui/hello/Typo.prefab:1: T: unknown component type "Buton" (did you mean "Button"?)'),
             ("src/Assets/ui/hello/Field.prefab", '{"name": "F", "components": [{"type": "Image", "fields": {"colr": "#fff"}}]}',
-             'Assets/ui/hello/Field.prefab: F: Image has no field "colr" (did you mean "color"?)'),
+             'Assets/ui/hello/Field.prefab:1: F: Image has no field "colr" (did you mean "color"?)'),
             ("src/Assets/ui/hello/beep.wav", BAD_WAV, "Assets/ui/hello/beep.wav: is not a playable WAV sound"),
             ("src/Assets/ui/hello/tune.ogg", b"OggS not really", "Assets/ui/hello/tune.ogg: is not a playable Ogg Vorbis sound"),
             ("src/Assets/ui/hello/pic.png", b"\x89PNG\r\n\x1a\ntruncated", "Assets/ui/hello/pic.png: is not a readable image"),
+            ("src/Lua/View/Uses.lua", 'local UI = require "View.Helo"\nlocal x = require("socket.url")\n',
+             'Lua/View/Uses.lua:1: require "View.Helo": there is no script Lua/View/Helo.lua and no built-in module '
+             'of that name (did you mean "View.Hello"?)'),
         ]
         # Each alone is refused with its message...
         for rel, data, says in cases:
@@ -149,6 +152,41 @@ class DevExperience(unittest.TestCase):
         self.assertIn("Lua/main.lua: is missing", proc.stderr)
         self.assertIn("%d problems" % (len(cases) + 1), proc.stderr)
         self.assertFalse(os.path.exists(self.path("server")))
+
+    def test_packer_reports_every_field_problem_of_a_template_with_its_line(self):
+        self.write("src/Assets/ui/hello/Wrong.prefab", """{
+ "name": "W",
+ "components": [
+  {"type": "RectTransform", "fields": {"sizeDelta": [10]}},
+  {"type": "Text", "fields": {
+    "fontSize": "big",
+    "color": "blue",
+    "alignment": "12"}}
+ ],
+ "children": [
+  {"name": "Bar", "components": [
+    {"type": "Slider", "fields": {"fillRect": {"ref": "Bar/Fil"}}}],
+   "children": [{"name": "Fill", "components": [{"type": "RectTransform"}]}]},
+  {"name": "Pic", "components": [
+    {"type": "Image", "fields": {"sprite": {"asset": "path:ui/hello/nothere.png#Sprite"}}}]}
+ ]
+}
+""")
+        proc = self.pack()
+        self.assertEqual(proc.returncode, 1)
+        for says in [
+            'Wrong.prefab:4: W: RectTransform "sizeDelta" takes Vector2: expected [x, y], found [10]',
+            'Wrong.prefab:6: W: Text "fontSize" takes int: expected a number, found "big"',
+            'Wrong.prefab:7: W: Text "color" takes Color: expected a colour "#RRGGBB" or "#RRGGBBAA", found "blue"',
+            'Wrong.prefab:8: W: Text "alignment" takes',
+            '(did you mean 12 without the quotes?)',
+            'Wrong.prefab:12: W/Bar: Slider "fillRect" takes reference to RectTransform: reference "Bar/Fil" names no '
+            'object of the template (did you mean "Bar/Fill"?)',
+            'Wrong.prefab:15: W/Pic: Image "sprite" takes reference to Object: references '
+            '"path:ui/hello/nothere.png#Sprite", but Assets/ui/hello/nothere.png does not exist',
+            "6 problems; nothing was written",
+        ]:
+            self.assertIn(says, proc.stderr)
 
 
 class CommandLine(unittest.TestCase):

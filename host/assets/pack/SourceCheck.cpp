@@ -15,6 +15,8 @@
 #include <stb/stb_vorbis.h>
 
 #include "engine/core/TypeRegistry.h"
+#include "host/assets/pack/ScriptRequires.h"
+#include "host/assets/pack/TemplateCheck.h"
 #include "host/assets/pack/detail/SourceFiles.h"
 
 namespace fs = std::filesystem;
@@ -44,35 +46,6 @@ std::optional<std::string> Read(const fs::path& p) {
     return ss.str();
 }
 
-// Levenshtein distance, for "did you mean" on a misspelt type or field.
-size_t Distance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (std::tolower(a[i - 1]) == std::tolower(b[j - 1]) ? 0 : 1)});
-            diag = up;
-        }
-    }
-    return row[b.size()];
-}
-
-std::string Suggest(const std::string& wrong, const std::vector<std::string>& names) {
-    std::string best;
-    size_t bestDistance = 3;  // farther than two edits is no longer a slip
-    for (const auto& n : names) {
-        size_t d = Distance(wrong, n);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = n;
-        }
-    }
-    return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
-}
-
 void CheckScript(const std::string& display, const std::string& bytes, lua_State* L, std::vector<std::string>& out) {
     std::string chunk = "@" + display;
     if (luaL_loadbuffer(L, bytes.data(), bytes.size(), chunk.c_str()) != 0) {
@@ -80,64 +53,6 @@ void CheckScript(const std::string& display, const std::string& bytes, lua_State
         out.push_back(msg ? msg : display + ": does not compile");
     }
     lua_settop(L, 0);
-}
-
-void CheckNode(const nlohmann::json& node, const std::string& display, const std::string& path, std::vector<std::string>& out) {
-    if (!node.is_object()) {
-        out.push_back(display + ": " + (path.empty() ? "the root" : path) + " is not a JSON object");
-        return;
-    }
-    std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
-    std::string here = path.empty() ? name : path + "/" + name;
-    if (auto comps = node.find("components"); comps != node.end()) {
-        if (!comps->is_array()) {
-            out.push_back(display + ": " + here + ": \"components\" must be a list");
-        } else {
-            for (const auto& entry : *comps) {
-                if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-                    out.push_back(display + ": " + here + ": a component entry needs a \"type\" text");
-                    continue;
-                }
-                std::string type = entry["type"].get<std::string>();
-                const engine::TypeInfo* info = engine::TypeRegistry::Find(type);
-                if (!info) {
-                    out.push_back(display + ": " + here + ": unknown component type \"" + type + "\"" +
-                                  Suggest(type, engine::TypeRegistry::Names()));
-                    continue;
-                }
-                auto fields = entry.find("fields");
-                if (fields == entry.end() || fields->is_null()) continue;
-                if (!fields->is_object()) {
-                    out.push_back(display + ": " + here + ": \"fields\" of " + type + " must be an object");
-                    continue;
-                }
-                std::vector<std::string> known;
-                for (const auto& f : info->fields) known.push_back(f.name);
-                for (const auto& [key, value] : fields->items())
-                    if (std::find(known.begin(), known.end(), key) == known.end())
-                        out.push_back(display + ": " + here + ": " + type + " has no field \"" + key + "\"" + Suggest(key, known));
-            }
-        }
-    }
-    if (auto children = node.find("children"); children != node.end()) {
-        if (!children->is_array()) {
-            out.push_back(display + ": " + here + ": \"children\" must be a list");
-            return;
-        }
-        for (const auto& child : *children) CheckNode(child, display, here, out);
-    }
-}
-
-void CheckTemplate(const std::string& display, const std::string& bytes, bool checkTypes, std::vector<std::string>& out) {
-    nlohmann::json tree;
-    try {
-        tree = nlohmann::json::parse(bytes);
-    } catch (const nlohmann::json::exception& e) {
-        out.push_back(display + ": is not valid JSON: " + e.what());
-        return;
-    }
-    if (!checkTypes) return;
-    CheckNode(tree, display, "", out);
 }
 
 void CheckImage(const std::string& display, const std::string& bytes, std::vector<std::string>& out) {
@@ -192,13 +107,22 @@ std::vector<std::string> SourceCheck::Run(const std::string& source, bool checkT
     std::vector<std::string> scripts = SourceFiles(src / "Lua");
     if (std::find(scripts.begin(), scripts.end(), "main.lua") == scripts.end())
         out.push_back("Lua/main.lua: is missing: the host runs it first and then calls its global main()");
+    std::set<std::string> modules;  // "View/Hello"
+    for (const auto& f : scripts)
+        if (Extension(f) == ".lua") modules.insert(f.substr(0, f.size() - 4));
     for (const auto& f : scripts) {
         if (Extension(f) != ".lua") continue;
         auto bytes = Read(src / "Lua" / f);
-        if (!bytes) out.push_back("Lua/" + f + ": cannot be read");
-        else if (L) CheckScript("Lua/" + f, *bytes, L, out);
+        if (!bytes) {
+            out.push_back("Lua/" + f + ": cannot be read");
+            continue;
+        }
+        if (L) CheckScript("Lua/" + f, *bytes, L, out);
+        ScriptRequires::Check("Lua/" + f, *bytes, modules, out);
     }
     if (L) lua_close(L);
+    std::vector<std::string> assetFiles = SourceFiles(src / "Assets");
+    std::set<std::string> assetPaths(assetFiles.begin(), assetFiles.end());
     for (const char* folder : {"Assets", "Patch"}) {
         for (const auto& f : SourceFiles(src / folder)) {
             std::string display = std::string(folder) + "/" + f;
@@ -213,7 +137,7 @@ std::vector<std::string> SourceCheck::Run(const std::string& source, bool checkT
             }
             if (image) CheckImage(display, *bytes, out);
             else if (sound) CheckSound(display, ext, *bytes, out);
-            else CheckTemplate(display, *bytes, checkTypes, out);
+            else TemplateCheck::Run(display, *bytes, checkTypes, assetPaths, out);
         }
     }
     return out;

@@ -54,7 +54,7 @@ TEST_F(PackerTest, BadSourcesStopTheBuildNamingTheFile) {
              Write(s + "/Assets/ui/login/Broken.prefab", R"({"name": "B", "components": [{"type": "AssetHolder",
                  "fields": {"sprite": {"asset": "path:ui/login/gone.png#Sprite"}}}]})");
          },
-         "Assets/ui/login/Broken.prefab: references \"path:ui/login/gone.png#Sprite\", but Assets/ui/login/gone.png does not exist"},
+         "Assets/ui/login/Broken.prefab:2: B: AssetHolder \"sprite\": references \"path:ui/login/gone.png#Sprite\", but Assets/ui/login/gone.png does not exist"},
         {"reference of the wrong type",
          [](const std::string& s) { Write(s + "/Assets/ui/login/Bad.mat", R"({"textures": {"_MainTex": {"asset": "path:data/text/hello.txt#Texture2D"}}})"); },
          "Assets/ui/login/Bad.mat: references \"path:data/text/hello.txt#Texture2D\", but that asset is no Texture2D"},
