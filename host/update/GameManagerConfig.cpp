@@ -61,20 +61,30 @@ engine::Co GameManager::ConfigStage(StageEnd& end) {
         end = StageEnd::Retry;
         co_return;
     }
-    const std::string text = request->text();
+    std::string text = request->text();
     request->Dispose();
     auto vouched = std::make_shared<UpdateTrust::Verdict>();
     if (UpdateTrust::Enabled()) {
         co_await UpdateTrust::VouchConfig(AppConst::ConfigPath(), text, vouched);
         if (!vouched->refusal.empty()) {
-            Util::Log("Failed to load config file: " + url + "\n" + vouched->refusal);
-            end = StageEnd::Retry;
-            co_return;
+            // The last configuration taken stands, as the installed version does: a retry would
+            // meet the same refusal. Without one there is nothing to go on with.
+            const bool stands = vouched->installedText.has_value();
+            Util::Log("Failed to load config file: " + url + "\n" + vouched->refusal +
+                      (stands ? "; the installed configuration stands" : ""));
+            if (!stands) {
+                end = StageEnd::Retry;
+                co_return;
+            }
+            text = *vouched->installedText;
+        } else {
+            Util::Log("Load config finish\n" + text);
         }
+    } else {
+        Util::Log("Load config finish\n" + text);
     }
-    Util::Log("Load config finish\n" + text);
     GameConfig::Set(text);
-    UpdateTrust::CommitConfig(*vouched);
+    UpdateTrust::CommitConfig(*vouched, text);
     ServerPolicy::Apply();
 
     AppConst::AssetURI = GameConfig::Get("URL_RESOURCES_SERVER");

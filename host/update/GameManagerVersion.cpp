@@ -19,6 +19,7 @@
 #include "host/update/detail/DownloadQueue.h"
 #include "host/update/detail/UpdateSession.h"
 #include "host/update/GameManager.h"
+#include "host/update/ResumableDownload.h"
 #include "host/update/UpdateTrust.h"
 #include "host/core/UtilLog.h"
 #include "host/util/UtilFile.h"
@@ -78,13 +79,6 @@ constexpr size_t TAKEN_PER_FRAME = 16;
 constexpr std::chrono::microseconds STORE_BUDGET{1500};
 
 bool Failed(const engine::net::WebRequest& request) { return request.isNetworkError() || request.isHttpError(); }
-
-// Where a download of `target` lands until its digest was checked: a name of its own, so that
-// two transfers of one file never share it.
-std::string DownloadTemp(const std::string& target) {
-    static std::atomic<uint64_t> serial{0};
-    return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-download";
-}
 
 // A file is stored only with the digest the list promises.
 std::string DigestError(const std::string& expectedMd5, const std::string& actualMd5) {
@@ -158,8 +152,9 @@ std::shared_ptr<engine::net::WebRequest> GameManager::StartDownload(
     std::error_code ec;
     fs::create_directories(fs::path(target).parent_path(), ec);
     auto request = engine::net::WebRequest::Get(url);
-    // The body streams to disk and may not run (much) past what the list promises.
-    request->SetDownloadFile(DownloadTemp(target));
+    // The body streams to disk and may not run (much) past what the list promises; a file cut
+    // off before is continued.
+    ResumableDownload::Prepare(*request, target, listedSize);
     request->SetDownloadFileSync(false);
     request->SetTransferQueue(transfers);
     request->SetMaxBytes(listedSize ? *listedSize + DOWNLOAD_SLACK_BYTES : MAX_UNSIZED_DOWNLOAD_BYTES);
@@ -177,20 +172,19 @@ int GameManager::DownloadConcurrency() {
 std::string GameManager::StoreDownload(const engine::net::WebRequest& request, const std::string& target) {
     std::error_code ec;
     fs::rename(request.downloadFile(), target, ec);
+    if (!ec) ResumableDownload::Stored(request);
     return ec ? "Cannot store " + target + ": " + ec.message() : std::string();
 }
 
-void GameManager::DiscardDownload(const engine::net::WebRequest& request) {
-    std::error_code ec;
-    if (!request.downloadFile().empty()) fs::remove(request.downloadFile(), ec);
-}
+void GameManager::DiscardDownload(const engine::net::WebRequest& request) { ResumableDownload::Discard(request); }
 
 void GameManager::RemoveLeftoverTemporaryFiles(const std::string& cache) {
     std::error_code ec;
     if (!fs::is_directory(cache, ec)) return;
     std::vector<fs::path> leftovers;
     for (fs::recursive_directory_iterator it(cache, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().filename().string().find(".tmp-") != std::string::npos)
+        if (it->is_regular_file(ec) && it->path().filename().string().find(".tmp-") != std::string::npos &&
+            !ResumableDownload::IsPartial(it->path().filename().string()))
             leftovers.push_back(it->path());
     for (const fs::path& path : leftovers) fs::remove(path, ec);
 }
@@ -322,6 +316,7 @@ engine::Co GameManager::FetchFiles(UpdateSession& session, bool& stopped) {
             return StartDownload(AppConst::AssetPath() + name + "?r=" + std::to_string(NextStamp()), cache + name,
                                  session.remoteSizes.Find(name), transfers);
         });
+    ResumableDownload::RemoveStale(cache, files);
     DownloadQueue& queue = *session.queue;
     queue.SetSha256(session.vouched->accepted.has_value());
 

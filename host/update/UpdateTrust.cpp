@@ -15,7 +15,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Md5Digest.h"
-#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Sha256Digest.h"
 #include "engine/net/WebRequest.h"
 #include "host/core/AppConst.h"
@@ -99,7 +98,9 @@ const std::vector<engine::Ed25519::PublicKey>& UpdateTrust::Keys() { return Curr
 
 void UpdateTrust::Forget() { Package() = PackageKeys{}; }
 
-std::string UpdateTrust::ConfigPreference(const std::string& version) { return "Lumen_ConfigSignature_" + version; }
+std::string UpdateTrust::ConfigFolder(const std::string& version) {
+    return engine::Application::persistentDataPath() + "/trusted/" + version + "/";
+}
 
 engine::Co UpdateTrust::FetchSide(std::string url, std::shared_ptr<std::optional<std::string>> text,
                                   std::shared_ptr<std::string> error) {
@@ -157,10 +158,12 @@ std::string UpdateTrust::Check(const std::string& name, const std::string& text,
 engine::Co UpdateTrust::VouchConfig(std::string url, std::string text, std::shared_ptr<Verdict> out) {
     const std::string version = TextOf(AppConst::AppVersion);
     const std::string name = version + "/config.txt";
-    // "sequence sha256" of the last accepted configuration of this version.
-    std::istringstream last(engine::PlayerPrefs::GetString(ConfigPreference(version)));
-    SignedList installed;
-    if (last >> installed.sequence >> installed.sha256) out->installed = installed;
+    const std::string folder = ConfigFolder(version);
+    out->installed = ReadInstalled(folder + "config.txt" + SignedList::SUFFIX);
+    if (out->installed) {
+        auto installedText = ReadRaw(folder + "config.txt");
+        if (installedText && engine::Sha256Digest::Of(*installedText) == out->installed->sha256) out->installedText = installedText;
+    }
     auto side = std::make_shared<std::optional<std::string>>();
     auto error = std::make_shared<std::string>();
     co_await FetchSide(url, side, error);
@@ -168,11 +171,13 @@ engine::Co UpdateTrust::VouchConfig(std::string url, std::string text, std::shar
     if (!refusal.empty()) out->refusal = "Refused " + name + ": " + refusal;
 }
 
-void UpdateTrust::CommitConfig(const Verdict& verdict) {
+void UpdateTrust::CommitConfig(const Verdict& verdict, const std::string& text) {
     if (!verdict.accepted) return;
-    engine::PlayerPrefs::SetString(ConfigPreference(TextOf(AppConst::AppVersion)),
-                                   std::to_string(verdict.accepted->sequence) + " " + verdict.accepted->sha256);
-    engine::PlayerPrefs::Save();
+    const std::string folder = ConfigFolder(TextOf(AppConst::AppVersion));
+    // The text first: a side file never vouches for a text that is not there yet.
+    if (ReadRaw(folder + "config.txt") != text) engine::AtomicFile::Write(folder + "config.txt", text);
+    const std::string side = folder + "config.txt" + SignedList::SUFFIX;
+    if (ReadRaw(side) != verdict.sideText) engine::AtomicFile::Write(side, verdict.sideText);
 }
 
 engine::Co UpdateTrust::VouchList(std::string base, std::string listName, std::string cache, std::string text,

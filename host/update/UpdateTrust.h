@@ -25,6 +25,7 @@ public:
         std::optional<SignedList> accepted;  // the side file, once accepted
         std::string sideText;                // its exact text, stored beside the file it vouches for
         std::optional<SignedList> installed; // the installed side file, when there is one
+        std::optional<std::string> installedText;  // the configuration it vouches for
     };
 
     // Whether the package lists update keys (then every check below applies). Read from the
@@ -36,10 +37,12 @@ public:
     static void Forget();
 
     // Fetches the side file of the configuration `url` (without query) and checks `text` against
-    // it and against the last accepted configuration of this version (kept in the preferences).
+    // it and against the last accepted configuration of this version, which is kept with its
+    // side file in ConfigFolder (outside the cache, which a first start empties).
     static engine::Co VouchConfig(std::string url, std::string text, std::shared_ptr<Verdict> out);
-    // Records the accepted configuration's sequence, after its keys were stored.
-    static void CommitConfig(const Verdict& verdict);
+    // Keeps the accepted configuration and its side file as the installed ones.
+    static void CommitConfig(const Verdict& verdict, const std::string& text);
+    static std::string ConfigFolder(const std::string& version);
 
     // Fetches the side file of the list `listName` under `base` and checks the list's `text`
     // against it and against the installed side file in `cache`.
@@ -60,8 +63,6 @@ public:
     // The MD5 of a file and, with `sha256`, its SHA-256, in one read. Throws as Util::md5file.
     static std::string DigestFile(const std::string& path, std::string* sha256);
 
-    // The preference that holds the last accepted configuration's "sequence sha256" per version.
-    static std::string ConfigPreference(const std::string& version);
 
 private:
     static std::string Check(const std::string& name, const std::string& text, const std::optional<std::string>& side,

@@ -107,6 +107,7 @@ void DownloadQueue::Cancel(const std::shared_ptr<engine::net::WebRequest>& reque
     if (!request->downloadFile().empty()) {
         std::error_code ignored;
         std::filesystem::remove(request->downloadFile(), ignored);
+        std::filesystem::remove(engine::net::WebRequest::ValidatorPath(request->downloadFile()), ignored);
     }
 }
 

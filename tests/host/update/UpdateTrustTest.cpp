@@ -167,7 +167,9 @@ TEST_F(UpdateTrustTest, ASignedUpdateIsTakenAndItsSideFileInstalled) {
     EXPECT_EQ(Cached("version.txt"), ReadFile(Server() / "android/version.txt"));
     EXPECT_EQ(Cached("version.txt.sig"), ReadFile(Server() / "android/version.txt.sig"));
     EXPECT_TRUE(Fetched().count("/1.0.0/config.txt.sig"));
-    EXPECT_EQ(engine::PlayerPrefs::GetString(UpdateTrust::ConfigPreference("1.0.0")).substr(0, 2), "1 ");
+    const fs::path trusted = UpdateTrust::ConfigFolder("1.0.0");
+    EXPECT_EQ(ReadFile(trusted / "config.txt"), ReadFile(Server() / "1.0.0/config.txt"));
+    EXPECT_EQ(ReadFile(trusted / "config.txt.sig"), ReadFile(Server() / "1.0.0/config.txt.sig"));
     EXPECT_FALSE(log.Has("Refused"));
 
     // The next start has nothing to fetch: the installed side file vouches for every file, so
@@ -259,7 +261,7 @@ TEST_F(UpdateTrustTest, AFileTheMd5ShortcutKeepsIsHashedWhenNoSignedListVouchedF
     EXPECT_EQ(Fetched().count("/android/b.ab"), 0u);
 }
 
-TEST_F(UpdateTrustTest, AnUnsignedConfigurationIsRetriedUntilASignedOneComes) {
+TEST_F(UpdateTrustTest, AnUnsignedFirstConfigurationIsRetriedAndARefusedLaterOneLeavesTheInstalledStanding) {
     WritePackage(PackageFiles(), {&key}, {&key});
     PublishConfig(1, {});
     Publish(ServerFiles(), 2, {&key});
@@ -272,14 +274,19 @@ TEST_F(UpdateTrustTest, AnUnsignedConfigurationIsRetriedUntilASignedOneComes) {
     EXPECT_EQ(log.Count("Refused"), 1);
     EXPECT_EQ(Cached("d.ab"), "delta");
 
-    // A configuration signed with an older sequence than the one taken is a rollback.
+    // A configuration signed with an older sequence than the one taken is a rollback: the taken
+    // one stands (its keys, not the refused one's), and the game starts.
     PublishConfig(3, {&key});
     Restart();
     ASSERT_TRUE(RunToStartup());
-    PublishConfig(2, {&key});
+    WriteFile(Server() / "1.0.0/config.txt", "URL_RESOURCES_SERVER=" + server->Url("/") + "\nPAY_IP=6.6.6.6\n");
+    WriteFile(Server() / "1.0.0/config.txt.sig", SideFor("1.0.0/config.txt", ReadFile(Server() / "1.0.0/config.txt"), {}, 2, {&key}));
     Restart();
-    ASSERT_TRUE(RunUntil([&] { return log.Has("Refused 1.0.0/config.txt: rollback: sequence 2 is older than the installed 3"); }));
-    EXPECT_EQ(recorder->startups, 0);
+    ASSERT_TRUE(RunToStartup());
+    EXPECT_EQ(log.Count("Refused 1.0.0/config.txt: rollback: sequence 2 is older than the installed 3; the installed configuration stands"), 1);
+    EXPECT_FALSE(log.Has("Load config finish"));
+    EXPECT_EQ(lumen::GameConfig::Get("PAY_IP"), "");
+    EXPECT_EQ(lumen::GameConfig::Get("IS_SHOWUPDATA"), "1");
 }
 
 TEST_F(UpdateTrustTest, KeysRotateThroughListsSignedByBoth) {
