@@ -57,6 +57,9 @@ def free_port():
 @unittest.skipUnless(NGINX, "nginx is not installed (Debian package nginx-light; scripts/setup installs it)")
 @unittest.skipUnless(PACK, "LUMEN_PACK_BIN is not set")
 class NginxUpdate(unittest.TestCase):
+    # Further location blocks of the server, for tests built on this one.
+    MORE_LOCATIONS = ""
+
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="lumen-nginx-update-")
         self.addCleanup(shutil.rmtree, self.tmp, ignore_errors=True)
@@ -89,8 +92,8 @@ class NginxUpdate(unittest.TestCase):
                         "  fastcgi_temp_path %(r)s/fastcgi;\n  uwsgi_temp_path %(r)s/uwsgi;\n"
                         "  scgi_temp_path %(r)s/scgi;\n"
                         "  server {\n    listen 127.0.0.1:%(p)d;\n    root %(root)s;\n"
-                        "    location = /android/slow.bin { limit_rate 8k; }\n  }\n}\n"
-                        % {"r": run, "p": self.port, "root": self.server})
+                        "    location = /android/slow.bin { limit_rate 8k; }\n%(more)s  }\n}\n"
+                        % {"r": run, "p": self.port, "root": self.server, "more": self.MORE_LOCATIONS})
             proc = subprocess.Popen([NGINX, "-p", run, "-c", os.path.join(run, "nginx.conf"), "-e",
                                      os.path.join(run, "error.log")],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
