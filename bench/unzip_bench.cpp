@@ -1,7 +1,7 @@
-// Zip::UnZipDirectory against the unzip program on the same 100 MB archive (made by the zip
-// program at start in a temporary folder); the last line gives the ratio of their times. A third
-// run adds the flush to disk of the unpacked files that the extraction step makes before it
-// reports the end.
+// Zip::UnZipDirectory against the unzip program and Python's zipfile on the same 100 MB archive
+// (made by the zip program at start, on a RAM disk where there is one); the last lines give the
+// ratios of their times. A second run of ours adds the flush to disk of the unpacked files that
+// the extraction step makes before it reports the end.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -26,6 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The piece the extraction step copies entries in (ThreadManager).
+constexpr int UNZIP_BUFFER = 256 * 1024;
+
 constexpr int FILES = 160;
 constexpr size_t FILE_SIZE = 1024 * 1024;
 
@@ -35,7 +38,9 @@ class BenchArchive {
 public:
     BenchArchive() {
         std::random_device rd;
-        mRoot = fs::temp_directory_path() / ("lumen-bench-unzip-" + std::to_string(rd()));
+        // On a RAM disk where there is one: the unpacking's own work, not the disk's.
+        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        mRoot = base / ("lumen-bench-unzip-" + std::to_string(rd()));
         fs::path source = mRoot / "source";
         fs::create_directories(source / "bundles");
         std::mt19937_64 gen(11);
@@ -82,7 +87,7 @@ void BM_ZipUnZipDirectory(benchmark::State& state) {
         state.PauseTiming();
         Clear(out);
         state.ResumeTiming();
-        lumen::Zip::UnZipDirectory(Archive().archive, out, {}, 2048);
+        lumen::Zip::UnZipDirectory(Archive().archive, out, {}, UNZIP_BUFFER);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(Archive().archive)));
 }
@@ -93,10 +98,23 @@ void BM_ZipUnZipDirectoryThenSync(benchmark::State& state) {
         state.PauseTiming();
         Clear(out);
         state.ResumeTiming();
-        std::ifstream in(Archive().archive, std::ios::binary);
         std::vector<std::string> written;
-        lumen::Zip::UnZipDirectory(in, out, {}, 2048, &written);
+        lumen::Zip::UnZipDirectory(Archive().archive, out, {}, UNZIP_BUFFER, &written);
         lumen::FileSync::Sync(written, out);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(Archive().archive)));
+}
+
+// Python's zipfile extracting the whole archive in one process (its start included).
+void BM_PythonZipfile(benchmark::State& state) {
+    const std::string out = Archive().Destination("python");
+    const std::string cmd = "python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' '" +
+                            Archive().archive + "' '" + out + "'";
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clear(out);
+        state.ResumeTiming();
+        if (std::system(cmd.c_str()) != 0) throw std::runtime_error("python3's zipfile failed");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(Archive().archive)));
 }
@@ -119,6 +137,7 @@ void BM_UnzipProgram(benchmark::State& state) {
 BENCHMARK(BM_ZipUnZipDirectory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ZipUnZipDirectoryThenSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_UnzipProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PythonZipfile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -128,6 +147,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("Zip::UnZipDirectory / unzip program", "BM_ZipUnZipDirectory/", "BM_UnzipProgram");
     reporter.PrintRatio("Zip::UnZipDirectory + sync / unzip program", "BM_ZipUnZipDirectoryThenSync", "BM_UnzipProgram");
+    reporter.PrintRatio("Zip::UnZipDirectory / Python zipfile", "BM_ZipUnZipDirectory/", "BM_PythonZipfile");
     benchmark::Shutdown();
     return 0;
 }

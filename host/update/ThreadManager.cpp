@@ -16,7 +16,8 @@
 namespace lumen {
 namespace {
 
-constexpr int UNZIP_BUFFER = 2048;
+// Entries are copied in pieces this large: a 2 KiB piece was a write() call per 2 KiB.
+constexpr int UNZIP_BUFFER = 256 * 1024;
 
 // Thrown out of the unzip when the manager goes away mid-way.
 struct Cancelled {};
@@ -173,11 +174,15 @@ void ThreadManager::Handle(const Queued& queued) {
     const Callback& callback = queued.callback;
     try {
         if (const auto* job = std::get_if<ExtractPackagedArchive>(&queued.job)) {
-            std::ifstream in(PackagedFile(job->archive), std::ios::binary);
-            if (!in) throw std::runtime_error("cannot open " + job->archive);
-            Extract(in, job->destination, callback);
+            const std::string path = PackagedFile(job->archive);
+            if (!std::filesystem::is_regular_file(path)) throw std::runtime_error("cannot open " + job->archive);
+            Extract(job->destination, callback, [&](const auto& progress, std::vector<std::string>& written) {
+                Zip::UnZipDirectory(path, job->destination, progress, UNZIP_BUFFER, &written);
+            });
         } else if (const auto* job = std::get_if<ExtractArchiveStream>(&queued.job)) {
-            Extract(*job->stream, job->destination, callback);
+            Extract(job->destination, callback, [&](const auto& progress, std::vector<std::string>& written) {
+                Zip::UnZipDirectory(*job->stream, job->destination, progress, UNZIP_BUFFER, &written);
+            });
         } else if (const auto* refused = std::get_if<RefusedEvent>(&queued.job)) {
             if (refused->reason.empty()) {
                 Util::LogWarning("ThreadManager: no handler for the event \"" + refused->key + "\"");
@@ -191,15 +196,14 @@ void ThreadManager::Handle(const Queued& queued) {
     }
 }
 
-void ThreadManager::Extract(std::istream& archive, const std::string& destination, const Callback& callback) {
+void ThreadManager::Extract(const std::string& destination, const Callback& callback, const Unzip& unzip) {
     std::vector<std::string> written;
-    Zip::UnZipDirectory(
-        archive, destination,
+    unzip(
         [this, &callback](float progress) {
             if (mStopping) throw Cancelled{};
             Report(callback, NotiData(NotiConst::EXTRACT_UPDATE, progress));
         },
-        UNZIP_BUFFER, &written);
+        written);
     // The end is reported (and the extraction marker written) only once every file is on disk:
     // a power cut before that unpacks again at the next start.
     if (!FileSync::Sync(written, destination, &mStopping)) throw Cancelled{};

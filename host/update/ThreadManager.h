@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "host/core/Manager.h"
 #include "host/core/NotiData.h"
@@ -73,7 +74,8 @@ private:
     void Queue(Queued queued);
     void Run();
     void Handle(const Queued& queued);
-    void Extract(std::istream& archive, const std::string& destination, const Callback& callback);
+    using Unzip = std::function<void(const std::function<void(float)>& progress, std::vector<std::string>& written)>;
+    void Extract(const std::string& destination, const Callback& callback, const Unzip& unzip);
     void Report(const Callback& callback, const NotiData& data);
     void StopWorker();
     void StartWorkerLocked();

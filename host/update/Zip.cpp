@@ -1,7 +1,13 @@
 #include "host/update/Zip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -252,6 +258,10 @@ void CheckClaim(const zip_stat_t& st, uint64_t archiveBytes) {
                                   MAX_UNPACKED_ENTRY_BYTES);
 }
 
+// Archives past a few megabytes are unpacked by several threads, at most this many.
+constexpr size_t MAX_UNZIP_THREADS = 8;
+constexpr uint64_t BYTES_PER_UNZIP_THREAD = 4 * 1024 * 1024;
+
 void LogSkipped(const std::string& name) {
     Util::LogWarning("Skipped zip entry outside the destination folder: " + name);
 }
@@ -464,10 +474,144 @@ void Zip::UnZipDirectory(std::istream& fileStream, const std::string& unZipDirec
 }
 
 void Zip::UnZipDirectory(const std::string& zipDirectoryPath, const std::string& unZipDirecotyPath,
-                         const std::function<void(float)>& action, int buffSize) {
-    std::ifstream in(zipDirectoryPath, std::ios::binary);
-    if (!in) throw FileNotFoundError("The specified file " + zipDirectoryPath + " could not be found.");
-    UnZipDirectory(in, unZipDirecotyPath, action, buffSize);
+                         const std::function<void(float)>& action, int buffSize, std::vector<std::string>* written) {
+    std::error_code sizeError;
+    const uint64_t archiveBytes = fs::file_size(zipDirectoryPath, sizeError);
+    if (sizeError) throw FileNotFoundError("The specified file " + zipDirectoryPath + " could not be found.");
+    Archive archive(OpenForReading(zipDirectoryPath));
+
+    // The plan, in archive order and on this thread: what is written where, what is skipped (with
+    // its log line, in order), where the unpacking stops, and the progress each entry reports.
+    struct Step {
+        zip_uint64_t index = 0;
+        std::string target;  // empty: a folder entry, which writes nothing but reports
+        uint64_t size = 0;
+        float progress = 0;
+    };
+    const std::string skipped = AppConst::Is32Bit() ? "lua64" : "lua32";
+    CachePathGuard guard(unZipDirecotyPath);
+    CheckArchive(archive.get(), archiveBytes, unZipDirecotyPath,
+                 [&](const std::string& name) { return name.rfind(skipped, 0) != 0 && !NameTooLong(name); });
+    std::vector<Step> plan;
+    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    // The share of the archive's entries read by the end of each one: its local header (30 bytes
+    // and the name) and its data, against all of them.
+    std::vector<zip_stat_t> stats(static_cast<size_t>(std::max<zip_int64_t>(count, 0)));
+    uint64_t allEntries = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t& st = stats[static_cast<size_t>(i)];
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            throw std::runtime_error("Cannot read the archive: " + ArchiveError(archive.get()));
+        allEntries += 30 + std::strlen(st.name) + ((st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0);
+    }
+    uint64_t position = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const zip_stat_t& st = stats[static_cast<size_t>(i)];
+        std::string name = Slashes(st.name);
+        position += 30 + std::strlen(st.name) + ((st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0);
+        Step step;
+        step.index = static_cast<zip_uint64_t>(i);
+        if (!FileNamePart(name).empty()) {
+            if (st.comp_size == 0) break;
+            if (name.rfind(skipped, 0) == 0) continue;
+            if (NameTooLong(name)) {
+                LogTooLong(name);
+                continue;
+            }
+            auto target = guard.Resolve(name);
+            if (!target) {
+                LogSkipped(name);
+                continue;
+            }
+            CheckClaim(st, archiveBytes);
+            step.target = *target;
+            step.size = st.size;
+        }
+        step.progress = allEntries > 0 ? static_cast<float>(position) / static_cast<float>(allEntries) : 1.0f;
+        plan.push_back(std::move(step));
+    }
+
+    // The entries are disjoint files: a few threads unpack them at once, each through an archive
+    // of its own, while this one reports them in archive order as they are done.
+    uint64_t bytes = 0;
+    for (const Step& step : plan) bytes += step.size;
+    size_t threads = std::min<size_t>({MAX_UNZIP_THREADS, std::max(1u, std::thread::hardware_concurrency()),
+                                       std::max<size_t>(1, static_cast<size_t>(bytes / BYTES_PER_UNZIP_THREAD))});
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<char> done(plan.size(), 0);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    // The workers keep at most a few entries ahead of the reports, so that a stop (a report that
+    // throws) ends the writing soon.
+    size_t reportsStarted = 0;  // under `lock`
+    const size_t lead = threads * 2 - 1;
+    size_t failedAt = plan.size();
+    std::exception_ptr failure;
+    auto work = [&](zip_t* own) {
+        std::vector<char> buffer(Chunk(buffSize));
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock guard(lock);
+                changed.wait(guard, [&] { return stop || next >= plan.size() || next < reportsStarted + lead; });
+                if (stop || next >= plan.size()) break;
+                i = next++;
+            }
+            try {
+                if (!plan[i].target.empty()) ExtractEntry(own, plan[i].index, plan[i].target, buffer, plan[i].size);
+            } catch (...) {
+                std::lock_guard guard(lock);
+                if (i < failedAt) {
+                    failedAt = i;
+                    failure = std::current_exception();
+                }
+                stop = true;
+            }
+            {
+                std::lock_guard guard(lock);
+                done[i] = 1;
+            }
+            changed.notify_all();
+        }
+        changed.notify_all();
+    };
+    // Every archive is open before a thread starts: a failure to open leaves nothing running.
+    std::vector<std::unique_ptr<Archive>> opened;
+    for (size_t t = 1; t < threads; ++t) opened.push_back(std::make_unique<Archive>(OpenForReading(zipDirectoryPath)));
+    std::vector<std::thread> helpers;
+    for (size_t t = 0; t < threads; ++t) helpers.emplace_back(work, t == 0 ? archive.get() : opened[t - 1]->get());
+    auto finish = [&] {
+        {
+            std::lock_guard guard(lock);
+            stop = true;
+        }
+        changed.notify_all();
+        for (auto& t : helpers) t.join();
+        helpers.clear();
+    };
+    try {
+        for (size_t i = 0; i < plan.size(); ++i) {
+            {
+                std::unique_lock guard(lock);
+                // Every entry before a failing one was taken before it, so it ends too.
+                changed.wait(guard, [&] { return done[i] || failedAt <= i; });
+                if (failedAt <= i) break;
+            }
+            {
+                std::lock_guard guard(lock);
+                reportsStarted = i + 1;
+            }
+            changed.notify_all();
+            if (written && !plan[i].target.empty()) written->push_back(plan[i].target);
+            if (action) action(plan[i].progress);
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace lumen

@@ -44,8 +44,12 @@ public:
     static void UnZipDirectory(std::istream& fileStream, const std::string& unZipDirecotyPath,
                                const std::function<void(float)>& action, int buffSize,
                                std::vector<std::string>* written = nullptr);
+    // The file form unpacks big archives on several threads, each entry whole by one of them;
+    // the log lines, the progress reports and `written` still come in archive order, and a
+    // failure is the first failing entry's (later entries may have been written meanwhile).
     static void UnZipDirectory(const std::string& zipDirectoryPath, const std::string& unZipDirecotyPath,
-                               const std::function<void(float)>& action, int buffSize);
+                               const std::function<void(float)>& action, int buffSize,
+                               std::vector<std::string>* written = nullptr);
 };
 
 }  // namespace lumen

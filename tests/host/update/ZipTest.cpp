@@ -132,6 +132,60 @@ std::string ZipNoise(size_t n, uint32_t seed) {
     return out;
 }
 
+// An archive of many megabytes is unpacked by several threads, yet it reads as the one-thread
+// unpacking does: every file whole, the skipped entries' lines, the reports and the written files
+// in archive order; a damaged entry fails the whole with its own reason, and nothing after the
+// failure is reported.
+TEST_F(ZipTest, ABigArchiveUnpacksOnSeveralThreadsInArchiveOrder) {
+    std::vector<PyEntry> entries;
+    for (int i = 0; i < 48; ++i) {
+        entries.push_back({"big/" + std::to_string(i) + ".ab", ZipNoise(300'000, 700 + i)});
+        if (i == 20) entries.push_back({"../out" + std::to_string(i) + ".ab", "x"});
+        if (i == 30) entries.push_back({OtherWordSize() + "/skip.ab", "skip"});
+    }
+    ZipWithPython(Path("big.zip"), entries);
+    std::vector<std::string> lines;
+    int sink = engine::Debug::AddSink([&](engine::LogLevel, const std::string& text) { lines.push_back(text); });
+    std::vector<float> progress;
+    std::vector<std::string> written;
+    Zip::UnZipDirectory(Path("big.zip").string(), Dest("cache"), [&](float p) { progress.push_back(p); }, 1 << 16,
+                        &written);
+    engine::Debug::RemoveSink(sink);
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < 48; ++i) {
+        const std::string name = "big/" + std::to_string(i) + ".ab";
+        EXPECT_EQ(ReadFile(Path("cache/" + name)), ZipNoise(300'000, 700 + i)) << name;
+        expected.push_back(Dest("cache") + name);
+    }
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(progress.size(), 48u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(progress.back(), 0.9f);
+    std::vector<std::string> skippedLines;
+    for (const auto& line : lines)
+        if (line.find("Skipped zip entry") != std::string::npos) skippedLines.push_back(line);
+    ASSERT_EQ(skippedLines.size(), 1u);
+    EXPECT_NE(skippedLines[0].find("../out20.ab"), std::string::npos) << skippedLines[0];
+    EXPECT_TRUE(TempFilesUnder(Path("cache")).empty());
+
+    // Entry 10's data damaged.
+    std::string bytes = ReadFile(Path("big.zip"));
+    size_t data = bytes.find("big/10.ab") + 9 + 1000;
+    for (size_t i = 0; i < 64; ++i) bytes[data + i] = static_cast<char>(bytes[data + i] ^ 0x5A);
+    WriteFile(Path("bad.zip"), bytes);
+    progress.clear();
+    try {
+        Zip::UnZipDirectory(Path("bad.zip").string(), Dest("bad"), [&](float p) { progress.push_back(p); }, 1 << 16);
+        ADD_FAILURE() << "a damaged entry unpacked";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("big/10.ab"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(progress.size(), 10u) << "the entries before the damaged one, and no more";
+    EXPECT_FALSE(fs::exists(Path("bad/big/10.ab")));
+    EXPECT_TRUE(TempFilesUnder(Path("bad")).empty());
+}
+
 TEST_F(ZipTest, DamagedArchivesFailWithoutLeavingTemporaryFiles) {
     WriteFile(Path("res/one.ab"), ZipNoise(50'000, 1));
     WriteFile(Path("res/two.ab"), std::string(50'000, '2'));
