@@ -185,6 +185,7 @@ class ResumedDownload(Served):
         """Starts the player and kills it (-9) once the big file's partial holds `fraction` of it;
         answers the bytes the partial kept."""
         partial = self.cache("big.ab.tmp-partial")
+        asked = len(self.transfers("/android/big.ab"))
         proc = subprocess.Popen([LUMEN, "run", self.app, "--data", self.data, "--headless"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + TIMEOUT
@@ -200,6 +201,11 @@ class ResumedDownload(Served):
         kept = os.path.getsize(partial)
         self.assertLess(kept, BIG)
         self.assertTrue(os.path.exists(partial + ".validator"))
+        # nginx logs the cut transfer once it notices the client gone.
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and len(self.transfers("/android/big.ab")) == asked:
+            time.sleep(0.05)
+        self.assertEqual(len(self.transfers("/android/big.ab")), asked + 1)
         return kept
 
     def test_a_cut_file_continues_and_a_changed_one_comes_whole(self):
