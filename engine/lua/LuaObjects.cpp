@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/lua/LuaBinder.h"
 #include "engine/lua/LuaState.h"
@@ -70,6 +71,10 @@ void LuaObjects::PushObject(lua_State* L, Object* object, std::type_index static
     if (IsNull(object)) return lua_pushnil(L);
     const LuaClassInfo* cls = ClassFor(L, typeid(*object), staticType);
     if (!cls) return Unbound(L, typeid(*object));
+    // A component type without a class of its own is still a Behaviour to scripts when it is
+    // one: it can be switched off (a gradient, an effect).
+    if (cls->type == typeid(Component) && dynamic_cast<Behaviour*>(object))
+        if (const LuaClassInfo* behaviour = ClassFor(L, typeid(Behaviour), typeid(Behaviour))) cls = behaviour;
     LuaState* state = LuaState::From(L);
     ObjectId id = object->GetInstanceID();
     lua_rawgeti(L, LUA_REGISTRYINDEX, state->objectCacheRef());

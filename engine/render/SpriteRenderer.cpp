@@ -8,15 +8,7 @@
 
 namespace engine::render {
 
-void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
-    t.Base<Renderer>()
-        .Property<Ref<Object>>(
-            "sprite", [](const SpriteRenderer& r) { return Ref<Object>(r.mSprite.Get()); },
-            [](SpriteRenderer& r, Ref<Object> o) { r.mSprite = AssetRefs::AsSprite(o.Get()); })
-        .Field("color", &SpriteRenderer::mColor)
-        .Field("flipX", &SpriteRenderer::mFlipX)
-        .Field("flipY", &SpriteRenderer::mFlipY);
-}
+void SpriteRenderer::SetSpriteField(SpriteRenderer& r, Ref<Object> o) { r.mSprite = AssetRefs::AsSprite(o.Get()); }
 
 void SpriteRenderer::Draw(Rasterizer& target, const Camera& camera) const {
     Sprite* s = mSprite.Get();

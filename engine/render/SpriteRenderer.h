@@ -9,7 +9,15 @@ namespace engine::render {
 
 class SpriteRenderer : public Renderer {
 public:
-    static void Describe(TypeBuilder<SpriteRenderer>& t);
+    static void Describe(auto& t) {
+        t.Doc("Draws a sprite in the world at its object's placement, sized by the sprite's pixels per unit.")
+            .Base(engine::As<Renderer>);
+        t.Property("sprite", &SpriteRenderer::SpriteField, &SpriteRenderer::SetSpriteField,
+                   "The sprite drawn (a texture given is drawn whole); nil draws nothing.")
+            .Field("color", &SpriteRenderer::mColor, "The tint the sprite's pixels are multiplied by.")
+            .Field("flipX", &SpriteRenderer::mFlipX, "Draws the sprite mirrored left to right.")
+            .Field("flipY", &SpriteRenderer::mFlipY, "Draws the sprite mirrored top to bottom.");
+    }
 
     Sprite* sprite() const { return mSprite.Get(); }
     void SetSprite(Sprite* s) { mSprite = s; }
@@ -23,6 +31,10 @@ public:
     void Draw(Rasterizer& target, const Camera& camera) const override;
 
 private:
+    // The template's and the scripts' view of the sprite: any object that is or makes one.
+    static Ref<Object> SpriteField(const SpriteRenderer& r) { return Ref<Object>(r.mSprite.Get()); }
+    static void SetSpriteField(SpriteRenderer& r, Ref<Object> o);
+
     Ref<Sprite> mSprite;
     Color mColor = Color::white();
     bool mFlipX = false;

@@ -9,9 +9,10 @@
 namespace engine {
 
 extern const Module RENDER_MODULE{"engine/render", [](lua::LuaModule& m) {
-    m.Type<render::Camera>("Camera")
-        .Type<render::Renderer>("Renderer")
-        .Type<render::SpriteRenderer>("SpriteRenderer")
+    m.Script("Engine")
+        .Type<render::Camera>("Camera")
+        .Component<render::Renderer>("Renderer")
+        .Component<render::SpriteRenderer>("SpriteRenderer")
         .Register(&render::RegisterResourceLoaders);
 }};
 

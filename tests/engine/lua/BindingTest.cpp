@@ -49,6 +49,9 @@ struct Host {
 };
 
 // A component of its own, found by class and by name.
+// A component type that templates know and scripts have no class for.
+class Unbound : public engine::Behaviour {};
+
 class Marker : public engine::Behaviour {
 public:
     int value = 7;
@@ -98,6 +101,7 @@ class BindingTest : public LuaTest {
 protected:
     void SetUp() override {
         engine::TypeRegistry::Register<Marker>("Marker");
+        engine::TypeRegistry::Register<Unbound>("Unbound");
         engine::TypeRegistry::Register<Refusing>("Refusing");
         engine::lua::LuaBindings::Add("BindingTest", &BindTestClasses);
         LuaTest::SetUp();
@@ -294,6 +298,16 @@ TEST_F(BindingTest, ComponentsByClassAndByNameAndTheMostDerivedClass) {
         ok, err = pcall(go.AddComponent, go, "Refusing")     -- a failed construction is a script error
         assert(not ok and err:find("no room for a Refusing", 1, true), err)
         assert(go:GetComponent("Refusing") == nil)
+        -- A behaviour without a class of its own can still be switched off.
+        local plain = go:AddComponent("Unbound")
+        assert(plain.enabled == true)
+        plain.enabled = false
+        assert(go:GetComponent("Unbound").enabled == false)
+        -- A world sprite renderer shows its descriptor's fields.
+        local r = go:AddComponent("SpriteRenderer")
+        assert(r.sprite == nil and r.flipX == false and r.sortingOrder == 0)
+        r.flipX, r.sortingOrder, r.enabled = true, 3, false
+        assert(go:GetComponent(Engine.SpriteRenderer).flipX and r.sortingOrder == 3 and not r.enabled)
     )lua"));
 }
 
