@@ -18,13 +18,6 @@ protected:
 };
 }  // namespace
 
-void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
-    t.Field("clip", &AudioSource::mClip)
-        .Field("loop", &AudioSource::mLoop)
-        .Field("playOnAwake", &AudioSource::mPlayOnAwake)
-        .Field("volume", &AudioSource::mVolume);
-}
-
 AudioSource::~AudioSource() { Stop(); }
 
 void AudioSource::Awake() {

@@ -2,17 +2,25 @@
 #pragma once
 #include "engine/asset/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 
 namespace engine {
 
-template <class T>
-class TypeBuilder;
-
 class AudioSource : public Behaviour {
 public:
-    static void Describe(TypeBuilder<AudioSource>& t);
+    static void Describe(auto& t) {
+        using A = AudioSource;
+        t.Doc("A component that plays one audio clip, once or looping.").Base(As<Behaviour>);
+        t.Property(
+             "clip", [](const A& a) { return a.mClip; }, [](A& a, Ref<AudioClip> c) { a.mClip = c; },
+             "The clip that Play plays; nil for none.")
+            .Property("loop", &A::loop, &A::SetLoop, "Whether the clip starts again at its end; read when Play is called.")
+            .Property("playOnAwake", &A::playOnAwake, &A::SetPlayOnAwake,
+                      "Whether the clip starts when the component wakes (set in templates); false by default.")
+            .Property("volume", &A::volume, &A::SetVolume, "Loudness from 0 to 1 (clamped); a playing clip follows at once.");
+    }
     ~AudioSource() override;
 
     AudioClip* clip() const { return mClip.Get(); }

@@ -6,15 +6,7 @@ namespace engine::lua {
 
 void BindAudio(LuaBinder& b) {
     using V = LuaParamNames;
-    b.Class<AudioSource>("Engine.AudioSource").Doc("A component that plays one audio clip, once or looping.")
-        .Base<Behaviour>()
-        .Property("clip", &AudioSource::clip, &AudioSource::SetClip).Doc("The clip that Play plays; nil for none.")
-        .Property("loop", &AudioSource::loop, &AudioSource::SetLoop)
-        .Doc("Whether the clip starts again at its end; read when Play is called.")
-        .Property("volume", &AudioSource::volume, &AudioSource::SetVolume)
-        .Doc("Loudness from 0 to 1 (clamped); a playing clip follows at once.")
-        .Property("playOnAwake", &AudioSource::playOnAwake, &AudioSource::SetPlayOnAwake)
-        .Doc("Whether the clip starts when the component wakes (set in templates); false by default.")
+    b.Class<AudioSource>("Engine.AudioSource")
         .ReadOnly("isPlaying", &AudioSource::isPlaying).Doc("True while this source is sounding its clip.")
         .Method("Play", &AudioSource::Play)
         .Doc("Plays the clip from its beginning, stopping what this source played; no clip: nothing.")

@@ -23,7 +23,8 @@ void RegisterSoundLoaders() {
 }  // namespace
 
 extern const Module AUDIO_MODULE{"engine/audio", [](lua::LuaModule& m) {
-    m.Type<AudioSource>("AudioSource")
+    m.Script("Engine")
+        .Component<AudioSource>("AudioSource")
         .Type<AudioListener>("AudioListener")
         .Register(&RegisterSoundLoaders)
         .Bind(&lua::BindAudio);

@@ -41,7 +41,7 @@ public:
         mClasses.push_back([scriptName](LuaBinder& b) {
             auto cls = b.Class<T>(scriptName);
             LuaFields<T> fields(cls);
-            T::Describe(fields);
+            if constexpr (requires { T::Describe(fields); }) T::Describe(fields);
         });
         return *this;
     }

@@ -13,11 +13,6 @@ namespace {
 constexpr float MIN_HALF_M = 0.005f;
 }  // namespace
 
-void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {
-    t.Base<Collider2D>().Property<Vector2>("size", [](const BoxCollider2D& c) { return c.mSize; },
-                                           [](BoxCollider2D& c, Vector2 s) { c.SetSize(s); });
-}
-
 void BoxCollider2D::SetSize(Vector2 size) {
     size = {std::max(size.x, 0.0f), std::max(size.y, 0.0f)};
     if (size == mSize) return;

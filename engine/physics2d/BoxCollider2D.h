@@ -6,7 +6,11 @@ namespace engine {
 
 class BoxCollider2D : public Collider2D {
 public:
-    static void Describe(TypeBuilder<BoxCollider2D>& t);
+    static void Describe(auto& t) {
+        t.Doc("A rectangle shape that follows the object's scale.").Base(As<Collider2D>);
+        t.Property("size", &BoxCollider2D::size, &BoxCollider2D::SetSize,
+                   "The rectangle's width and height in the object's units, 0 or more.");
+    }
     BoxCollider2D() = default;
     std::string TypeName() const override { return "BoxCollider2D"; }
 

@@ -13,11 +13,6 @@ namespace {
 constexpr float MIN_SIZE_M = 0.005f;
 }  // namespace
 
-void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& t) {
-    t.Base<Collider2D>().Property<float>("radius", [](const CircleCollider2D& c) { return c.mRadius; },
-                                         [](CircleCollider2D& c, float r) { c.SetRadius(r); });
-}
-
 void CircleCollider2D::SetRadius(float radius) {
     radius = std::max(radius, 0.0f);
     if (radius == mRadius) return;

@@ -6,7 +6,11 @@ namespace engine {
 
 class CircleCollider2D : public Collider2D {
 public:
-    static void Describe(TypeBuilder<CircleCollider2D>& t);
+    static void Describe(auto& t) {
+        t.Doc("A circle shape; its radius grows with the object's larger x or y scale.").Base(As<Collider2D>);
+        t.Property("radius", &CircleCollider2D::radius, &CircleCollider2D::SetRadius,
+                   "The circle's radius in the object's units, 0 or more.");
+    }
     CircleCollider2D() = default;
     std::string TypeName() const override { return "CircleCollider2D"; }
 

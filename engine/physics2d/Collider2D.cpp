@@ -30,15 +30,6 @@ Rigidbody2D* BodyFor(GameObject* go) {
 }
 }  // namespace
 
-void Collider2D::Describe(TypeBuilder<Collider2D>& t) {
-    using C = Collider2D;
-    t.Property<Vector2>("offset", [](const C& c) { return c.mOffset; }, [](C& c, Vector2 v) { c.SetOffset(v); })
-        .Property<bool>("isTrigger", [](const C& c) { return c.mIsTrigger; }, [](C& c, bool v) { c.SetIsTrigger(v); })
-        .Property<float>("friction", [](const C& c) { return c.mFriction; }, [](C& c, float v) { c.SetFriction(v); })
-        .Property<float>("bounciness", [](const C& c) { return c.mBounciness; },
-                         [](C& c, float v) { c.SetBounciness(v); });
-}
-
 Collider2D::~Collider2D() {
     if (mWorld) {
         DestroyFixture(mWorld);

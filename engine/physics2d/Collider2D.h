@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -15,15 +16,20 @@ class b2Shape;
 
 namespace engine {
 
-template <class T>
-class TypeBuilder;
 class PhysicsWorld2D;
 class Rigidbody2D;
 class Transform;
 
 class Collider2D : public Behaviour {
 public:
-    static void Describe(TypeBuilder<Collider2D>& t);
+    static void Describe(auto& t) {
+        using C = Collider2D;
+        t.Doc("The shape of a scene object in the 2D physics world.").Base(As<Behaviour>);
+        t.Property("offset", &C::offset, &C::SetOffset, "The shape's centre relative to the object's origin, in the object's units.")
+            .Property("isTrigger", &C::isTrigger, &C::SetIsTrigger, "True makes the shape report entries and let bodies pass through.")
+            .Property("friction", &C::friction, &C::SetFriction, "Surface friction, 0 or more (0.4 by default).")
+            .Property("bounciness", &C::bounciness, &C::SetBounciness, "How much speed a bounce keeps, 0 (none) or more.");
+    }
     ~Collider2D() override;
 
     // The centre's offset from the object's origin, in the object's own units.

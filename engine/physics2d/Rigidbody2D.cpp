@@ -45,23 +45,8 @@ RigidbodyType2D ParseType(const std::string& s) {
 float AngleOf(const Quaternion& q) { return q.eulerAngles().z / DEG; }
 }  // namespace
 
-void Rigidbody2D::Describe(TypeBuilder<Rigidbody2D>& t) {
-    using R = Rigidbody2D;
-    t.Property<std::string>("bodyType", [](const R& r) { return std::string(TypeText(r.mType)); },
-                            [](R& r, std::string s) { r.SetBodyType(ParseType(s)); })
-        .Property<float>("mass", [](const R& r) { return r.mMass; }, [](R& r, float v) { r.SetMass(v); })
-        .Property<float>("gravityScale", [](const R& r) { return r.mGravityScale; },
-                         [](R& r, float v) { r.SetGravityScale(v); })
-        .Property<float>("drag", [](const R& r) { return r.mDrag; }, [](R& r, float v) { r.SetDrag(v); })
-        .Property<float>("angularDrag", [](const R& r) { return r.mAngularDrag; },
-                         [](R& r, float v) { r.SetAngularDrag(v); })
-        .Property<bool>("freezeRotation", [](const R& r) { return r.mFreezeRotation; },
-                        [](R& r, bool v) { r.SetFreezeRotation(v); })
-        .Property<Vector2>("velocity", [](const R& r) { return r.velocity(); },
-                           [](R& r, Vector2 v) { r.SetVelocity(v); })
-        .Property<float>("angularVelocity", [](const R& r) { return r.angularVelocity(); },
-                         [](R& r, float v) { r.SetAngularVelocity(v); });
-}
+std::string Rigidbody2D::bodyTypeName() const { return TypeText(mType); }
+void Rigidbody2D::SetBodyTypeName(const std::string& name) { SetBodyType(ParseType(name)); }
 
 Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
 

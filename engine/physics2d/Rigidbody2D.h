@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -14,8 +15,6 @@ class b2Body;
 
 namespace engine {
 
-template <class T>
-class TypeBuilder;
 class Collider2D;
 class PhysicsWorld2D;
 
@@ -24,7 +23,22 @@ enum class ForceMode2D { Force = 0, Impulse = 1 };
 
 class Rigidbody2D : public Behaviour {
 public:
-    static void Describe(TypeBuilder<Rigidbody2D>& t);
+    static void Describe(auto& t) {
+        using R = Rigidbody2D;
+        t.Doc("A body of the 2D physics world that moves its scene object.").Base(As<Behaviour>);
+        // Templates name the type; scripts set a RigidbodyType2D value (bind_physics2d.cpp).
+        t.Property("bodyType", &R::bodyTypeName, &R::SetBodyTypeName, "\"Dynamic\", \"Kinematic\" or \"Static\".",
+                   Face::TemplateOnly)
+            .Property("mass", &R::mass, &R::SetMass, "The body's mass; values below 0.0001 become 0.0001.")
+            .Property("gravityScale", &R::gravityScale, &R::SetGravityScale,
+                      "How strongly gravity pulls the body; 0 switches gravity off for it.")
+            .Property("drag", &R::drag, &R::SetDrag, "Damping that slows the movement of the body; 0 or more.")
+            .Property("angularDrag", &R::angularDrag, &R::SetAngularDrag, "Damping that slows the spin of the body; 0 or more.")
+            .Property("freezeRotation", &R::freezeRotation, &R::SetFreezeRotation, "True keeps the body from rotating.")
+            .Property("velocity", &R::velocity, &R::SetVelocity, "The body's velocity in scene units per second.")
+            .Property("angularVelocity", &R::angularVelocity, &R::SetAngularVelocity,
+                      "The body's spin in degrees per second, counter-clockwise.");
+    }
     Rigidbody2D() = default;
     ~Rigidbody2D() override;
     std::string TypeName() const override { return "Rigidbody2D"; }
@@ -32,6 +46,9 @@ public:
     RigidbodyType2D bodyType() const { return mType; }
     // Setting the type the body already has does nothing (a frame loop may set it every frame).
     void SetBodyType(RigidbodyType2D type);
+    // The type by name, as templates write it; an unknown name throws std::invalid_argument.
+    std::string bodyTypeName() const;
+    void SetBodyTypeName(const std::string& name);
     float mass() const { return mMass; }
     void SetMass(float mass);
     float gravityScale() const { return mGravityScale; }

@@ -22,10 +22,6 @@ void Release(ScrapeImage::Handle& h) {
 
 }  // namespace
 
-void ScrapeImage::Describe(engine::TypeBuilder<ScrapeImage>& t) {
-    t.Field("padding", &ScrapeImage::padding).Field("radius", &ScrapeImage::radius).Field("percent", &ScrapeImage::percent);
-}
-
 ScrapeImage::~ScrapeImage() = default;
 
 void ScrapeImage::Start() {

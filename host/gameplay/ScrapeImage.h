@@ -9,6 +9,7 @@
 #include "engine/asset/Sprite.h"
 #include "engine/asset/Texture2D.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/lua/LuaFunction.h"
@@ -23,7 +24,14 @@ class ScrapeImage : public engine::Behaviour,
                     public engine::ui::IPointerUpHandler {
 public:
     using Handle = std::shared_ptr<engine::lua::LuaFunction>;
-    static void Describe(engine::TypeBuilder<ScrapeImage>& t);
+    static void Describe(auto& t) {
+        t.Doc("A scratch card: the pointer clears the image's pixels until a share is uncovered.")
+            .Base(engine::As<engine::Behaviour>);
+        t.Field("padding", &ScrapeImage::padding, "Insets of the counted rectangle from the texture's edges, in pixels.")
+            .Field("radius", &ScrapeImage::radius, "Brush radius in texture pixels; 10 by default.")
+            .Field("percent", &ScrapeImage::percent,
+                   "Share (0..1) of the counted rectangle to clear before onFinish; 1 by default.");
+    }
     ~ScrapeImage() override;
 
     engine::ui::RectOffset padding;  // insets of the interaction rectangle from the texture's edges

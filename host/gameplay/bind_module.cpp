@@ -2,6 +2,7 @@
 // card and the gyroscope tilt for templates and scripts.
 #include "engine/core/Module.h"
 #include "engine/lua/LuaModule.h"
+#include "engine/ui/bind_ui_values.h"
 #include "host/gameplay/Disk.h"
 #include "host/gameplay/GyroChange.h"
 #include "host/gameplay/RigidBodyBallRoot.h"
@@ -17,7 +18,7 @@ extern const engine::Module GAMEPLAY_MODULE{"host/gameplay", [](engine::lua::Lua
     m.Component<RigidBodyBallRoot>("RigidBodyBallRoot")
         .Component<Disk>("Disk")
         .Type<GyroChange>("GyroChange")
-        .Type<ScrapeImage>("ScrapeImage")
+        .Component<ScrapeImage>("ScrapeImage")
         .Bind(&BindGameplay)
         .Bind(&BindBallMachine)
         .Bind(&BindScrapeImage);

@@ -9,8 +9,6 @@ namespace lumen {
 void BindScrapeImage(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
     b.Class<ScrapeImage>("ScrapeImage")
-        .Doc("A scratch card: the pointer clears the image's pixels until a share is uncovered.")
-        .Base<engine::Behaviour>()
         .Method("OnPointerDown", &ScrapeImage::OnPointerDown, V{"data"})
         .Doc("Starts scratching under the pointer and calls onStart; the UI calls it.")
         .Method("OnPointerUp", &ScrapeImage::OnPointerUp, V{"data"})
@@ -22,12 +20,7 @@ void BindScrapeImage(engine::lua::LuaBinder& b) {
         .Doc("Called with no arguments when the pointer goes down on the image.")
         .Property("onFinish", &ScrapeImage::onFinish)
         .Callback<void()>()
-        .Doc("Called once with no arguments when percent is uncovered; scratching then stops.")
-        .Property("padding", &ScrapeImage::padding)
-        .Doc("Insets of the counted rectangle from the texture's edges, in pixels.")
-        .Property("percent", &ScrapeImage::percent)
-        .Doc("Share (0..1) of the counted rectangle to clear before onFinish; 1 by default.")
-        .Property("radius", &ScrapeImage::radius).Doc("Brush radius in texture pixels; 10 by default.");
+        .Doc("Called once with no arguments when percent is uncovered; scratching then stops.");
 }
 
 }  // namespace lumen

@@ -15,8 +15,9 @@ class UiGraphicsApi(unittest.TestCase):
                          ["AddVector2Point", "AddTransformPoint", "InsertVector2PointAt", "RemovePointAt", "ClearPoints",
                           "LineWidth", "LineList", "LineCaps", "LineJoin", "Space", "MainTexture", "Texture", "UVRect",
                           "mainTexture"])
-        self.assertEqual(section(markdown, "ScrapeImage"),
-                         ["OnPointerDown", "OnPointerUp", "Reset", "onStart", "onFinish", "padding", "percent", "radius"])
+        # Its fields come from its descriptor, listed first; the set of names is what scripts rely on.
+        self.assertEqual(sorted(section(markdown, "ScrapeImage")),
+                         sorted(["OnPointerDown", "OnPointerUp", "Reset", "onStart", "onFinish", "padding", "percent", "radius"]))
         self.assertEqual(section(markdown, "JoinType"), ["Bevel", "Miter"])
         self.assertEqual(section(markdown, "PositionType"), ["Relative", "Absolute"])
         self.assertIn("| `padding` | property | `Engine.RectOffset` |", markdown)
