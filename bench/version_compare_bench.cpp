@@ -1,7 +1,11 @@
 // GameManager::CompareVersionFile over 10,000 cached files: when the local list vouches for
-// every file (no hashing) and when every file must be hashed (no local list).
+// every file (no hashing) and when every file must be hashed (no local list), against the anchor
+// `md5sum -c` checking the same files in one process. The last line gives the ratio.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -32,18 +36,22 @@ public:
         fs::create_directories(cache);
         std::mt19937 gen(7);
         std::string bytes(FILE_SIZE, '\0');
+        std::ofstream sums(mRoot / "md5sums");
         for (int i = 0; i < FILES; ++i) {
             for (auto& c : bytes) c = static_cast<char>(gen());
             std::string name = "bundle_" + std::to_string(i) + ".ab";
             std::ofstream(cache / name, std::ios::binary) << bytes;
             remote.Set(name, lumen::Util::md5(bytes));
+            sums << lumen::Util::md5(bytes) << "  " << name << "\n";
         }
+        checkCommand = "cd '" + cache.string() + "' && md5sum -c --quiet '" + (mRoot / "md5sums").string() + "'";
     }
     ~BenchCache() {
         std::error_code ignored;
         fs::remove_all(mRoot, ignored);
     }
     lumen::VersionDigests remote;
+    std::string checkCommand;
 
 private:
     fs::path mRoot;
@@ -71,8 +79,24 @@ void Compare(benchmark::State& state, const lumen::VersionDigests& local) {
 void BM_CompareAllVouchedByLocalList(benchmark::State& state) { Compare(state, Cache().remote); }
 void BM_CompareAllHashed(benchmark::State& state) { Compare(state, {}); }
 
+void BM_Md5sumCheck(benchmark::State& state) {
+    for (auto _ : state)
+        if (std::system(Cache().checkCommand.c_str()) != 0) throw std::runtime_error("md5sum -c failed");
+    state.SetItemsProcessed(state.iterations() * FILES);
+}
+
 }  // namespace
 
 BENCHMARK(BM_CompareAllVouchedByLocalList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompareAllHashed)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_CompareAllHashed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Md5sumCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Cache();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("CompareVersionFile hashing all / md5sum -c", "BM_CompareAllHashed", "BM_Md5sumCheck");
+    benchmark::Shutdown();
+    return 0;
+}

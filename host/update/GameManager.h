@@ -91,7 +91,7 @@ public:
     // throws std::invalid_argument.
     static void DecodeVersionFile(const std::string& content, VersionDigests& dict, VersionSizes& size);
     // Appends to `files` every remote name whose cached file is missing or differs, deleting the
-    // differing ones. Script bundles of the other word size are left out. Names that would leave
+    // differing ones; the files it must hash are hashed on several threads. Script bundles of the other word size are left out. Names that would leave
     // the cache folder are appended without touching the disk: callers refuse them.
     static void CompareVersionFile(const VersionDigests& local, const VersionDigests& remote,
                                    std::vector<std::string>& files);

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -74,6 +76,10 @@ std::string FloatText(float value) {
     return text;
 }
 
+// A comparison that hashes many cached files does it on several threads, at most this many.
+constexpr size_t MAX_COMPARE_THREADS = 8;
+constexpr size_t FILES_PER_COMPARE_THREAD = 8;
+
 // A frame stores at least this many ended files, and more while it has spent less than the budget.
 constexpr size_t TAKEN_PER_FRAME = 16;
 constexpr std::chrono::microseconds STORE_BUDGET{1500};
@@ -109,29 +115,78 @@ void GameManager::CompareVersionFile(const VersionDigests& local, const VersionD
     const std::string prefix = ScriptBundlePrefix();
     const std::string cache = AppConst::CachePath();
     CachePathGuard guard(cache);
+    // First what each entry needs, in list order; then the digests of the files no list vouches
+    // for, on several threads; then, in list order again, what stays, what goes and what to fetch.
+    enum class Need { Skip, Fetch, Current, Hash };
+    struct Entry {
+        const std::string* name = nullptr;
+        const std::string* digest = nullptr;
+        Need need = Need::Fetch;
+        std::string path;
+        std::string md5;
+        std::exception_ptr error;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(remote.size());
+    std::vector<size_t> toHash;
     for (const auto& [name, digest] : remote) {
+        Entry& e = entries.emplace_back();
+        e.name = &name;
+        e.digest = &digest;
         // Script bundles of the other word size are neither fetched nor compared.
-        if (name.rfind("lua", 0) == 0 && name != "luaconfig.ab" && name.rfind(prefix, 0) != 0) continue;
-        auto path = guard.Resolve(name);
-        if (!path) {
-            files.push_back(name);
+        if (name.rfind("lua", 0) == 0 && name != "luaconfig.ab" && name.rfind(prefix, 0) != 0) {
+            e.need = Need::Skip;
             continue;
         }
+        auto path = guard.Resolve(name);
+        if (!path) continue;
         std::error_code ec;
-        if (fs::is_regular_file(*path, ec)) {
-            const std::string* known = local.Find(name);
-            if (known && *known == digest && trust.written) {
-                if (*trust.written == fs::file_time_type::max()) continue;
-                auto written = fs::last_write_time(*path, ec);
-                if (!ec && written <= *trust.written) continue;
-            }
-            if (Util::md5file(*path) == digest) {
-                trust.hashed.push_back(*path);
+        if (!fs::is_regular_file(*path, ec)) continue;
+        e.path = std::move(*path);
+        const std::string* known = local.Find(name);
+        if (known && *known == digest && trust.written) {
+            if (*trust.written == fs::file_time_type::max()) {
+                e.need = Need::Current;
                 continue;
             }
-            fs::remove(*path);
+            auto written = fs::last_write_time(e.path, ec);
+            if (!ec && written <= *trust.written) {
+                e.need = Need::Current;
+                continue;
+            }
         }
-        files.push_back(name);
+        e.need = Need::Hash;
+        toHash.push_back(entries.size() - 1);
+    }
+
+    auto hash = [&](size_t from, size_t step) {
+        for (size_t k = from; k < toHash.size(); k += step) {
+            Entry& e = entries[toHash[k]];
+            try {
+                e.md5 = Util::md5file(e.path);
+            } catch (...) {
+                e.error = std::current_exception();
+            }
+        }
+    };
+    const size_t threads = std::min<size_t>({MAX_COMPARE_THREADS, std::max(1u, std::thread::hardware_concurrency()),
+                                             std::max<size_t>(1, toHash.size() / FILES_PER_COMPARE_THREAD)});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(hash, t, threads);
+    hash(0, threads);
+    for (auto& t : helpers) t.join();
+
+    for (Entry& e : entries) {
+        if (e.need == Need::Skip || e.need == Need::Current) continue;
+        if (e.need == Need::Hash) {
+            if (e.error) std::rethrow_exception(e.error);
+            if (e.md5 == *e.digest) {
+                trust.hashed.push_back(e.path);
+                continue;
+            }
+            fs::remove(e.path);
+        }
+        files.push_back(*e.name);
     }
 }
 

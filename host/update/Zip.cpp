@@ -543,9 +543,10 @@ void Zip::UnZipDirectory(const std::string& zipDirectoryPath, const std::string&
     std::atomic<size_t> next{0};
     std::atomic<bool> stop{false};
     // The workers keep at most a few entries ahead of the reports, so that a stop (a report that
-    // throws) ends the writing soon.
-    size_t reportsStarted = 0;  // under `lock`
-    const size_t lead = threads * 2 - 1;
+    // throws) ends the writing soon: one thread unpacks an entry only once the one before it was
+    // reported, as the unpacking in order does.
+    size_t reported = 0;  // reports that returned, under `lock`
+    const size_t lead = threads == 1 ? 1 : threads * 2;
     size_t failedAt = plan.size();
     std::exception_ptr failure;
     auto work = [&](zip_t* own) {
@@ -554,7 +555,7 @@ void Zip::UnZipDirectory(const std::string& zipDirectoryPath, const std::string&
             size_t i;
             {
                 std::unique_lock guard(lock);
-                changed.wait(guard, [&] { return stop || next >= plan.size() || next < reportsStarted + lead; });
+                changed.wait(guard, [&] { return stop || next >= plan.size() || next < reported + lead; });
                 if (stop || next >= plan.size()) break;
                 i = next++;
             }
@@ -598,13 +599,13 @@ void Zip::UnZipDirectory(const std::string& zipDirectoryPath, const std::string&
                 changed.wait(guard, [&] { return done[i] || failedAt <= i; });
                 if (failedAt <= i) break;
             }
-            {
-                std::lock_guard guard(lock);
-                reportsStarted = i + 1;
-            }
-            changed.notify_all();
             if (written && !plan[i].target.empty()) written->push_back(plan[i].target);
             if (action) action(plan[i].progress);
+            {
+                std::lock_guard guard(lock);
+                reported = i + 1;
+            }
+            changed.notify_all();
         }
     } catch (...) {
         finish();
