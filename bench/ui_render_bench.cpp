@@ -160,6 +160,26 @@ void BM_RenderFrameWithChangingLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameWithChangingLabels)->Unit(benchmark::kMillisecond);
 
+// One label floating up and down over the rest, as the sample's title does: the frame is drawn
+// and damaged only where the label was and is.
+void BM_RenderFrameWithAMovingLabel(benchmark::State& state) {
+    Scene scene;
+    render::FrameRenderer fr;
+    fr.Render();
+    auto* rt = static_cast<RectTransform*>(scene.labels[0]->transform());
+    const Vector2 home = rt->anchoredPosition();
+    int n = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        rt->SetAnchoredPosition({home.x, home.y + static_cast<float>(n++ % 8)});
+        fr.Render();
+        benchmark::DoNotOptimize(fr.frame().pixels().data());
+        for (const RectInt& r : fr.rasterizer().lastDamage()) pixels += r.area();
+    }
+    state.counters["damaged_px"] = benchmark::Counter(static_cast<double>(pixels) / std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_RenderFrameWithAMovingLabel)->Unit(benchmark::kMillisecond);
+
 
 // ---- the anchor: pixman draws what the scene above holds.
 struct PixmanFrame {
@@ -317,6 +337,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("full frame / pixman anchor", "BM_DrawSteadyFrameInFull", "BM_PixmanAnchorFrame");
+    reporter.PrintRatio("a moving label / the full frame", "BM_RenderFrameWithAMovingLabel", "BM_DrawSteadyFrameInFull");
     reporter.PrintRatio("full frame on one thread / pixman anchor", "BM_DrawSteadyFrameInFullOneThread",
                         "BM_PixmanAnchorFrame");
     reporter.PrintRatio("full frame on one thread / vectorised blend floor", "BM_DrawSteadyFrameInFullOneThread",
