@@ -241,13 +241,15 @@ std::vector<UIRenderer::Item> UIRenderer::DrawList() {
 }
 
 void UIRenderer::RebuildMeshes() {
-    Structure& s = Current();
     // A text's layout may grow a glyph atlas that another text built its mesh from, so a pass
-    // that built any mesh is followed by one that catches meshes gone stale in it.
+    // that built any mesh is followed by one that catches meshes gone stale in it. A mesh effect
+    // that changes the scene's shape (a script's) starts the pass again on the scene as it is.
     for (int pass = 0; pass < 3; ++pass) {
         const uint64_t before = Graphic::meshesBuilt();
-        for (auto& e : s.entries) e.graphic->Rebuild();
-        if (Graphic::meshesBuilt() == before) break;
+        Structure& s = Current();
+        const uint64_t shape = SceneChanges::count();
+        for (size_t i = 0; i < s.entries.size() && SceneChanges::count() == shape; ++i) s.entries[i].graphic->Rebuild();
+        if (Graphic::meshesBuilt() == before && SceneChanges::count() == shape) break;
     }
 }
 
