@@ -1,6 +1,8 @@
-// fuzz: a scratch folder of the harness process's own, "lumen-fuzz-<pid>" in the temporary
-// folder. libFuzzer ends a run without the process's exit handlers, so each start removes the
-// folders of harness processes that are gone instead.
+// fuzz: a scratch folder of the harness process's own, "lumen-fuzz-<pid>" in shared memory
+// (/dev/shm) where the machine has it, else in the temporary folder: harnesses that must hand
+// their parser a file write one per input, and in memory that costs no disk. libFuzzer ends a
+// run without the process's exit handlers, so each start removes the folders of harness
+// processes that are gone instead.
 #pragma once
 #include <signal.h>
 #include <unistd.h>
@@ -17,7 +19,9 @@ namespace fuzz {
 inline const std::filesystem::path& ScratchDir() {
     static const std::filesystem::path dir = [] {
         namespace fs = std::filesystem;
-        const fs::path tmp = fs::temp_directory_path();
+        std::error_code shm;
+        const fs::path tmp = fs::is_directory("/dev/shm", shm) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                                : fs::temp_directory_path();
         const std::string prefix = "lumen-fuzz-";
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(tmp, ec)) {

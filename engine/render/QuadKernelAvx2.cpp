@@ -11,10 +11,18 @@
 
 #include <immintrin.h>
 
+#if defined(__clang__)  // clang takes no target pragma of GCC's (the fuzz build is clang's)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 #define LUMEN_PIXEL_AVX2 1
 #include "engine/render/PixelSimd.h"
 #include "engine/render/QuadKernelVector.inl"
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #endif
