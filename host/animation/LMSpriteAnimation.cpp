@@ -10,20 +10,6 @@
 
 namespace LM_Game {
 
-void LMSpriteAnimation::Describe(engine::TypeBuilder<LMSpriteAnimation>& t) {
-    t.Field("texture", &LMSpriteAnimation::texture)
-        .Field("hCount", &LMSpriteAnimation::hCount)
-        .Field("VCount", &LMSpriteAnimation::VCount)
-        .Field("frame", &LMSpriteAnimation::frame)
-        .Field("speed", &LMSpriteAnimation::speed)
-        .Field("limit", &LMSpriteAnimation::limit)
-        .Field("isNative", &LMSpriteAnimation::isNative)
-        .Field("ui", &LMSpriteAnimation::ui)
-        .Field("loop", &LMSpriteAnimation::loop)
-        .Field("stop", &LMSpriteAnimation::stop)
-        .Field("aniTriget", &LMSpriteAnimation::aniTriget);
-}
-
 float LMSpriteAnimation::space() const {
     if (frame <= 0 || speed <= 0) return 0;
     return (1.0f / static_cast<float>(frame)) / static_cast<float>(speed);

@@ -10,6 +10,7 @@
 
 #include "engine/asset/Sprite.h"
 #include "engine/asset/Texture2D.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
@@ -24,7 +25,26 @@ public:
     // The most cells a sheet is cut into.
     static constexpr int64_t MAX_CELLS = 4096;
 
-    static void Describe(engine::TypeBuilder<LMSpriteAnimation>& t);
+    static void Describe(auto& t) {
+        using L = LMSpriteAnimation;
+        using engine::Face;
+        t.Doc("Cuts a character sheet into one row per direction and plays the current row.")
+            .Base(engine::As<GameFramework::GFBehaviour>);
+        t.Field("texture", &L::texture, "The character sheet; cut into sprites at creation, or at Play when none were cut.")
+            .Field("hCount", &L::hCount, "Columns of the sheet, the frames of one direction; 4 by default.")
+            .Field("VCount", &L::VCount, "Rows of the sheet, one per direction; 4 by default.")
+            .Field("frame", &L::frame, "Base frame rate in frames per second; 10 by default.")
+            .Field("speed", &L::speed, "Multiplier of the frame rate; 1 by default.")
+            .Field("limit", &L::limit, "Largest width and height of the UI image, keeping its aspect; 0 or less means none.")
+            .Field("isNative", &L::isNative, "True resizes the UI image to each sprite's native size.")
+            .Field("ui", &L::ui, "True draws with a UI image, false with a world sprite renderer; see SetComponent.")
+            .Field("loop", &L::loop, "True repeats the row; false hides the object when the row ends.")
+            .Field("stop", &L::stop, "True holds the first frame of the direction's row (SetStop).", Face::TemplateOnly)
+            // Scripts read and write it as a number (bind_animation.cpp).
+            .Field("aniTriget", &L::aniTriget,
+                   "Direction shown: 0 up, 1 right, 2 left, 3 down (default); a missing row plays row 0.",
+                   Face::TemplateOnly);
+    }
 
     engine::Ref<engine::Texture2D> texture;
     int32_t hCount = 4;

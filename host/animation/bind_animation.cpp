@@ -73,8 +73,6 @@ void BindAnimation(engine::lua::LuaBinder& b) {
 
     using LM_Game::LMSpriteAnimation;
     b.Class<LMSpriteAnimation>("LM_Game.LMSpriteAnimation")
-        .Doc("Cuts a character sheet into one row per direction and plays the current row.")
-        .Base<GameFramework::GFBehaviour>()
         .Method("SetComponent", [](LMSpriteAnimation& a) { a.SetComponent(); })
         .Doc("Sets up the UI image (ui true) or sprite renderer, and sizes the image when both are > 0.")
         .Method("SetComponent", [](LMSpriteAnimation& a, float w, float h) { a.SetComponent(w, h); }, V{"_width", "_heigth"})
@@ -83,25 +81,9 @@ void BindAnimation(engine::lua::LuaBinder& b) {
         .Doc("True holds the first frame of the direction's row; false plays on.")
         .Method("SetAction", &LMSpriteAnimation::SetAction, V{"act"})
         .Doc("Turns to the direction (0 up, 1 right, 2 left, 3 down) and shows its first frame.")
-        .Property("VCount", &LMSpriteAnimation::VCount).Doc("Rows of the sheet, one per direction; 4 by default.")
         .Property("aniTriget", [](const LMSpriteAnimation& a) { return static_cast<int32_t>(a.aniTriget); },
                   [](LMSpriteAnimation& a, int32_t v) { a.aniTriget = static_cast<LMSpriteAnimation::Action>(v); })
         .Doc("Direction shown: 0 up, 1 right, 2 left, 3 down (default); a missing row plays row 0.")
-        .Property("frame", &LMSpriteAnimation::frame).Doc("Base frame rate in frames per second; 10 by default.")
-        .Property("hCount", &LMSpriteAnimation::hCount)
-        .Doc("Columns of the sheet, the frames of one direction; 4 by default.")
-        .Property("isNative", &LMSpriteAnimation::isNative)
-        .Doc("True resizes the UI image to each sprite's native size.")
-        .Property("limit", &LMSpriteAnimation::limit)
-        .Doc("Largest width and height of the UI image, keeping its aspect; 0 or less means none.")
-        .Property("loop", &LMSpriteAnimation::loop)
-        .Doc("True repeats the row; false hides the object when the row ends.")
-        .Property("speed", &LMSpriteAnimation::speed).Doc("Multiplier of the frame rate; 1 by default.")
-        .Property("texture", [](const LMSpriteAnimation& a) { return a.texture.Get(); },
-                  [](LMSpriteAnimation& a, Texture2D* t) { a.texture = t; })
-        .Doc("The character sheet; cut into sprites at creation, or at Play when none were cut.")
-        .Property("ui", &LMSpriteAnimation::ui)
-        .Doc("True draws with a UI image, false with a world sprite renderer; see SetComponent.")
         .ReadOnly("onceTime", &LMSpriteAnimation::onceTime)
         .Doc("Seconds of one pass of a row: hCount / (frame * speed).");
 

@@ -22,7 +22,7 @@ extern const engine::Module ANIMATION_MODULE{"host/animation", [](engine::lua::L
         .Type<UISpriteAnimation>("UISpriteAnimation")
         .Type<ImageFrameAnimation>("ImageFrameAnimation")
         .Type<EasyAnimationSpace::EasyAnimation>("EasyAnimation")
-        .Type<LM_Game::LMSpriteAnimation>("LMSpriteAnimation")
+        .Component<LM_Game::LMSpriteAnimation>("LMSpriteAnimation", "LM_Game.LMSpriteAnimation")
         .Type<LM_Game::LMShowFlyingEccect001>("LMShowFlyingEccect001")
         .Type<LM_Game::LMText>("LMText")
         .Type<LM_Game::LMTextListener>("LMTextListener")

@@ -13,13 +13,6 @@ namespace LM_Game {
 
 using engine::tween::Tweens;
 
-void LMElasticList::Describe(engine::TypeBuilder<LMElasticList>& t) {
-    t.Field("moveTime", &LMElasticList::moveTime)
-        .Field("childs", &LMElasticList::childs)
-        .Field("width", &LMElasticList::width)
-        .Field("isHorizontal", &LMElasticList::isHorizontal);
-}
-
 engine::Vector3 LMElasticList::Slot(int32_t i) const {
     auto offset = static_cast<float>(-(width + GAP) * i);
     return isHorizontal ? engine::Vector3{offset, 0, 0} : engine::Vector3{0, offset, 0};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -15,7 +16,16 @@ namespace LM_Game {
 
 class LMElasticList : public GameFramework::GFBehaviour {
 public:
-    static void Describe(engine::TypeBuilder<LMElasticList>& t);
+    static void Describe(auto& t) {
+        using L = LMElasticList;
+        t.Doc("Keeps a row or column of objects evenly spaced and animates removals.")
+            .Base(engine::As<GameFramework::GFBehaviour>);
+        t.Field("moveTime", &L::moveTime, "Seconds every animation of the list takes; 0.3 by default.")
+            .Field("childs", &L::childs, "The entries in display order; a destroyed entry reads as nil.", engine::Face::ReadOnly)
+            .Field("width", &L::width, "Size of one entry along the list; entries are width + 10 apart.")
+            .Field("isHorizontal", &L::isHorizontal,
+                   "True runs the list along x (towards negative x); false along y (downward).");
+    }
 
     // Seconds the removed entries are destroyed after their removal starts.
     static constexpr float DESTROY_DELAY = 0.55f;

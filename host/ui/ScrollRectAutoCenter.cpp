@@ -9,10 +9,6 @@
 
 namespace lumen {
 
-void ScrollRectAutoCenter::Describe(engine::TypeBuilder<ScrollRectAutoCenter>& t) {
-    t.Field("target", &ScrollRectAutoCenter::target).Field("ishorizontal", &ScrollRectAutoCenter::ishorizontal);
-}
-
 void ScrollRectAutoCenter::OnEndDrag(engine::ui::PointerEventData&) {
     engine::ui::ScrollRect* scroll = target.Get();
     if (scroll && scroll->content()) BeginCenter();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ScrollRect.h"
@@ -19,7 +20,12 @@ namespace lumen {
 class ScrollRectAutoCenter : public engine::Behaviour, public engine::ui::IEndDragHandler {
 public:
     static constexpr float GLIDE_SECONDS = 0.3f;
-    static void Describe(engine::TypeBuilder<ScrollRectAutoCenter>& t);
+    static void Describe(auto& t) {
+        t.Doc("After a drag, glides the child nearest the centre into the centre.").Base(engine::As<engine::Behaviour>);
+        t.Field("target", &ScrollRectAutoCenter::target, "The scroll view whose content is centred.")
+            .Field("ishorizontal", &ScrollRectAutoCenter::ishorizontal,
+                   "True when the scroll view scrolls horizontally; true by default.");
+    }
 
     engine::Ref<engine::ui::ScrollRect> target;
     bool ishorizontal = true;

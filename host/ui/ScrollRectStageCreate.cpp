@@ -7,12 +7,6 @@
 
 namespace lumen {
 
-void ScrollRectStageCreate::Describe(engine::TypeBuilder<ScrollRectStageCreate>& t) {
-    t.Field("maxCount", &ScrollRectStageCreate::maxCount)
-        .Field("model", &ScrollRectStageCreate::model)
-        .Field("target", &ScrollRectStageCreate::target);
-}
-
 void ScrollRectStageCreate::OnDrag(engine::ui::PointerEventData&) {
     engine::ui::ScrollRect* scroll = target.Get();
     engine::ui::RectTransform* content = scroll ? scroll->content() : nullptr;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
@@ -20,7 +21,14 @@ namespace lumen {
 
 class ScrollRectStageCreate : public engine::Behaviour, public engine::ui::IDragHandler {
 public:
-    static void Describe(engine::TypeBuilder<ScrollRectStageCreate>& t);
+    static void Describe(auto& t) {
+        using S = ScrollRectStageCreate;
+        t.Doc("Adds children to a scroll view one at a time as the player drags to its end.")
+            .Base(engine::As<engine::Behaviour>);
+        t.Field("maxCount", &S::maxCount, "The most children the content gets; 0 adds none.")
+            .Field("model", &S::model, "The template each new child is made from.")
+            .Field("target", &S::target, "The scroll view whose content grows.");
+    }
 
     int32_t maxCount = 0;
     engine::Ref<engine::Template> model;

@@ -12,14 +12,6 @@
 
 namespace lumen {
 
-void UIScrollPage::Describe(engine::TypeBuilder<UIScrollPage>& t) {
-    t.Field("currentPage", &UIScrollPage::currentPage)
-        .Field("nextPageThreshold", &UIScrollPage::nextPageThreshold)
-        .Field("springStrength", &UIScrollPage::springStrength)
-        .Field("offset", &UIScrollPage::offset)
-        .Field("isAbsolute", &UIScrollPage::isAbsolute);
-}
-
 void UIScrollPage::Start() {
     target = gameObject()->GetComponent<engine::ui::ScrollRect>();
     if (auto* own = dynamic_cast<engine::ui::RectTransform*>(transform())) viewWidth = own->sizeDelta().x;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -20,7 +21,17 @@ namespace lumen {
 
 class UIScrollPage : public engine::Behaviour, public engine::ui::IBeginDragHandler, public engine::ui::IEndDragHandler {
 public:
-    static void Describe(engine::TypeBuilder<UIScrollPage>& t);
+    static void Describe(auto& t) {
+        using P = UIScrollPage;
+        t.Doc("Turns a horizontal scroll view into pages that snap after a swipe.").Base(engine::As<engine::Behaviour>);
+        t.Field("currentPage", &P::currentPage, "The current page, 1-based.")
+            .Field("nextPageThreshold", &P::nextPageThreshold,
+                   "Horizontal swipe distance in pixels above which the page turns; 100 by default.")
+            .Field("springStrength", &P::springStrength, "Seconds the glide to a page takes; 0.3 by default.")
+            .Field("offset", &P::offset, "Extra distance between pages, in UI units.")
+            .Field("isAbsolute", &P::isAbsolute,
+                   "True moves to each page's own position; false one page width from the drag start.");
+    }
 
     engine::Ref<engine::ui::ScrollRect> target;
     engine::Vector3 position{};

@@ -5,10 +5,6 @@
 
 namespace lumen {
 
-void UIScrollbar::Describe(engine::TypeBuilder<UIScrollbar>& t) {
-    t.Field("bar", &UIScrollbar::bar).Field("scrollRect", &UIScrollbar::scrollRect);
-}
-
 void UIScrollbar::OnEndDrag(engine::ui::PointerEventData&) { DragEnded(); }
 
 void UIScrollbar::LateUpdate() {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ScrollRect.h"
@@ -20,7 +21,12 @@ namespace lumen {
 
 class UIScrollbar : public engine::Behaviour, public engine::ui::IEndDragHandler {
 public:
-    static void Describe(engine::TypeBuilder<UIScrollbar>& t);
+    static void Describe(auto& t) {
+        t.Doc("Tells the script when a drag ends with the scroll bar at its far end.").Base(engine::As<engine::Behaviour>);
+        t.Field("bar", &UIScrollbar::bar, "The scroll bar whose value is checked; nil checks nothing.")
+            .Field("scrollRect", &UIScrollbar::scrollRect, "The scroll view whose drags end a check, beside the bar's own.",
+                   engine::Face::TemplateOnly);
+    }
 
     engine::Ref<engine::ui::Scrollbar> bar;
     engine::Ref<engine::ui::ScrollRect> scrollRect;

@@ -73,64 +73,35 @@ void BindUILayouts(engine::lua::LuaBinder& b) {
         .Doc("Height of one cell, in UI units; 100 by default.")
         .Property("rowLimit", &UILayoutHorizontalTiled::rowLimit).Doc("Cells per column, at least 1; 2 by default.");
 
-    b.Class<UIScrollPage>("UIScrollPage").Doc("Turns a horizontal scroll view into pages that snap after a swipe.")
-        .Base<engine::Behaviour>()
+    b.Class<UIScrollPage>("UIScrollPage")
         .Method("MoveToPage", &UIScrollPage::MoveToPage, V{"page"})
         .Doc("Glides to the 1-based page, clamped to the pages there are, and calls onFinish.")
         .Method("OnBeginDrag", &UIScrollPage::OnBeginDrag, V{"eventData"})
         .Doc("Remembers where the content is as the drag begins; the UI calls it on drags.")
         .Method("OnEndDrag", &UIScrollPage::OnEndDrag, V{"eventData"})
         .Doc("Turns a page when the swipe passes nextPageThreshold, else glides back.")
-        .Property("currentPage", &UIScrollPage::currentPage).Doc("The current page, 1-based.")
-        .Property("isAbsolute", &UIScrollPage::isAbsolute)
-        .Doc("True moves to each page's own position; false one page width from the drag start.")
-        .Property("nextPageThreshold", &UIScrollPage::nextPageThreshold)
-        .Doc("Horizontal swipe distance in pixels above which the page turns; 100 by default.")
-        .Property("offset", &UIScrollPage::offset).Doc("Extra distance between pages, in UI units.")
         .Property("onFinish", &UIScrollPage::onFinish)
         .Callback<void(int)>({"page"})
-        .Doc("Called with the new 1-based page number after the page changes.")
-        .Property("springStrength", &UIScrollPage::springStrength)
-        .Doc("Seconds the glide to a page takes; 0.3 by default.");
-    b.Class<UIScrollbar>("UIScrollbar").Doc("Tells the script when a drag ends with the scroll bar at its far end.")
-        .Base<engine::Behaviour>()
+        .Doc("Called with the new 1-based page number after the page changes.");
+    b.Class<UIScrollbar>("UIScrollbar")
         .Method("OnEndDrag", &UIScrollbar::OnEndDrag, V{"eventData"})
         .Doc("Calls the setCall function when the bar's value is 1 or more; the UI calls it.")
         .Method("setCall", &UIScrollbar::setCall, V{"func"})
-        .Doc("Sets the function called with no arguments when a drag ends at the bar's end.")
-        .Property("bar", [](const UIScrollbar& s) { return s.bar.Get(); },
-                  [](UIScrollbar& s, engine::ui::Scrollbar* bar) { s.bar = bar; })
-        .Doc("The scroll bar whose value is checked; nil checks nothing.");
+        .Doc("Sets the function called with no arguments when a drag ends at the bar's end.");
     b.Class<ScrollRectAutoCenter>("ScrollRectAutoCenter")
-        .Doc("After a drag, glides the child nearest the centre into the centre.")
-        .Base<engine::Behaviour>()
         .Method("OnEndDrag", &ScrollRectAutoCenter::OnEndDrag, V{"eventData"})
         .Doc("Centres the nearest child and calls the listener; the UI calls it when a drag ends.")
         .Method("SetListener", &ScrollRectAutoCenter::SetListener, V{"ls"})
         .Callback<void(int32_t)>({"child"})
         .Doc("Sets the function called with the 0-based sibling index of the centred child.")
         .Method("MoveContent", &ScrollRectAutoCenter::MoveContent, V{"child"})
-        .Doc("Glides the content in 0.3 s so the child with this 0-based index is centred.")
-        .Property("ishorizontal", &ScrollRectAutoCenter::ishorizontal)
-        .Doc("True when the scroll view scrolls horizontally; true by default.")
-        .Property("target", [](const ScrollRectAutoCenter& s) { return s.target.Get(); },
-                  [](ScrollRectAutoCenter& s, engine::ui::ScrollRect* r) { s.target = r; })
-        .Doc("The scroll view whose content is centred.");
+        .Doc("Glides the content in 0.3 s so the child with this 0-based index is centred.");
     b.Class<ScrollRectStageCreate>("ScrollRectStageCreate")
-        .Doc("Adds children to a scroll view one at a time as the player drags to its end.")
-        .Base<engine::Behaviour>()
         .Method("SetListener", &ScrollRectStageCreate::SetListener, V{"ls"})
         .Callback<void(engine::GameObject*)>({"go"})
         .Doc("Sets the function called with each new child's GameObject.")
         .Method("OnDrag", &ScrollRectStageCreate::OnDrag, V{"eventData"})
-        .Doc("Adds one child from model when the drag nears the content's end; the UI calls it.")
-        .Property("maxCount", &ScrollRectStageCreate::maxCount).Doc("The most children the content gets; 0 adds none.")
-        .Property("model", [](const ScrollRectStageCreate& s) { return s.model.Get(); },
-                  [](ScrollRectStageCreate& s, engine::Template* m) { s.model = m; })
-        .Doc("The template each new child is made from.")
-        .Property("target", [](const ScrollRectStageCreate& s) { return s.target.Get(); },
-                  [](ScrollRectStageCreate& s, engine::ui::ScrollRect* r) { s.target = r; })
-        .Doc("The scroll view whose content grows.");
+        .Doc("Adds one child from model when the drag nears the content's end; the UI calls it.");
 }
 
 }  // namespace lumen
