@@ -22,6 +22,35 @@ int Usage(const char* why) {
     return 2;
 }
 
+// The help of lumen-pack and of its keygen command (help, --help, -h: exit status 0).
+const char* PACK_HELP =
+    "usage: lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL] [--no-type-check]\n"
+    "                  [--sign KEY]... [--trust KEY.pub]... [--sequence N] [--expires DATE|+DAYSd]\n"
+    "       lumen-pack keygen FILE\n"
+    "       lumen-pack help [keygen]\n"
+    "Checks a game's source tree (scripts compile and require modules that exist, templates name\n"
+    "known types, fields, values, references and assets, images and sounds decode) and builds what\n"
+    "a release needs: the bundles, index.ab, assetconfig.ab, luaconfig.ab, patch.ab, version.txt,\n"
+    "pversion.txt and config.txt into SERVER_DIR, abfile.zip and Setting.xml into APP_DIR's\n"
+    "StreamingAssets. Nothing is written when a check fails; every problem is one line.\n"
+    "  --out SERVER_DIR   the resource server's folder\n"
+    "  --app APP_DIR      the application package (a folder with app.json)\n"
+    "  --base-url URL     where the server folder is served (default: its file:// URL)\n"
+    "  --no-type-check    templates for a host with component types this packer lacks\n"
+    "  --sign KEY         signs the configuration and lists with a key from keygen\n"
+    "  --trust KEY.pub    a public key the package trusts (several for a rotation)\n"
+    "  --sequence N       the signed sequence number (it only grows)\n"
+    "  --expires DATE     when the signed lists expire (2027-02-01, 2027-02-01T12:00:00Z, +30d)\n";
+const char* KEYGEN_HELP =
+    "usage: lumen-pack keygen FILE\n"
+    "Makes an Ed25519 key pair to sign updates with: the secret key FILE (keep it off the server)\n"
+    "and the public key FILE.pub, which the package trusts (lumen-pack --trust FILE.pub).\n";
+
+bool IsHelp(const char* arg) {
+    std::string a = arg;
+    return a == "--help" || a == "-h";
+}
+
 }  // namespace
 
 int KeyGen(int argc, char** argv) {
@@ -37,6 +66,16 @@ int KeyGen(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "help") {
+        if (argc > 3 || (argc == 3 && std::string(argv[2]) != "keygen")) return Usage("help takes nothing or keygen");
+        std::fputs(argc == 3 ? KEYGEN_HELP : PACK_HELP, stdout);
+        return 0;
+    }
+    for (int i = 1; i < argc; ++i)
+        if (IsHelp(argv[i])) {
+            std::fputs(std::string(argv[1]) == "keygen" ? KEYGEN_HELP : PACK_HELP, stdout);
+            return 0;
+        }
     if (argc >= 2 && std::string(argv[1]) == "keygen") return KeyGen(argc, argv);
     lumen::pack::PackOptions options;
     bool typeCheck = true;
@@ -66,8 +105,6 @@ int main(int argc, char** argv) {
             } else options.baseUrl = v;
         } else if (arg == "--no-type-check") {
             typeCheck = false;
-        } else if (arg == "-h" || arg == "--help") {
-            return Usage("builds bundles, version lists, the server configuration and the packaged archive");
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage(("unknown option " + arg).c_str());
         } else if (options.source.empty()) {

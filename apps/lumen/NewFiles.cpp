@@ -36,12 +36,17 @@ end
 local Hello = {}
 
 function Hello.Show()
+    -- Shown anew (after a reload in lumen dev): the screen shown before goes. The count lives
+    -- in Hello.taps, which this file never sets, so a reload keeps it.
+    if Hello.view and not IsNull(Hello.view) then Engine.Object.Destroy(Hello.view) end
     local template = LuaHelper.GetAssetManager():LoadAsset("ui/hello/HelloView.prefab", "Template")
     local view = Util.AddChild(LuaHelper.GetLayerManager().UIModule, template)
+    Hello.view = view
     local count = view.transform:Find("Count"):GetComponent("Text")
-    local taps = 0
+    count.text = tostring(Hello.taps or 0)
     LuaListener.Get(view.transform:Find("Button").gameObject).onClick = function()
-        taps = taps + 1
+        Hello.taps = (Hello.taps or 0) + 1
+        local taps = Hello.taps
         count.text = tostring(taps)
     end
 end

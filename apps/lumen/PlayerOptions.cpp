@@ -15,7 +15,7 @@ const char* PlayerOptions::Usage() {
            "       lumen new DIR                   writes a minimal game (DIR/src, DIR/app)\n"
            "       lumen templates [--check FILE]  the template reference (Markdown) from the type registry\n"
            "       lumen api [--stubs]             the script API as Markdown or LuaLS stubs\n"
-           "       lumen --help\n"
+           "       lumen help [COMMAND]            the help of a command (also: lumen COMMAND --help)\n"
            "  --strict  any script error ends the run with exit status 3\n"
            "  --input FILE  replays a file of lines 'TIME EVENT ...' (TIME: seconds, or frames as '20f';\n"
            "                EVENT: down|move|up|click X Y, scroll DX DY, text \"...\", key backspace|return|a-z,\n"

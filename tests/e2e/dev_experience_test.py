@@ -190,6 +190,24 @@ class DevExperience(unittest.TestCase):
 
 
 class CommandLine(unittest.TestCase):
+    def test_every_command_has_its_help(self):
+        for command in ("run", "dev", "new", "templates", "api", "help"):
+            with self.subTest(command):
+                shown = run("help", command)
+                self.assertEqual(shown.returncode, 0, shown.stderr)
+                self.assertIn("usage: lumen " + command, shown.stdout)
+                asked = run(command, "--help")
+                self.assertEqual((asked.returncode, asked.stdout), (0, shown.stdout), asked.stderr)
+        self.assertEqual(run("help", "nonsense").returncode, 2)
+        if PACK:
+            for args, says in ((["--help"], "usage: lumen-pack SRC_DIR"), (["help"], "usage: lumen-pack SRC_DIR"),
+                               (["help", "keygen"], "usage: lumen-pack keygen"), (["keygen", "--help"], "usage: lumen-pack keygen"),
+                               (["src", "--out", "x", "-h"], "usage: lumen-pack SRC_DIR")):
+                with self.subTest(args):
+                    proc = subprocess.run([PACK, *args], capture_output=True, text=True, timeout=60)
+                    self.assertEqual(proc.returncode, 0, proc.stderr)
+                    self.assertIn(says, proc.stdout)
+
     def test_help_names_every_command(self):
         proc = run("--help")
         self.assertEqual(proc.returncode, 0)

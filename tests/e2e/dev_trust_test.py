@@ -74,7 +74,7 @@ class DevTrust(unittest.TestCase):
 
     def test_a_click_whose_handler_fails_shows_its_panel(self):
         # The press and the release of a replayed click come in one frame.
-        self.edit("src/Lua/View/Hello.lua", "taps = taps + 1", "error('tap handler broken')")
+        self.edit("src/Lua/View/Hello.lua", "Hello.taps = (Hello.taps or 0) + 1", "error('tap handler broken')")
         self.pack()
         proc, shot = self.play("--input", self.replay('wait log "My game: started"\n5f click 640 576\n5f end\n'))
         self.assertEqual(proc.returncode, 0, proc.stderr)

@@ -83,6 +83,11 @@ class LumenApi(unittest.TestCase):
         self.assertIn("function Engine.GameObject:SetActive(value) end\n", self.stubs)
         self.assertIn("---@enum Engine.NetworkReachability\n", self.stubs)
         self.assertIn("function Util.CallMethod(module, func, ...) end\n", self.stubs)
+        # The frame loop and the other globals the host calls, with their arguments.
+        self.assertIn("---@param dt number\n---@param udt number\nfunction Update(dt, udt) end\n", self.stubs)
+        for call in ("main()", "LateUpdate()", "FixedUpdate(dt)", "onpause()", "onresume()", "onquit()", "onreload(changed)"):
+            self.assertIn("\nfunction " + call + " end\n", self.stubs)
+            self.assertIn("| `" + call.split("(")[0] + "(", self.markdown)
         self.assertIsNone(lua_syntax_error(self.stubs))
 
     def function_block(self, function):
