@@ -159,20 +159,37 @@ inline V Div255(V x) {
 // True when every byte selected by `mask` (a per-pixel pattern) is set in every pixel / in none.
 inline bool AllSet(Bytes v, uint32_t mask) {
     const Words m = Words{} + mask;
+#if defined(LUMEN_PIXEL_AVX2)
+    return _mm256_testc_si256((__m256i)v, (__m256i)m);
+#elif defined(__SSE2__)
+    return _mm_movemask_epi8(_mm_cmpeq_epi32((__m128i)((Words)v & m), (__m128i)m)) == 0xffff;
+#elif defined(__aarch64__)
+    return vminvq_u32((uint32x4_t)((Words)v & m)) == mask;
+#else
     const Words x = (Words)v & m;
     uint64_t w[sizeof(Bytes) / 8];
     std::memcpy(w, &x, sizeof x);
     uint64_t all = ~uint64_t{0};
     for (uint64_t e : w) all &= e;
     return all == (static_cast<uint64_t>(mask) << 32 | mask);
+#endif
 }
 inline bool NoneSet(Bytes v, uint32_t mask) {
-    const Words x = (Words)v & mask;
+    const Words m = Words{} + mask;
+#if defined(LUMEN_PIXEL_AVX2)
+    return _mm256_testz_si256((__m256i)v, (__m256i)m);
+#elif defined(__SSE2__)
+    return _mm_movemask_epi8(_mm_cmpeq_epi32((__m128i)((Words)v & m), _mm_setzero_si128())) == 0xffff;
+#elif defined(__aarch64__)
+    return vmaxvq_u32((uint32x4_t)((Words)v & m)) == 0;
+#else
+    const Words x = (Words)v & m;
     uint64_t w[sizeof(Bytes) / 8];
     std::memcpy(w, &x, sizeof x);
     uint64_t any = 0;
     for (uint64_t e : w) any |= e;
     return any == 0;
+#endif
 }
 
 // The byte mask of the alpha channel in one little-endian RGBA pixel.
