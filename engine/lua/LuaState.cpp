@@ -19,6 +19,7 @@
 #include "engine/lua/LuaFileLoader.h"
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaObjects.h"
+#include "engine/lua/LuaRandom.h"
 #include "engine/lua/LuaTasks.h"
 #include "engine/sproto/LuaSproto.h"
 
@@ -158,6 +159,7 @@ LuaState::LuaState() : mLimits(Defaults()), mMemory(std::make_unique<Memory>()) 
     lua_sethook(mL, &LuaState::Hook, LUA_MASKCOUNT, HOOK_INSTRUCTIONS);
     lua_gc(mL, LUA_GCSTOP, 0);
     luaL_openlibs(mL);
+    LuaRandom::Install(mL);
     mHandle = std::make_shared<LuaStateHandle>(LuaStateHandle{mL, this});
     lua_pushlightuserdata(mL, const_cast<char*>(&STATE_KEY));
     lua_pushlightuserdata(mL, this);

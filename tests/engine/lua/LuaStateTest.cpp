@@ -15,6 +15,33 @@ using engine::lua::LuaFileLoader;
 using engine::lua::LuaFunction;
 using engine::lua::LuaRef;
 
+// math.random deals the numbers LuaJIT's own generator deals on x86-64, on every machine: from a
+// fresh state and after a seed (Debian's arm64 LuaJIT seeds with fused multiply-adds and dealt
+// 0.35882823880566006 first here).
+TEST_F(LuaTest, RandomNumbersAreTheSameOnEveryMachine) {
+    EXPECT_TRUE(Run(R"lua(
+        local function deal(n)
+            local t = {}
+            for i = 1, n do t[i] = string.format("%.17g", math.random()) end
+            return table.concat(t, " ")
+        end
+        local fresh = deal(4)
+        assert(fresh == "0.79420629243124097 0.69885246563716397 0.59010374172810343 0.75322861668360219", fresh)
+        local a, b = math.random(10), math.random(3, 7)
+        assert(a == 1 and b == 6, a .. " " .. b)
+        math.randomseed(12345)
+        local seeded = deal(4)
+        assert(seeded == "0.35797374661875692 0.20539006295598194 0.79190338317135733 0.41767966516496546", seeded)
+        math.randomseed(12345)
+        assert(deal(4) == seeded)
+        for _ = 1, 1000 do
+            local k = math.random(2, 5)
+            assert(k >= 2 and k <= 5 and k % 1 == 0)
+        end
+        assert(not pcall(math.random, "x"))
+    )lua"));
+}
+
 TEST_F(LuaTest, OpensBitLpegAndCjsonAndSocketOnRequest) {
     mState->OpenLpeg();
     mState->OpenCjson();
