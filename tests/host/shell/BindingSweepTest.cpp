@@ -144,6 +144,11 @@ TEST_F(BindingSweepTest, EveryBoundFormSurvivesHostileValues) {
     {
         engine::LogCapture log;
         engine::lua::LuaState state;
+        // The sweep is one long call from the host: 10 seconds (the player's limit) is near what
+        // it takes under emulation (arm64 on qemu-user) or the sanitizers, so it has more here.
+        engine::lua::LuaLimits limits = state.limits();
+        limits.callSeconds = 120;
+        state.SetLimits(limits);
         state.BindAll();
         state.tasks().Register();
         state.Start();
