@@ -292,10 +292,19 @@ void BM_FrameworkAnchorStartToQuit(benchmark::State& state) {
     }
 }
 
+Server& HttpServer() {
+    static Server server(Scratch() / "http/server");
+    return server;
+}
+PackedGame& HttpGame() {
+    static PackedGame game(Scratch() / "http", HttpServer().url);
+    return game;
+}
+
 void BM_FirstStartOverHttp(benchmark::State& state) {
     try {
-        static Server server(Scratch() / "http/server");
-        static PackedGame game(Scratch() / "http", server.url);
+        Server& server = HttpServer();
+        PackedGame& game = HttpGame();
         int run = 0;
         std::string output;
         for (auto _ : state) {
@@ -313,11 +322,35 @@ void BM_FirstStartOverHttp(benchmark::State& state) {
     }
 }
 
+// The anchor of the first start: one curl program fetching the configuration and the version
+// list from the same server, then the unzip program unpacking the same archive.
+void BM_CurlUnzipFirstStart(benchmark::State& state) {
+    try {
+        const std::string curl = bench::OnPath("curl"), unzip = bench::OnPath("unzip");
+        if (curl.empty() || unzip.empty()) throw std::runtime_error("curl and unzip are needed for the anchor");
+        const std::string url = HttpServer().url;
+        const fs::path out = Scratch() / "http" / "anchor";
+        const std::string command = curl + " -s -f -o /dev/null '" + url + "1.0.0/config.txt' -o /dev/null '" + url +
+                                    "android/version.txt' && " + unzip + " -q -o '" +
+                                    (HttpGame().app() / "StreamingAssets/abfile.zip").string() + "' -d '" + out.string() + "'";
+        for (auto _ : state) {
+            std::error_code ignored;
+            fs::remove_all(out, ignored);
+            auto start = std::chrono::steady_clock::now();
+            if (std::system(command.c_str()) != 0) throw std::runtime_error("the anchor failed: " + command);
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_WarmStartToMain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_PlayerOneFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_FirstStartOverHttp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_CurlUnzipFirstStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_LuajitEmptyScript)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
 BENCHMARK(BM_FrameworkAnchorStartToQuit)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
 BENCHMARK(BM_WarmStartBesideAnchor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
@@ -333,6 +366,7 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("warm start to main / luajit empty script", "BM_WarmStartToMain", "BM_LuajitEmptyScript", 1);
     reporter.PrintRatio("first start over HTTP to main / luajit empty script", "BM_FirstStartOverHttp",
                         "BM_LuajitEmptyScript", 1);
+    reporter.PrintRatio("first start over HTTP to main / curl + unzip", "BM_FirstStartOverHttp", "BM_CurlUnzipFirstStart");
     benchmark::Shutdown();
     return 0;
 }

@@ -21,6 +21,8 @@ namespace lumen {
 void GameManager::Awake() {
     mViewData = std::make_shared<PreloadViewData>();
     engine::DontDestroyOnLoad(gameObject());
+    // The unpacking needs nothing of the configuration: it runs while the configuration loads.
+    StartFirstExtraction();
     StartCoroutine(LoadConfig());
 }
 

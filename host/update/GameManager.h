@@ -108,8 +108,8 @@ public:
     static std::string ScriptBundlePrefix();
 
 protected:
-    // The creation step: the progress record, the main object kept across scenes, and the start
-    // of the configuration load.
+    // The creation step: the progress record, the main object kept across scenes, the start of
+    // the configuration load (and, on a first start, of the unpacking beside it).
     void Awake() override;
     void OnDestroy() override;
 
@@ -137,6 +137,13 @@ private:
     engine::Co FetchFiles(UpdateSession& session, bool& stopped);
     // Commits the session's list on its thread and waits for it.
     engine::Co CommitList(UpdateSession& session);
+    // The unpacking of the packaged archive into an emptied cache folder, on the thread manager's
+    // worker. The first start of a version begins it as the manager is made, beside the
+    // configuration's request; the extraction stage then only waits for it.
+    struct Extraction;
+    std::shared_ptr<Extraction> StartExtraction();
+    void StartFirstExtraction();
+    static std::string PackagedArchiveName();
     // Waits while another session holds the cache folder, then takes it.
     engine::Co ClaimFolder(UpdateSession& session);
     // Stops the running patch checks, at once or at their next step, before a restart touches
@@ -169,6 +176,7 @@ private:
     void AskToDownload(const std::string& text);
 
     std::shared_ptr<PreloadViewData> mViewData;
+    std::shared_ptr<Extraction> mExtraction;  // begun early, until the extraction stage takes it
     // The scene-loaded subscription of a running ExitGame; 0 when none.
     int mSceneLoadedToken = 0;
     std::optional<std::map<std::string, std::vector<PatchAction>>> mPatchEvents;

@@ -2,6 +2,7 @@
 // of the packaged archive.
 #include <atomic>
 #include <filesystem>
+#include <utility>
 #include <memory>
 #include <mutex>
 
@@ -26,15 +27,46 @@ const std::string CONFIG_LABEL = "Load the server configuration";
 const std::string UNZIP_LABEL = "Unzipping the file";
 const std::string EXTRACTION_MARKER = "Version";
 
+}  // namespace
+
 // What the worker leaves for the main thread, which reads it once per frame.
-struct ExtractionState {
+struct GameManager::Extraction {
     std::atomic<float> progress{0};
     std::atomic<bool> finished{false};
     std::atomic<bool> failed{false};
     std::string reason;  // written before `failed` is set
 };
 
-}  // namespace
+std::string GameManager::PackagedArchiveName() {
+    std::string archive = AppConst::ABZipPath();
+    const std::string packaged = engine::Application::streamingAssetsPath() + "/";
+    if (archive.rfind(packaged, 0) == 0) archive = archive.substr(packaged.size());
+    return archive;
+}
+
+std::shared_ptr<GameManager::Extraction> GameManager::StartExtraction() {
+    const std::string cache = AppConst::CachePath();
+    if (std::filesystem::exists(cache)) std::filesystem::remove_all(cache);
+    auto state = std::make_shared<Extraction>();
+    // Runs on the worker thread; it only touches the shared state.
+    auto callback = [state](const NotiData& data) {
+        if (data.evName == NotiConst::EXTRACT_UPDATE) {
+            if (auto* p = std::any_cast<float>(&data.evParam)) state->progress = *p;
+        } else if (data.evName == NotiConst::EXTRACT_FINISH) {
+            state->finished = true;
+        } else if (data.evName == ThreadManager::EXTRACT_FAILED) {
+            if (auto* why = std::any_cast<std::string>(&data.evParam)) state->reason = *why;
+            state->failed = true;
+        }
+    };
+    // The preload command adds the thread manager before this one; a host that did not gets one.
+    facade->AddManager<ThreadManager>()->AddJob(ExtractPackagedArchive{PackagedArchiveName(), cache}, callback);
+    return state;
+}
+
+void GameManager::StartFirstExtraction() {
+    if (engine::PlayerPrefs::GetString(EXTRACTION_MARKER) != TextOf(AppConst::AppVersion)) mExtraction = StartExtraction();
+}
 
 engine::Co GameManager::ConfigStage(StageEnd& end) {
     if (!engine::net::WebRequest::IsRequestableUrl(AppConst::ConfigPath())) {
@@ -99,32 +131,18 @@ engine::Co GameManager::ExtractStage(StageEnd& end) {
     end = StageEnd::Next;
     const std::string version = TextOf(AppConst::AppVersion);
     if (engine::PlayerPrefs::GetString(EXTRACTION_MARKER) == version) co_return;
-    const std::string cache = AppConst::CachePath();
-    // Not under an update that still holds the folder.
-    if (UpdateSession::Running(cache))
-        co_await engine::Wait::Until([&cache] { return UpdateSession::Running(cache) == nullptr; });
-    if (std::filesystem::exists(cache)) std::filesystem::remove_all(cache);
-
-    std::string archive = AppConst::ABZipPath();
-    const std::string packaged = engine::Application::streamingAssetsPath() + "/";
-    if (archive.rfind(packaged, 0) == 0) archive = archive.substr(packaged.size());
+    // A first start began unpacking while the configuration loaded; any other waits for no
+    // update to hold the folder and begins now.
+    std::shared_ptr<Extraction> state = std::exchange(mExtraction, nullptr);
+    if (!state) {
+        const std::string cache = AppConst::CachePath();
+        if (UpdateSession::Running(cache))
+            co_await engine::Wait::Until([&cache] { return UpdateSession::Running(cache) == nullptr; });
+        state = StartExtraction();
+    }
+    const std::string archive = PackagedArchiveName();
     Util::Log("Extract zip file: " + archive);
     UpdateView(UNZIP_LABEL, 0);
-
-    auto state = std::make_shared<ExtractionState>();
-    // Runs on the worker thread; it only touches the shared state.
-    auto callback = [state](const NotiData& data) {
-        if (data.evName == NotiConst::EXTRACT_UPDATE) {
-            if (auto* p = std::any_cast<float>(&data.evParam)) state->progress = *p;
-        } else if (data.evName == NotiConst::EXTRACT_FINISH) {
-            state->finished = true;
-        } else if (data.evName == ThreadManager::EXTRACT_FAILED) {
-            if (auto* why = std::any_cast<std::string>(&data.evParam)) state->reason = *why;
-            state->failed = true;
-        }
-    };
-    // The preload command adds the thread manager before this one; a host that did not gets one.
-    facade->AddManager<ThreadManager>()->AddJob(ExtractPackagedArchive{archive, cache}, callback);
 
     for (;;) {
         if (state->finished) {

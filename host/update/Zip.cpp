@@ -537,16 +537,25 @@ void Zip::UnZipDirectory(const std::string& zipDirectoryPath, const std::string&
     for (const Step& step : plan) bytes += step.size;
     size_t threads = std::min<size_t>({MAX_UNZIP_THREADS, std::max(1u, std::thread::hardware_concurrency()),
                                        std::max<size_t>(1, static_cast<size_t>(bytes / BYTES_PER_UNZIP_THREAD))});
+    if (threads == 1) {
+        // A small archive: in order on this thread, with no hand-over between threads per entry.
+        std::vector<char> buffer(Chunk(buffSize));
+        for (const Step& step : plan) {
+            if (!step.target.empty()) ExtractEntry(archive.get(), step.index, step.target, buffer, step.size);
+            if (written && !step.target.empty()) written->push_back(step.target);
+            if (action) action(step.progress);
+        }
+        return;
+    }
     std::mutex lock;
     std::condition_variable changed;
     std::vector<char> done(plan.size(), 0);
     std::atomic<size_t> next{0};
     std::atomic<bool> stop{false};
     // The workers keep at most a few entries ahead of the reports, so that a stop (a report that
-    // throws) ends the writing soon: one thread unpacks an entry only once the one before it was
-    // reported, as the unpacking in order does.
+    // throws) ends the writing soon.
     size_t reported = 0;  // reports that returned, under `lock`
-    const size_t lead = threads == 1 ? 1 : threads * 2;
+    const size_t lead = threads * 2;
     size_t failedAt = plan.size();
     std::exception_ptr failure;
     auto work = [&](zip_t* own) {
