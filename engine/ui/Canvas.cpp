@@ -12,13 +12,6 @@
 
 namespace engine::ui {
 
-void Canvas::Describe(TypeBuilder<Canvas>& t) {
-    t.Field("renderMode", &Canvas::mRenderMode)
-        .Field("sortingOrder", &Canvas::mSortingOrder)
-        .Field("overrideSorting", &Canvas::mOverrideSorting)
-        .Field("pixelPerfect", &Canvas::mPixelPerfect);
-}
-
 bool Canvas::isRootCanvas() const {
     for (GameObject* g = gameObject()->ParentObject(); g; g = g->ParentObject())
         if (Canvas* c = g->GetComponent<Canvas>(); c && c->enabled()) return false;

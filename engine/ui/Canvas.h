@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/SceneChanges.h"
 
 namespace engine {
-template <class T>
-class TypeBuilder;
 namespace render {
 class Camera;
 }
@@ -24,7 +23,21 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 
 class Canvas : public Behaviour {
 public:
-    static void Describe(TypeBuilder<Canvas>& t);
+    static void Describe(auto& t) {
+        using C = Canvas;
+        t.Doc("The root of a tree of UI objects that is drawn together.").Base(As<Behaviour>);
+        t.Property("renderMode", &C::renderMode, &C::SetRenderMode,
+                   "How the canvas is placed: over the screen, before a camera or in the world.")
+            // Its own order, which a nested canvas without override sorting does not draw in; scripts
+            // read the order it draws in (bind_ui.cpp).
+            .Field("sortingOrder", &C::mSortingOrder,
+                   "Drawing order among canvases, higher in front; nested ones without override use the root.",
+                   Face::TemplateOnly)
+            .Property("overrideSorting", &C::overrideSorting, &C::SetOverrideSorting,
+                      "True lets a nested canvas draw in its own sortingOrder, not with its parent.")
+            .Field("pixelPerfect", &C::mPixelPerfect, "Kept for templates; meshes are not snapped to pixels.",
+                   Face::TemplateOnly);
+    }
     Canvas() = default;
 
     RenderMode renderMode() const { return mRenderMode; }

@@ -7,13 +7,6 @@
 
 namespace engine::ui {
 
-void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
-    t.Property<float>("alpha", [](const CanvasGroup& g) { return g.mAlpha; }, [](CanvasGroup& g, float a) { g.SetAlpha(a); })
-        .Field("interactable", &CanvasGroup::mInteractable)
-        .Field("blocksRaycasts", &CanvasGroup::mBlocksRaycasts)
-        .Field("ignoreParentGroups", &CanvasGroup::mIgnoreParentGroups);
-}
-
 void CanvasGroup::SetAlpha(float a) { mAlpha = std::clamp(a, 0.0f, 1.0f); }
 
 namespace {

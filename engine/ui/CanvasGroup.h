@@ -2,19 +2,27 @@
 // make the controls below non-interactable or let pointer events pass through them.
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/SceneChanges.h"
 
 namespace engine {
 class GameObject;
-template <class T>
-class TypeBuilder;
 }  // namespace engine
 
 namespace engine::ui {
 
 class CanvasGroup : public Behaviour {
 public:
-    static void Describe(TypeBuilder<CanvasGroup>& t);
+    static void Describe(auto& t) {
+        using G = CanvasGroup;
+        t.Doc("Fades and locks a whole UI subtree.").Base(As<Behaviour>);
+        t.Property("alpha", &G::alpha, &G::SetAlpha, "Opacity multiplied into every graphic below, 0 to 1 (clamped).")
+            .Property("interactable", &G::interactable, &G::SetInteractable, "False makes the controls below non-interactable.")
+            .Property("blocksRaycasts", &G::blocksRaycasts, &G::SetBlocksRaycasts,
+                      "False lets pointer events pass through the graphics below.")
+            .Property("ignoreParentGroups", &G::ignoreParentGroups, &G::SetIgnoreParentGroups,
+                      "True stops the groups above from affecting this subtree.");
+    }
     CanvasGroup() = default;
 
     float alpha() const { return mAlpha; }

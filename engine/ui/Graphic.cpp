@@ -12,11 +12,6 @@
 
 namespace engine::ui {
 
-void Graphic::Describe(TypeBuilder<Graphic>& t) {
-    t.Property<Color>("color", [](const Graphic& g) { return g.mColor; }, [](Graphic& g, Color c) { g.SetColor(c); })
-        .Field("raycastTarget", &Graphic::mRaycastTarget);
-}
-
 void Graphic::SetColor(const Color& c) {
     if (c == mColor) return;
     mColor = c;

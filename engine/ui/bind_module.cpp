@@ -17,12 +17,13 @@ void BindUIEventSystem(LuaBinder& b);  // bind_ui_events.cpp
 
 extern const Module UI_MODULE{"engine/ui", [](lua::LuaModule& m) {
     using namespace ui;
-    m.Type<RectTransform>("RectTransform")
-        .Type<Canvas>("Canvas")
+    m.Script("Engine.UI")
+        .Type<RectTransform>("RectTransform")
+        .Component<Canvas>("Canvas")
         .Type<CanvasScaler>("CanvasScaler")
-        .Type<CanvasGroup>("CanvasGroup")
+        .Component<CanvasGroup>("CanvasGroup")
         .Type<GraphicRaycaster>("GraphicRaycaster")
-        .Type<Graphic>("Graphic")
+        .Component<Graphic>("Graphic")
         .Type<MaskableGraphic>("MaskableGraphic")
         .Type<Image>("Image")
         .Type<RawImage>("RawImage")

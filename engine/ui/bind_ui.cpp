@@ -72,14 +72,9 @@ void BindUIRects(LuaBinder& b) {
     b.Enum<RenderMode>("Engine.UI.RenderMode", {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                                                  {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
                                                  {"WorldSpace", RenderMode::WorldSpace}});
-    b.Class<Canvas>("Engine.UI.Canvas").Doc("The root of a tree of UI objects that is drawn together.")
-        .Base<Behaviour>()
-        .Property("renderMode", &Canvas::renderMode, &Canvas::SetRenderMode)
-        .Doc("How the canvas is placed: over the screen, before a camera or in the world.")
+    b.Class<Canvas>("Engine.UI.Canvas")
         .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder)
         .Doc("Drawing order among canvases, higher in front; nested ones without override use the root.")
-        .Property("overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting)
-        .Doc("True lets a nested canvas draw in its own sortingOrder, not with its parent.")
         .Property("scaleFactor", &Canvas::scaleFactor, &Canvas::SetScaleFactor)
         .Doc("Pixels per canvas unit, usually set by a CanvasScaler; 0 or less is ignored.")
         .Property("worldCamera", &Canvas::worldCamera, &Canvas::SetWorldCamera)
@@ -99,16 +94,6 @@ void BindUIRects(LuaBinder& b) {
         .Property("scaleFactor", &CanvasScaler::scaleFactor, &CanvasScaler::SetScaleFactor)
         .Doc("The scale of the constant pixel size mode; 0 or less is ignored.");
 
-    b.Class<CanvasGroup>("Engine.UI.CanvasGroup").Doc("Fades and locks a whole UI subtree.")
-        .Base<Behaviour>()
-        .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
-        .Doc("Opacity multiplied into every graphic below, 0 to 1 (clamped).")
-        .Property("interactable", &CanvasGroup::interactable, &CanvasGroup::SetInteractable)
-        .Doc("False makes the controls below non-interactable.")
-        .Property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::SetBlocksRaycasts)
-        .Doc("False lets pointer events pass through the graphics below.")
-        .Property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, &CanvasGroup::SetIgnoreParentGroups)
-        .Doc("True stops the groups above from affecting this subtree.");
 }
 
 }  // namespace engine::lua

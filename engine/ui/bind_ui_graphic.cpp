@@ -15,12 +15,6 @@ void BindUIGraphics(LuaBinder& b) {
     using namespace ui;
 
     b.Class<Graphic>("Engine.UI.Graphic")
-        .Doc("The base of everything a canvas draws: a colour, a mesh and pointer hits.")
-        .Base<Behaviour>()
-        .Property("color", &Graphic::color, &Graphic::SetColor)
-        .Doc("The colour the graphic is drawn in, multiplied into its texture.")
-        .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget)
-        .Doc("True lets the graphic receive pointer events.")
         .ReadOnly("rectTransform", &Graphic::rectTransform).Doc("The graphic's RectTransform.")
         .ReadOnly("canvas", &Graphic::canvas).Doc("The nearest canvas on this object or above it, or nil.")
         .Method("SetVerticesDirty", &Graphic::SetVerticesDirty).Doc("Makes the mesh rebuild before the next draw.")
