@@ -45,6 +45,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Sha256Digest.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/mvc/Facade.h"
 #include "engine/mvc/Mediator.h"
@@ -55,6 +56,8 @@
 #include "host/core/NotiConst.h"
 #include "host/update/GameManager.h"
 #include "host/update/ThreadManager.h"
+#include "host/util/SignedList.h"
+#include "host/util/UpdateKeys.h"
 #include "host/util/UtilFile.h"
 
 namespace {
@@ -213,18 +216,28 @@ private:
 // The test game packed for `baseUrl` under `root` (root/server, root/app), the 400 files added to
 // its server folder and version list, and a data folder warmed by one run that brought in all of
 // them. Reset() takes the 400 files out of the cache again and puts back the list without them.
+// Signed, the package trusts a key made for it (lumen-pack keygen, --sign) and the list with the
+// 400 files is signed again by that key, one sequence on: the player then checks the signatures
+// and every file's SHA-256 as well as its MD5.
 class UpdateGame {
 public:
-    UpdateGame(const fs::path& root, const std::string& baseUrl) : mRoot(root), mBaseUrl(baseUrl) {
+    UpdateGame(const fs::path& root, const std::string& baseUrl, bool sign = false)
+        : mRoot(root), mBaseUrl(baseUrl), mSigned(sign) {
         const Programs& p = Programs::Get();
         fs::create_directories(root);
         fs::copy(fs::path(p.source) / "tests/data/e2egame", root / "src", fs::copy_options::recursive);
         fs::copy(fs::path(p.source) / "samples/demo/app", app(), fs::copy_options::recursive);
         fs::remove_all(app() / "StreamingAssets");
         fs::path log = root / "pack.log";
-        ChildProcess pack({p.pack, (root / "src").string(), "--out", server().string(), "--app", app().string(),
-                           "--base-url", baseUrl},
-                          log.string());
+        std::vector<std::string> packArgs{p.pack, (root / "src").string(), "--out", server().string(), "--app",
+                                          app().string(), "--base-url", baseUrl};
+        const fs::path key = root / "game.key";
+        if (sign) {
+            ChildProcess keygen({p.pack, "keygen", key.string()}, (root / "keygen.log").string());
+            if (keygen.Wait() != 0) throw std::runtime_error("lumen-pack keygen failed:\n" + ReadFile(root / "keygen.log"));
+            packArgs.insert(packArgs.end(), {"--sign", key.string()});
+        }
+        ChildProcess pack(packArgs, log.string());
         if (pack.Wait() != 0) throw std::runtime_error("lumen-pack failed:\n" + ReadFile(log));
         fs::path list = server() / "android/version.txt";
         mBaseList = ReadFile(list);
@@ -237,6 +250,14 @@ public:
         }
         while (!full.empty() && full.back() == '\n') full.pop_back();
         WriteFile(list, full);
+        if (sign) {
+            mBaseSide = ReadFile(server() / "android/version.txt.sig");
+            lumen::SignedList side = lumen::SignedList::Parse(mBaseSide);
+            side.sha256 = engine::Sha256Digest::Of(full);
+            side.sequence += 1;
+            for (int i = 0; i < FILES; ++i) side.entries.emplace_back(PayloadName(i), engine::Sha256Digest::Of(Payload()[i]));
+            WriteFile(server() / "android/version.txt.sig", side.Signed({lumen::UpdateKeys::ParseSecret(ReadFile(key))}));
+        }
     }
     fs::path server() const { return mRoot / "server"; }
     fs::path app() const { return mRoot / "app"; }
@@ -255,7 +276,9 @@ public:
         Warm();
         for (int i = 0; i < FILES; ++i) fs::remove(cache() / PayloadName(i));
         WriteFile(cache() / "version.txt", mBaseList);
+        if (mSigned) WriteFile(cache() / "version.txt.sig", mBaseSide);
     }
+    bool isSigned() const { return mSigned; }
     std::vector<std::string> urls;
     std::string baseUrl() const { return mBaseUrl; }
 
@@ -263,6 +286,8 @@ private:
     fs::path mRoot;
     std::string mBaseUrl;
     std::string mBaseList;
+    bool mSigned;
+    std::string mBaseSide;  // the side file of the list without the 400 files
     bool mWarm = false;
 };
 
@@ -280,7 +305,8 @@ double PlayUpdate(UpdateGame& game) {
     const std::string& out = player.output();
     size_t updates = 0;
     for (size_t at = out.find(": Update file: "); at != std::string::npos; at = out.find(": Update file: ", at + 1)) ++updates;
-    if (updates != FILES || out.find("Failed to load") != std::string::npos || out.find("[Error]") != std::string::npos)
+    if (updates != FILES || out.find("Failed to load") != std::string::npos || out.find("[Error]") != std::string::npos ||
+        out.find("Refused") != std::string::npos)
         throw std::runtime_error("the update did not fetch the " + std::to_string(FILES) + " files:\n" +
                                  out.substr(out.size() > 3000 ? out.size() - 3000 : 0));
     return seconds;
@@ -314,6 +340,8 @@ struct Setup {
     std::unique_ptr<UpdateGame> nginxGame;
     std::unique_ptr<DelayProxy> proxy;
     std::unique_ptr<UpdateGame> proxyGame;
+    std::unique_ptr<Nginx> signedNginx;
+    std::unique_ptr<UpdateGame> signedGame;
 
     static Setup& Get() {
         static Setup s;
@@ -343,6 +371,13 @@ struct Setup {
         }
         return *proxyGame;
     }
+    UpdateGame& SignedNginxGame() {
+        if (!signedGame) {
+            signedNginx = std::make_unique<Nginx>(Scratch() / "signed-nginx-run", Scratch() / "signed/server");
+            signedGame = std::make_unique<UpdateGame>(Scratch() / "signed", signedNginx->url, true);
+        }
+        return *signedGame;
+    }
 };
 
 template <class Fn>
@@ -369,6 +404,39 @@ void BM_CurlLumenServe(benchmark::State& state) {
 }
 void BM_PlayerUpdateDelayed50ms(benchmark::State& state) {
     Timed(state, [] { return PlayUpdate(Setup::Get().ProxyGame()); });
+}
+// What the signature and SHA-256 checks add: an unsigned and a signed update of the same 400
+// files from nginx, one of each per iteration (so both meet the same load), and the median of
+// the signed one's time over the unsigned one's.
+void BM_SignedOverUnsignedNginx(benchmark::State& state) {
+    try {
+        std::vector<double> unsignedRuns, signedRuns, ratios;
+        bool signedFirst = false;
+        for (auto _ : state) {
+            // Each goes first every other time: whatever the first of a pair pays, both pay alike.
+            double plain = 0, vouched = 0;
+            if (signedFirst) vouched = PlayUpdate(Setup::Get().SignedNginxGame());
+            plain = PlayUpdate(Setup::Get().NginxGame());
+            if (!signedFirst) vouched = PlayUpdate(Setup::Get().SignedNginxGame());
+            signedFirst = !signedFirst;
+            unsignedRuns.push_back(plain);
+            signedRuns.push_back(vouched);
+            ratios.push_back(vouched / plain);
+            state.SetIterationTime(vouched);
+        }
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        state.counters["unsigned_ms"] = median(unsignedRuns) * 1e3;
+        state.counters["signed_ms"] = median(signedRuns) * 1e3;
+        // Both: the median of the pairs' ratios, and the ratio of the medians.
+        state.counters["overhead_pct"] = (median(ratios) - 1) * 100;
+        state.counters["medians_overhead_pct"] = (median(signedRuns) / median(unsignedRuns) - 1) * 100;
+        state.SetBytesProcessed(state.iterations() * int64_t(FILES * FILE_BYTES));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
 }
 void BM_CurlDelayed50ms(benchmark::State& state) {
     Timed(state, [] { return CurlAll(Setup::Get().ProxyGame().urls, "proxy"); });
@@ -479,6 +547,7 @@ BENCHMARK(BM_CurlLumenServe)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_PlayerUpdateLumenServe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurlNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlayerUpdateNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SignedOverUnsignedNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_UpdateLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurlDelayed50ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PlayerUpdateDelayed50ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -405,8 +405,10 @@ engine::Co GameManager::FetchFiles(UpdateSession& session, bool& stopped) {
             }
             if (!request->isDone() || !queue.HeadReady(waitUntil)) break;
             const std::string target = cache + name;
-            std::string error = FetchFileError(*request, *session.remote.Find(name), queue.HeadMd5());
-            if (error.empty()) error = UpdateTrust::FileRefusal(*session.vouched, name, queue.HeadSha256());
+            // Under a signed list the signed SHA-256 is the check (it binds the MD5 the list gives).
+            std::string error = session.vouched->accepted
+                                    ? UpdateTrust::FileError(*request, *session.vouched, name, queue.HeadSha256())
+                                    : FetchFileError(*request, *session.remote.Find(name), queue.HeadMd5());
             if (error.empty()) error = StoreDownload(*request, target);
             announced = false;
             if (!error.empty()) {

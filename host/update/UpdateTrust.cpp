@@ -238,11 +238,26 @@ std::string UpdateTrust::FileRefusal(const Verdict& verdict, const std::string& 
     return {};
 }
 
-std::string UpdateTrust::DigestFile(const std::string& path, std::string* sha256) {
+std::string UpdateTrust::FileError(const engine::net::WebRequest& request, const Verdict& verdict, const std::string& name,
+                                   const std::string* sha256) {
+    if (request.isNetworkError() || request.isHttpError()) return request.error();
+    return FileRefusal(verdict, name, sha256);
+}
+
+std::string UpdateTrust::Sha256File(const std::string& path) {
+    std::string sha;
+    DigestFile(path, &sha, false);
+    return sha;
+}
+
+std::string UpdateTrust::DigestFile(const std::string& path, std::string* sha256) { return DigestFile(path, sha256, true); }
+
+std::string UpdateTrust::DigestFile(const std::string& path, std::string* sha256, bool withMd5) {
     try {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) throw std::runtime_error("cannot open file " + path + ": " + std::strerror(errno));
-        engine::Md5Digest md5;
+        std::optional<engine::Md5Digest> md5;
+        if (withMd5) md5.emplace();
         std::optional<engine::Sha256Digest> sha;
         if (sha256) sha.emplace();
         std::vector<unsigned char> block(256 * 1024);
@@ -255,12 +270,12 @@ std::string UpdateTrust::DigestFile(const std::string& path, std::string* sha256
                 throw std::runtime_error("cannot read file " + path + ": " + std::strerror(failure));
             }
             if (got == 0) break;
-            md5.Update(block.data(), static_cast<size_t>(got));
+            if (md5) md5->Update(block.data(), static_cast<size_t>(got));
             if (sha) sha->Update(block.data(), static_cast<size_t>(got));
         }
         ::close(fd);
         if (sha) *sha256 = sha->Hex();
-        return md5.Hex();
+        return md5 ? md5->Hex() : std::string();
     } catch (const std::exception& failure) {
         throw std::runtime_error(std::string("md5file() fail, error:") + failure.what());
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Co.h"
+#include "engine/net/WebRequest.h"
 #include "engine/core/Ed25519.h"
 #include "host/update/GameManager.h"
 #include "host/util/SignedList.h"
@@ -59,14 +60,20 @@ public:
     // Why a downloaded file of `name` cannot be stored: its SHA-256 (`sha256`, none when it was
     // not taken) is not the signed one. Empty when it can be.
     static std::string FileRefusal(const Verdict& verdict, const std::string& name, const std::string* sha256);
+    // The same for a download `request`: its transfer's error first.
+    static std::string FileError(const engine::net::WebRequest& request, const Verdict& verdict, const std::string& name,
+                                 const std::string* sha256);
 
     // The MD5 of a file and, with `sha256`, its SHA-256, in one read. Throws as Util::md5file.
     static std::string DigestFile(const std::string& path, std::string* sha256);
+    // The SHA-256 of a file alone.
+    static std::string Sha256File(const std::string& path);
 
 
 private:
     static std::string Check(const std::string& name, const std::string& text, const std::optional<std::string>& side,
                              const std::string& fetchError, bool isList, Verdict& verdict);
+    static std::string DigestFile(const std::string& path, std::string* sha256, bool withMd5);
     static engine::Co FetchSide(std::string url, std::shared_ptr<std::optional<std::string>> text,
                                 std::shared_ptr<std::string> error);
 };

@@ -62,7 +62,11 @@ void DigestWorker::Run() {
         }
         std::string md5, sha256, error;
         try {
-            md5 = job->withSha256 ? UpdateTrust::DigestFile(job->path, &sha256) : Util::md5file(job->path);
+            // A signed list's SHA-256 is the check then; MD5 would only be read for nothing.
+            if (job->withSha256)
+                sha256 = UpdateTrust::Sha256File(job->path);
+            else
+                md5 = Util::md5file(job->path);
         } catch (const std::exception& e) {
             error = e.what();
         }

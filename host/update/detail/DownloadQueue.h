@@ -58,7 +58,7 @@ public:
     // std::runtime_error with the reason when the file could not be read (as reading it on this
     // thread would have).
     const std::string* HeadMd5() const;
-    // Digests taken from now on carry SHA-256 too (signed updates), read by HeadSha256.
+    // Digests taken from now on are SHA-256 instead of MD5 (signed updates), read by HeadSha256.
     void SetSha256(bool on) { mSha256 = on; }
     const std::string* HeadSha256() const;
     // Takes the head's request out (its transfer ended, or given up) and sends the next.

@@ -80,12 +80,21 @@ void UpdateSession::StartCommit() {
     // Counted before the thread exists, uncounted by it: a headless run waits for the commit
     // instead of racing frames past it.
     engine::BackgroundWork::Begin();
-    mCommit = std::thread([this, files = mToSync, list = remoteText] {
+    // A signed list's side file goes in with it, after it (UpdateTrust).
+    std::string side = vouched && vouched->accepted ? vouched->sideText : std::string();
+    mCommit = std::thread([this, files = mToSync, list = remoteText, side = std::move(side)] {
         try {
             if (FileSync::Sync(files, mCache, &mStopCommit) && !mStopCommit) {
                 CacheFileWriter writer(mCache + mListName);
                 writer.Write(list.data(), list.size());
                 writer.Commit(true);
+                if (!side.empty()) {
+                    // Not flushed on its own: lost in a crash, it only lowers the rollback floor
+                    // to nothing until the next update (a damaged copy vouches for no file).
+                    CacheFileWriter sideWriter(mCache + mListName + SignedList::SUFFIX);
+                    sideWriter.Write(side.data(), side.size());
+                    sideWriter.Commit(false);
+                }
                 FileSync::SyncFolder(mCache);
             }
         } catch (...) {
