@@ -25,8 +25,6 @@ std::vector<Ref<EventSystem>>& Enabled() {
 
 }  // namespace
 
-void EventSystem::Describe(TypeBuilder<EventSystem>& t) { t.Field("pixelDragThreshold", &EventSystem::mPixelDragThreshold); }
-
 EventSystem* EventSystem::current() {
     auto& list = Enabled();
     std::erase_if(list, [](const Ref<EventSystem>& r) { return !r; });

@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
-
-namespace engine {
-template <class T>
-class TypeBuilder;
-}
 
 namespace engine::ui {
 
 class EventSystem : public Behaviour {
 public:
-    static void Describe(TypeBuilder<EventSystem>& t);
+    static void Describe(auto& t) {
+        t.Doc("Turns pointer input into UI events for the objects under the pointer.").Base(As<Behaviour>);
+        t.Property("pixelDragThreshold", &EventSystem::pixelDragThreshold, &EventSystem::SetPixelDragThreshold,
+                   "Pixels the pointer must move before a drag begins; 0 or more.");
+    }
     EventSystem() = default;
 
     static EventSystem* current();

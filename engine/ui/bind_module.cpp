@@ -38,7 +38,7 @@ extern const Module UI_MODULE{"engine/ui", [](lua::LuaModule& m) {
         .Type<InputField>("InputField")
         .Type<ScrollRect>("ScrollRect")
         .Type<RectMask2D>("RectMask2D")
-        .Type<EventSystem>("EventSystem")
+        .Component<EventSystem>("EventSystem")
         .Bind(&lua::BindUIValues)
         .Bind(&lua::BindUIRects)
         .Bind(&lua::BindUIGraphics)

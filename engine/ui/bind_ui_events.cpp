@@ -47,12 +47,8 @@ void BindUIEventSystem(LuaBinder& b) {
         .Doc("True when the pointer moved since the previous event.");
 
     b.Class<EventSystem>("Engine.UI.EventSystem")
-        .Doc("Turns pointer input into UI events for the objects under the pointer.")
-        .Base<Behaviour>()
         .StaticReadOnly("current", &EventSystem::current)
         .Doc("The event system in use (the latest enabled one), or nil.")
-        .Property("pixelDragThreshold", &EventSystem::pixelDragThreshold, &EventSystem::SetPixelDragThreshold)
-        .Doc("Pixels the pointer must move before a drag begins; 0 or more.")
         .Property("currentSelectedGameObject", &EventSystem::currentSelectedGameObject, &EventSystem::SetSelectedGameObject)
         .Doc("The selected object, or nil; setting it sends deselect, then select.")
         .Method("IsPointerOverGameObject", &EventSystem::IsPointerOverGameObject)
