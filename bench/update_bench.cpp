@@ -7,7 +7,8 @@
 //  - nginx (Debian's nginx-light), started with its own configuration on a free loopback port;
 //  - nginx behind a proxy on 127.0.0.1 that adds 50 ms of round-trip delay (bench/DelayProxy.h);
 // and, as the anchor, one curl program fetching the same 400 URLs over one kept-alive connection
-// into files, from nginx and through the proxy. The last lines give the ratios.
+// into files, from nginx and through the proxy (there also with -Z, 16 transfers at once). The
+// last lines give the ratios.
 // BM_UpdateLongestFrame plays the same update from nginx with the host's pipeline in this process,
 // at 60 frames a second, and reports the longest main-thread frame (Runtime::Tick: the pipeline's
 // steps, the transfers' ends, the stores, the progress reports), the 99th percentile, and the
@@ -313,7 +314,7 @@ double PlayUpdate(UpdateGame& game) {
 }
 
 // One curl program over the 400 URLs: one connection kept alive, each body into its own file.
-double CurlAll(const std::vector<std::string>& urls, const std::string& name) {
+double CurlAll(const std::vector<std::string>& urls, const std::string& name, int parallel = 0) {
     const std::string& curl = Programs::Get().curl;
     if (curl.empty()) throw std::runtime_error("no curl program on PATH");
     fs::path out = Scratch() / ("curl-" + name);
@@ -324,7 +325,9 @@ double CurlAll(const std::vector<std::string>& urls, const std::string& name) {
         config << "url = \"" << urls[i] << "?r=" << i << "\"\noutput = \"" << (out / std::to_string(i)).string() << "\"\n";
     WriteFile(out / "urls.curl", config.str());
     auto start = Clock::now();
-    ChildProcess run({curl, "-s", "-f", "-K", (out / "urls.curl").string()}, "/dev/null");
+    std::vector<std::string> args{curl, "-s", "-f", "-K", (out / "urls.curl").string()};
+    if (parallel > 0) args.insert(args.end(), {"-Z", "--parallel-max", std::to_string(parallel)});
+    ChildProcess run(args, "/dev/null");
     int code = run.Wait();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (code != 0) throw std::runtime_error("the curl program failed");
@@ -441,6 +444,10 @@ void BM_SignedOverUnsignedNginx(benchmark::State& state) {
 void BM_CurlDelayed50ms(benchmark::State& state) {
     Timed(state, [] { return CurlAll(Setup::Get().ProxyGame().urls, "proxy"); });
 }
+// curl -Z: up to 16 transfers at once, as the anchor of a link whose round trips dominate.
+void BM_Curl16Delayed50ms(benchmark::State& state) {
+    Timed(state, [] { return CurlAll(Setup::Get().ProxyGame().urls, "proxy16", 16); });
+}
 
 // Notes "Startup".
 class StartupWatch : public engine::mvc::Mediator {
@@ -550,6 +557,7 @@ BENCHMARK(BM_PlayerUpdateNginx)->UseManualTime()->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_SignedOverUnsignedNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_UpdateLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurlDelayed50ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Curl16Delayed50ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PlayerUpdateDelayed50ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
@@ -562,6 +570,8 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("player update / curl, lumen-serve", "BM_PlayerUpdateLumenServe", "BM_CurlLumenServe");
     reporter.PrintRatio("player update / curl, nginx", "BM_PlayerUpdateNginx", "BM_CurlNginx");
     reporter.PrintRatio("player update / curl, nginx over a 50 ms link", "BM_PlayerUpdateDelayed50ms", "BM_CurlDelayed50ms");
+    reporter.PrintRatio("player update / curl -Z (16 at once), nginx over a 50 ms link", "BM_PlayerUpdateDelayed50ms",
+                        "BM_Curl16Delayed50ms");
     benchmark::Shutdown();
     return 0;
 }

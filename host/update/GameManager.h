@@ -80,6 +80,8 @@ public:
     // The server configuration's key for how many files the version and patch checks fetch at
     // once, ahead of the file whose turn it is (they are still stored and logged one by one in
     // list order). Missing, 0 or not a whole number: the default; otherwise held to the bounds.
+    // Missing, the checks start at the default and take more, up to the most, while each step up
+    // raises the rate (a link of long round trips).
     static inline const std::string DOWNLOAD_CONCURRENCY_KEY = "DOWNLOAD_CONCURRENCY";
     static constexpr int DEFAULT_DOWNLOAD_CONCURRENCY = 6;
     static constexpr int MIN_DOWNLOAD_CONCURRENCY = 1;

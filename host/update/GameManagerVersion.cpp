@@ -373,6 +373,8 @@ engine::Co GameManager::FetchFiles(UpdateSession& session, bool& stopped) {
         });
     ResumableDownload::RemoveStale(cache, files);
     DownloadQueue& queue = *session.queue;
+    // Without a number from the configuration, the number of transfers finds the link's own.
+    if (GameConfig::Get(DOWNLOAD_CONCURRENCY_KEY).empty()) queue.SetAdaptive(MAX_DOWNLOAD_CONCURRENCY);
     queue.SetSha256(session.vouched->accepted.has_value());
 
     uint64_t finished = 0;

@@ -1,6 +1,7 @@
 #include "host/update/detail/DownloadQueue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -48,7 +49,41 @@ void DownloadQueue::Poll(Entry& entry) {
     entry.digest = mDigests->Submit(request->downloadFile(), mSha256);
 }
 
+int DownloadQueue::concurrency() const { return mTransfers->limit(); }
+
+void DownloadQueue::SetAdaptive(size_t most) { mAdaptMost = std::max<size_t>(most, mTransfers->limit()); }
+
+void DownloadQueue::Adapt(std::chrono::steady_clock::time_point now) {
+    if (mAdaptMost == 0) return;
+    const uint64_t received = mTakenBytes + BytesInFlight();
+    if (!mMeasuring) {
+        mMeasuring = true;
+        mPeriodStart = now;
+        mPeriodBytes = received;
+        return;
+    }
+    if (now - mPeriodStart < ADAPT_PERIOD) return;
+    const double seconds = std::chrono::duration<double>(now - mPeriodStart).count();
+    const double rate = static_cast<double>(received - mPeriodBytes) / seconds;
+    mPeriodStart = now;
+    mPeriodBytes = received;
+    // Only a period in which every place was taken says what more places would give.
+    const size_t limit = static_cast<size_t>(mTransfers->limit());
+    size_t running = 0;
+    for (const auto& entry : mWindow) running += entry.request && !entry.request->isDone() ? 1 : 0;
+    if (running <= limit) return;
+    // More transfers at once while each step up pays: a link bound by round trips gains from
+    // them, a link bound by its bandwidth does not, and there the climb ends.
+    if (mLastRate > 0 && rate < mLastRate * ADAPT_GAIN) {
+        mAdaptMost = 0;
+        return;
+    }
+    mLastRate = rate;
+    if (limit < mAdaptMost) mTransfers->SetLimit(static_cast<int>(std::min(mAdaptMost, limit + ADAPT_STEP)));
+}
+
 void DownloadQueue::Poll() {
+    Adapt(std::chrono::steady_clock::now());
     mSendUntil = std::chrono::steady_clock::now() + SEND_BUDGET;
     Fill();
     for (auto& entry : mWindow) Poll(entry);
@@ -77,7 +112,10 @@ const std::string* DownloadQueue::HeadSha256() const {
 void DownloadQueue::Next() {
     if (Finished()) return;
     if (!mWindow.empty()) {
-        if (mWindow.front().request) mWindow.front().request->Dispose();
+        if (mWindow.front().request) {
+            mTakenBytes += mWindow.front().request->downloadedBytes();
+            mWindow.front().request->Dispose();
+        }
         mWindow.pop_front();
     }
     ++mHead;

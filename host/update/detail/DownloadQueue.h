@@ -67,9 +67,17 @@ public:
     uint64_t BytesInFlight() const;
     // Cancels every request after the head and removes its download file.
     void CancelRest();
+    // Lets the number of transfers at once climb from the one given towards `most`, a step each
+    // period in which all places were busy and the previous step raised the rate.
+    void SetAdaptive(size_t most);
+    int concurrency() const;
 
 private:
     void Fill();
+    void Adapt(std::chrono::steady_clock::time_point now);
+    static constexpr std::chrono::milliseconds ADAPT_PERIOD{150};
+    static constexpr double ADAPT_GAIN = 1.1;
+    static constexpr size_t ADAPT_STEP = 4;
     static void Cancel(const std::shared_ptr<engine::net::WebRequest>& request);
 
     struct Entry {
@@ -84,6 +92,12 @@ private:
     size_t mHead = 0;
     size_t mNextToSend = 0;
     std::chrono::steady_clock::time_point mSendUntil;
+    uint64_t mTakenBytes = 0;  // body bytes of the requests taken out
+    size_t mAdaptMost = 0;     // 0: the number of transfers stays
+    bool mMeasuring = false;
+    std::chrono::steady_clock::time_point mPeriodStart;
+    uint64_t mPeriodBytes = 0;
+    double mLastRate = 0;
     bool mSha256 = false;
     Starter mStart;
     std::unique_ptr<DigestWorker> mDigests;  // made with the first digest
