@@ -39,14 +39,14 @@ Lines Parse(const std::string& text) {
     return lines;
 }
 
-std::string Join(const Lines& lines) {
+[[maybe_unused]] std::string Join(const Lines& lines) {
     std::string out;
     for (const auto& [k, v] : lines) out += k + "\t" + v + "\n";
     return out;
 }
 
 // This side: the script in a LuaJIT state with the player's codec.
-Lines Ours(const Lines* peer) {
+[[maybe_unused]] Lines Ours(const Lines* peer) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     engine::sproto::PreloadSproto(L);
