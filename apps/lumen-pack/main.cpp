@@ -16,7 +16,8 @@ namespace {
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "lumen-pack: %s\nusage: lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL] [--no-type-check]\n"
-                 "                  [--sign KEY]... [--trust KEY.pub]... [--sequence N] [--expires DATE|+DAYSd]\n"
+                 "                  [--config KEY=VALUE]... [--sign KEY]... [--trust KEY.pub]... [--sequence N]\n"
+                 "                  [--expires DATE|+DAYSd]\n"
                  "       lumen-pack keygen FILE\n",
                  why);
     return 2;
@@ -87,13 +88,20 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (arg == "--out" || arg == "--app" || arg == "--base-url" || arg == "--sign" || arg == "--trust" ||
-            arg == "--sequence" || arg == "--expires") {
+            arg == "--sequence" || arg == "--expires" || arg == "--config") {
             const char* v = value(arg.c_str());
             if (!v) return Usage((arg + " needs a value").c_str());
             if (arg == "--out") options.out = v;
             else if (arg == "--app") options.app = v;
             else if (arg == "--sign") options.sign.keyFiles.push_back(v);
             else if (arg == "--trust") options.sign.trustFiles.push_back(v);
+            else if (arg == "--config") {
+                std::string pair = v;
+                size_t eq = pair.find('=');
+                if (eq == std::string::npos || eq == 0 || pair.find_first_of(" \n\r") != std::string::npos)
+                    return Usage("--config needs KEY=VALUE without spaces");
+                options.config[pair.substr(0, eq)] = pair.substr(eq + 1);
+            }
             else if (arg == "--sequence") {
                 std::string n = v;
                 if (n.empty() || n.size() > 19 || n.find_first_not_of("0123456789") != std::string::npos)

@@ -70,11 +70,14 @@ class SignedUpdate(Served):
         # Unsigned builds warn; signed ones do not, and an unchanged signed build is the same bytes.
         unsigned = self.pack_with()
         self.assertIn("warning: updates are unsigned", unsigned.stdout)
-        proc = self.pack_with("--sign", key, into_app=True)
+        # A key the build knows only now goes into the configuration before it is signed.
+        proc = self.pack_with("--sign", key, "--config", "E2E_EXTRA=late", into_app=True)
         self.assertNotIn("unsigned", proc.stdout)
+        with open(os.path.join(self.server, "1.0.0", "config.txt")) as f:
+            self.assertIn("E2E_EXTRA=late\n", f.read())
         android = os.path.join(self.server, "android")
         first = {n: self.published(n) for n in ("version.txt.sig", "pversion.txt.sig")}
-        self.pack_with("--sign", key, into_app=True)
+        self.pack_with("--sign", key, "--config", "E2E_EXTRA=late", into_app=True)
         self.assertEqual({n: self.published(n) for n in first}, first)
         self.assertIn("sequence 1\n", first["version.txt.sig"].decode())
         with open(os.path.join(self.app, "StreamingAssets", "UpdateKeys.txt")) as f:

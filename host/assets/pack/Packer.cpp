@@ -464,7 +464,9 @@ private:
 
         result.baseUrl = BaseUrl();
         std::string config = "URL_RESOURCES_SERVER=" + result.baseUrl + "\n";
-        for (const auto& [k, v] : mProject.config) config += k + "=" + v + "\n";
+        std::map<std::string, std::string> keys = mProject.config;
+        for (const auto& [k, v] : mOptions.config) keys[k] = v;
+        for (const auto& [k, v] : keys) config += k + "=" + v + "\n";
         engine::AtomicFile::Write((fs::path(mOptions.out) / mProject.version / "config.txt").string(), config);
         mBar.Step("config.txt");
         SignUpdateFiles(platformDir);

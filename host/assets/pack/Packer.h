@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct PackOptions {
     // registered: lumen-pack registers every module's).
     bool checkTypes = false;  // the progress bar draws here when it is a terminal
     SignOptions sign;         // no keys: the update files go out unsigned
+    // Server configuration keys over those of lumen-pack.json (--config KEY=VALUE): a value the
+    // build's host knows only now, signed with the rest.
+    std::map<std::string, std::string> config;
 };
 
 struct PackedFile {
