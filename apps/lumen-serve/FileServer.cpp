@@ -284,6 +284,15 @@ void FileServer::Read(Connection& c) {
 }
 
 void FileServer::Serve(Connection& c) {
+    // One answer at a time, each sent (as far as the socket takes it) before the next head is
+    // read; a loop rather than calls within calls, however many requests came at once.
+    for (;;) {
+        Parse(c);
+        if (c.state != Connection::State::Answer || !Send(c)) return;
+    }
+}
+
+void FileServer::Parse(Connection& c) {
     while (c.state == Connection::State::Head) {
         // Blank lines before a request line are skipped, as HTTP asks.
         size_t start = c.in.find_first_not_of("\r\n");
@@ -308,7 +317,6 @@ void FileServer::Serve(Connection& c) {
         c.in.erase(0, end + skip);
         Answer(c, head);
     }
-    if (c.state == Connection::State::Answer) Write(c);
 }
 
 void FileServer::Refuse(Connection& c, int status, const std::string& method, const std::string& path) {
@@ -433,13 +441,20 @@ void FileServer::Answer(Connection& c, const RequestHead& head) {
 }
 
 void FileServer::Write(Connection& c) {
+    if (Send(c)) Serve(c);
+}
+
+bool FileServer::Send(Connection& c) {
     while (!c.out.empty()) {
         Piece& p = c.out.front();
         ssize_t n;
         if (p.file) {
             off_t offset = static_cast<off_t>(p.offset);
             n = sendfile(c.fd, p.file->fd, &offset, static_cast<size_t>(std::min<uint64_t>(p.length, SEND_STEP)));
-            if (n == 0) return Close(c.fd);  // the file shrank under the answer: its length cannot hold
+            if (n == 0) {
+                Close(c.fd);  // the file shrank under the answer: its length cannot hold
+                return false;
+            }
             if (n > 0) {
                 p.offset += static_cast<uint64_t>(n);
                 p.length -= static_cast<uint64_t>(n);
@@ -457,8 +472,12 @@ void FileServer::Write(Connection& c) {
             continue;
         }
         if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return Watch(c, true);
-        return Close(c.fd);
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            Watch(c, true);
+            return false;
+        }
+        Close(c.fd);
+        return false;
     }
     if (c.closeAfter) {
         // The last answer is out: the sending side ends, and whatever the client still sends
@@ -467,12 +486,13 @@ void FileServer::Write(Connection& c) {
         c.state = Connection::State::Linger;
         c.in.clear();
         c.deadline = Clock::now() + LINGER;
-        return Watch(c, false);
+        Watch(c, false);
+        return false;
     }
     c.state = Connection::State::Head;
     c.since = Clock::now();
     c.deadline = c.since + std::chrono::seconds(HEAD_SECONDS);
-    Serve(c);
+    return true;
 }
 
 void FileServer::Sweep(Clock::time_point now) {

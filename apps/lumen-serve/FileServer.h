@@ -48,8 +48,13 @@ private:
     void MakeRoom();
     void Read(Connection& c);
     void Write(Connection& c);
+    // Sends what the answer has left; true once all of it is out and the connection awaits
+    // its next head (false: waiting for the socket, lingering or closed).
+    bool Send(Connection& c);
     // Answers every whole request head in the connection's buffer, one at a time.
     void Serve(Connection& c);
+    // Takes the next whole head from the buffer and answers it (or refuses the buffer).
+    void Parse(Connection& c);
     void Answer(Connection& c, const RequestHead& head);
     void Refuse(Connection& c, int status, const std::string& method, const std::string& path);
     void Queue(Connection& c, int status, const std::string& headers, const std::string& body, bool keepAlive);
