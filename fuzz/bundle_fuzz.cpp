@@ -20,7 +20,7 @@ namespace {
 // images per input, and a short run would cover nothing else.
 constexpr uint64_t MAX_INFLATED = 64 * 1024;
 // And no image claims more pixels than this: an image inflates again inside, by as much.
-constexpr int64_t MAX_PIXELS = 64 * 1024;
+constexpr int64_t MAX_PIXELS = 16 * 1024;
 
 bool ImagesSmall(const std::string& path) {
     try {

@@ -27,3 +27,6 @@ if(TARGET test_engine_sproto)
       LUMEN_SPROTO_REF_DIR="${LUMEN_SPROTO_REF}" LUMEN_SPROTO_REF_SO_DIR="${CMAKE_BINARY_DIR}/sproto-ref")
   endif()
 endif()
+# SchemaBinary.cpp and WireCodec.cpp each keep a PutLE of their own (unnamed namespaces): one
+# unity source cannot hold both, so the first is built alone.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/sproto/SchemaBinary.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

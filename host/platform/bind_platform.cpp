@@ -57,7 +57,7 @@ void BindPlatform(engine::lua::LuaBinder& b) {
 
     // Texts cross as std::string: a string_view has no reading conversion.
     b.Class<ByteBuffer>("ByteBuffer")
-        .Doc("A message buffer for the game server: writes append, reads consume from the front.")
+        .Doc("A message buffer for the game server: writes append (up to 16 MiB), reads consume from the front.")
         .Constructor<>().Doc("An empty buffer for writing, or one for reading over a byte string or an array of bytes.")
         .Static("New", [](const std::string& data) { return std::make_shared<ByteBuffer>(std::string_view(data)); }, V{"data"})
         .Static("New", [](ByteBuffer::Bytes data) { return std::make_shared<ByteBuffer>(std::move(data)); }, V{"data"})

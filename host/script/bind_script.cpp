@@ -234,7 +234,7 @@ void BindScriptHost(engine::lua::LuaBinder& b) {
 
     b.Class<UtilClass>("Util")
         .Raw("CallMethod", &UtilCallMethod, true, {str, str, any}, results, V{"module", "func", "..."})
-        .Doc("Calls the script function `module.func` with the rest of the arguments; its results, or nothing.")
+        .Doc("Calls the script function `module.func` with the rest of the arguments; its results, or nothing; its error is raised here.")
         .Static("ClearMemory", &Util::ClearMemory)
         .Doc("Frees memory: host collection, unused assets, then a full script collection.");
 }

@@ -124,7 +124,7 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Static("ClearChild", &Util::ClearChild, V{"go"})
         .Doc("Destroys every child of the transform, last to first, at the end of the frame.")
         .Static("GetFileText", &Util::GetFileText, V{"path"})
-        .Doc("The whole file as text; errors when it is missing or unreadable.")
+        .Doc("The whole file as text; errors when it is missing, unreadable or larger than the memory limit leaves room for.")
         .Static("Log", &Util::Log, V{"str"})
         .Doc("Writes the text to the log at information level, after the date and time.")
         .Static("LogWarning", &Util::LogWarning, V{"str"})
@@ -174,9 +174,9 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Static("SetUIProgress", &Util::SetUIProgress, V{"_child", "_current", "_width"})
         .Doc("Shows a progress of 0..1 on the image: its fill amount, or its width times the value.")
         .Static("PadLeft", &Util::PadLeft, V{"_s", "_pa", "_le"})
-        .Doc("Pads the text on the left with the first character of the pad text; never cuts.")
+        .Doc("Pads the text on the left with the first character of the pad text; never cuts; errors past the memory limit.")
         .Static("PadRight", &Util::PadRight, V{"_s", "_pa", "_le"})
-        .Doc("Pads the text on the right with the first character of the pad text; never cuts.")
+        .Doc("Pads the text on the right with the first character of the pad text; never cuts; errors past the memory limit.")
         .Static("ChangeAlpha", [](GameObject* go, float a, float t) { Util::ChangeAlpha(go, a, t); }, V{"_go", "_a", "_time"})
         .Doc("Fades the object's canvas group to the opacity over the seconds, then calls the callback.")
         .Static("ChangeAlpha", [](GameObject* go, float a, float t, Callback end) { Util::ChangeAlpha(go, a, t, std::move(end)); },
@@ -321,7 +321,7 @@ void BindManagers(engine::lua::LuaBinder& b) {
                     return ScriptScenePool::Wrap(m, m.CreatePool(poolName, initSize, maxSize, templateObject));
                 },
                 V{"poolName", "initSize", "maxSize", "template"})
-        .Doc("Makes a pool of initSize inactive copies of the template, replacing one of that name.")
+        .Doc("Makes a pool of initSize (at most 4096) inactive copies of the template, replacing one of that name.")
         .Method("GetPool", [](PoolManager& m, const std::string& poolName) { return ScriptScenePool::Wrap(m, m.GetPool(poolName)); },
                 V{"poolName"}).Doc("The pool stored under the name; nil when none.")
         .Method("Get", [](PoolManager& m, const std::string& poolName) { return m.Get(poolName); }, V{"poolName"})
