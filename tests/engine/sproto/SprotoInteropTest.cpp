@@ -24,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::map<std::string, std::string>;
 
+// Only a build with the reference (and Lua 5.3) runs the two sides.
+#ifdef LUMEN_LUA53
 fs::path Script() {
     const char* source = std::getenv("LUMEN_SOURCE_DIR");  // set by ctest
     return fs::path(source ? source : ".") / "tests/data/sprotointerop/interop.lua";
@@ -79,7 +81,6 @@ Lines Parse(const std::string& text) {
     return Parse(text);
 }
 
-#ifdef LUMEN_LUA53
 // The reference side: lua5.3 running the script with the reference's modules.
 Lines Reference(const Lines* peer, const fs::path& dir) {
     std::string command = "LUA_PATH='" LUMEN_SPROTO_REF_DIR "/?.lua;;' LUA_CPATH='" LUMEN_SPROTO_REF_SO_DIR
