@@ -57,7 +57,8 @@ void CollectIds(const nlohmann::json& j, std::set<std::pair<uint32_t, uint32_t>>
 
 void ScanScene(GameObject* go, SaveContext& ctx, std::set<std::pair<uint32_t, uint32_t>>& out) {
     for (auto& c : go->components()) {
-        const TypeInfo* info = TypeRegistry::FindByTypeIndex(typeid(*c));
+        const Component& component = *c;  // typeid of a plain reference: nothing to evaluate
+        const TypeInfo* info = TypeRegistry::FindByTypeIndex(typeid(component));
         if (!info) continue;
         for (const auto& f : info->fields) CollectIds(f.save(*c, ctx), out);
     }

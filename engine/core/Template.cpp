@@ -156,7 +156,8 @@ nlohmann::json Template::Capture(GameObject* root) {
         node["active"] = g->activeSelf();
         nlohmann::json comps = nlohmann::json::array();
         for (auto& c : g->components()) {
-            const TypeInfo* info = TypeRegistry::FindByTypeIndex(typeid(*c));
+            const Component& component = *c;  // typeid of a plain reference: nothing to evaluate
+            const TypeInfo* info = TypeRegistry::FindByTypeIndex(typeid(component));
             if (!info) {
                 Debug::LogWarning("Instantiate: component " + c->TypeName() + " of '" + g->name() +
                                   "' has no registered type and is not copied");

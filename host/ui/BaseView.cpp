@@ -10,7 +10,8 @@ engine::Component* FindComponentNamed(const engine::GameObject* go, const std::s
     if (!go) return nullptr;
     for (const auto& c : go->components()) {
         if (c->IsDestroyed()) continue;
-        if (c->TypeName() == type || engine::SimpleTypeName(typeid(*c)) == type) return c.get();
+        const engine::Component& component = *c;  // typeid of a plain reference: nothing to evaluate
+        if (c->TypeName() == type || engine::SimpleTypeName(typeid(component)) == type) return c.get();
     }
     return nullptr;
 }
@@ -27,8 +28,10 @@ engine::Component* BaseView::FindChild(const std::string& subnode, const std::st
 engine::Component* BaseView::FindChild(const std::string& subnode, const std::type_info& type) const {
     engine::GameObject* child = FindChildObject(subnode);
     if (!child) return nullptr;
-    for (const auto& c : child->components())
-        if (!c->IsDestroyed() && std::type_index(typeid(*c)) == std::type_index(type)) return c.get();
+    for (const auto& c : child->components()) {
+        const engine::Component& component = *c;
+        if (!c->IsDestroyed() && std::type_index(typeid(component)) == std::type_index(type)) return c.get();
+    }
     return nullptr;
 }
 

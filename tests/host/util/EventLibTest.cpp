@@ -111,7 +111,7 @@ TEST(EventLibConcurrencyTest, ConnectAndDisconnectStormsLoseNothing) {
     std::vector<Handler> handlers;
     for (size_t i = 0; i < calls.size(); ++i)
         handlers.emplace_back([&calls, i](const std::any&) { calls[i].fetch_add(1); });
-    const Handler shared([&calls](const std::any&) {});
+    const Handler shared([](const std::any&) {});
 
     std::latch start(THREADS);
     std::vector<std::thread> threads;
