@@ -74,12 +74,12 @@ const std::vector<Value>& ListField(const Value& v, const char* name) {
     return f ? f->Items() : NONE;
 }
 
-void PutLE(std::string& out, uint64_t v, int bytes) {
+void AppendLE(std::string& out, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(char(uint8_t(v >> (8 * i))));
 }
 
-void PutBlock(std::string& out, std::string_view block) {
-    PutLE(out, block.size(), 4);
+void AppendBlock(std::string& out, std::string_view block) {
+    AppendLE(out, block.size(), 4);
     out.append(block);
 }
 
@@ -103,9 +103,9 @@ std::string ProtocolBytes(const Sproto::Protocol& p, const std::map<const Sproto
     else if (confirm)
         words.insert(words.end(), {SKIP, TRUE_WORD});
     std::string out;
-    PutLE(out, words.size(), 2);
-    for (uint16_t w : words) PutLE(out, w, 2);
-    PutBlock(out, p.name);
+    AppendLE(out, words.size(), 2);
+    for (uint16_t w : words) AppendLE(out, w, 2);
+    AppendBlock(out, p.name);
     return out;
 }
 
@@ -155,28 +155,28 @@ std::string SchemaBinary::Write(const Sproto& sp) {
     for (const auto& p : sp.mProtocols) protocols.push_back(p.get());
     std::sort(protocols.begin(), protocols.end(), [](const auto* a, const auto* b) { return a->tag < b->tag; });
     std::string protocolList;
-    for (const Sproto::Protocol* p : protocols) PutBlock(protocolList, ProtocolBytes(*p, index));
+    for (const Sproto::Protocol* p : protocols) AppendBlock(protocolList, ProtocolBytes(*p, index));
 
     // The group by hand, since its protocols are: a schema without types or protocols is a
     // struct of no fields, and protocols come after the types or a skip of them.
     const Sproto::Type& typeType = *Group().FieldByName("type")->subtype;
     std::string typeBlocks;
-    for (const Value& t : typeList.Items()) PutBlock(typeBlocks, WireCodec::Encode(typeType, t));
+    for (const Value& t : typeList.Items()) AppendBlock(typeBlocks, WireCodec::Encode(typeType, t));
     std::vector<uint16_t> words;
     std::string data;
     if (!types.empty()) {
         words.push_back(0);
-        PutBlock(data, typeBlocks);
+        AppendBlock(data, typeBlocks);
     } else if (!protocols.empty()) {
         words.push_back(1);
     }
     if (!protocols.empty()) {
         words.push_back(0);
-        PutBlock(data, protocolList);
+        AppendBlock(data, protocolList);
     }
     std::string out;
-    PutLE(out, words.size(), 2);
-    for (uint16_t w : words) PutLE(out, w, 2);
+    AppendLE(out, words.size(), 2);
+    for (uint16_t w : words) AppendLE(out, w, 2);
     return out + data;
 }
 
