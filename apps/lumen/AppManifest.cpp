@@ -35,6 +35,11 @@ AppManifest AppManifest::Load(const std::string& appDir) {
         m.screenHeight = s["height"].get<int>();
         if (m.screenWidth <= 0 || m.screenHeight <= 0) fail("the screen size must be positive");
     }
+    if (j.contains("renderer")) {
+        const auto& r = j["renderer"];
+        if (!r.is_string() || (r != "gpu" && r != "cpu")) fail("\"renderer\" must be \"gpu\" or \"cpu\"");
+        m.renderer = r.get<std::string>();
+    }
     if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())
         fail("\"scenes\" must list at least one scene file");
     for (const auto& s : j["scenes"]) {

@@ -10,6 +10,8 @@ struct AppManifest {
     int screenWidth = 1280;
     int screenHeight = 720;
     std::vector<std::string> scenes;
+    // The game's renderer when the command line names none: "gpu", "cpu" or empty (the default).
+    std::string renderer;
 
     // Throws std::runtime_error naming the file and the problem.
     static AppManifest Load(const std::string& appDir);

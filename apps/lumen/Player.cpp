@@ -18,6 +18,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Clock.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Runtime.h"
@@ -211,6 +212,14 @@ int Player::Run() {
     auto window = engine::window::Window::Create(manifest.productName, w, h, mOptions.headless);
     std::unique_ptr<engine::render::FrameRenderer> renderer;
     if (!window->headless() || mOptions.screenshot) renderer = std::make_unique<engine::render::FrameRenderer>();
+    const std::string& renderChoice = mOptions.renderer ? *mOptions.renderer : manifest.renderer;
+    if (renderer && renderChoice == "gpu") {
+        std::string why;
+        if (renderer->UseGpu(&why))
+            std::fprintf(stderr, "lumen: drawing on the GPU (OpenGL ES 3 through EGL)\n");
+        else
+            engine::Debug::LogWarning("Renderer: the CPU draws the frames, the GPU cannot: " + why);
+    }
     if (!window->headless())
         runtime.AddHook(engine::Runtime::Phase::EndOfFrame, [&] {
             window->Present(renderer->frame(), [&](uint64_t version, std::vector<engine::RectInt>& out) {
@@ -296,6 +305,17 @@ int Player::Run() {
     if (!replayFailure.empty()) {
         std::fprintf(stderr, "lumen: %s\n", replayFailure.c_str());
         return 1;
+    }
+    if (mOptions.screenshot && mOptions.gpuScreenshot) {
+        std::string why;
+        std::unique_ptr<engine::Texture2D> gpu = renderer->RedrawOnGpu(&why);
+        try {
+            if (!gpu) throw std::runtime_error(why);
+            engine::AtomicFile::Write(*mOptions.gpuScreenshot, gpu->EncodePNG());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "lumen: cannot write the GPU screenshot %s: %s\n", mOptions.gpuScreenshot->c_str(), e.what());
+            return 1;
+        }
     }
     if (mOptions.screenshot) {
         try {

@@ -8,7 +8,7 @@ namespace lumen::player {
 const char* PlayerOptions::Usage() {
     return "usage: lumen run APP_DIR [--data DIR] [--headless] [--frames N | --seconds S]\n"
            "                        [--screenshot FILE.png] [--size WxH] [--input FILE] [--strict]\n"
-           "                        [--script-time-limit S] [--script-memory-limit MIB]\n"
+           "                        [--script-time-limit S] [--script-memory-limit MIB] [--renderer gpu|cpu]\n"
            "       lumen dev SRC_DIR [--app APP_DIR] [run options]\n"
            "                                       plays the source tree and reloads every saved change in place\n"
            "                                       (R restarts the game)\n"
@@ -17,6 +17,11 @@ const char* PlayerOptions::Usage() {
            "       lumen api [--stubs]             the script API as Markdown or LuaLS stubs\n"
            "       lumen help [COMMAND]            the help of a command (also: lumen COMMAND --help)\n"
            "  --strict  any script error ends the run with exit status 3\n"
+           "  --renderer gpu|cpu  draws on the GPU (OpenGL ES 3 through EGL) or on the CPU; the CPU unless\n"
+           "                the game's app.json says \"renderer\": \"gpu\"; a GPU that cannot be had falls back\n"
+           "                to the CPU with one line saying why\n"
+           "  --gpu-screenshot FILE.png  with --screenshot: the same last frame drawn again on the GPU,\n"
+           "                to compare the two renderers\n"
            "  --input FILE  replays a file of lines 'TIME EVENT ...' (TIME: seconds, or frames as '20f';\n"
            "                EVENT: down|move|up|click X Y, scroll DX DY, text \"...\", key backspace|return|a-z,\n"
            "                gyro X Y Z, end), and 'wait [S] log TEXT' / 'wait [S] active PATH', which hold\n"
@@ -84,6 +89,12 @@ bool PlayerOptions::ParseRunOption(PlayerOptions& o, int argc, char** argv, int&
             o.scriptTimeLimit = s;
         } else if (a == "--script-memory-limit") {
             o.scriptMemoryLimitMiB = ParseInt(a, value(a));
+        } else if (a == "--renderer") {
+            std::string v = value(a);
+            if (v != "gpu" && v != "cpu") throw std::invalid_argument("--renderer needs gpu or cpu, not '" + v + "'");
+            o.renderer = v;
+        } else if (a == "--gpu-screenshot") {
+            o.gpuScreenshot = value(a);
         } else if (a == "--screenshot") {
             o.screenshot = value(a);
         } else if (a == "--input") {

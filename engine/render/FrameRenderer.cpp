@@ -16,6 +16,8 @@
 #include "engine/core/SceneChanges.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/EglContext.h"
+#include "engine/render/gl/GlBackend.h"
 
 namespace engine::render {
 namespace {
@@ -92,6 +94,52 @@ void FrameRenderer::EnsureSize() {
     mFrame = std::make_unique<Texture2D>(w, h, "frame");
     mRasterizer = std::make_unique<Rasterizer>(*mFrame);
     mRasterizer->SetRecording(true);
+    if (mGpu) {
+        mGpu->Resize(w, h);
+        mRasterizer->SetReplayTarget(mGpu.get());
+        mReadVersion = 0;
+    }
+}
+
+bool FrameRenderer::UseGpu(std::string* why) {
+    if (mGpu) return true;
+    auto context = gl::EglContext::Create(why);
+    if (!context) return false;
+    try {
+        mGpu = std::make_unique<gl::GlBackend>(context->api(), false, mFrame->width(), mFrame->height());
+    } catch (const std::exception& e) {
+        if (why) *why = e.what();
+        return false;
+    }
+    mEgl = std::move(context);
+    mRasterizer->SetReplayTarget(mGpu.get());
+    mRasterizer->Invalidate();
+    mReadVersion = 0;
+    return true;
+}
+
+std::unique_ptr<Texture2D> FrameRenderer::RedrawOnGpu(std::string* why) {
+    frame();
+    if (!mEgl) {
+        mEgl = gl::EglContext::Create(why);
+        if (!mEgl) return nullptr;
+    }
+    try {
+        gl::GlBackend backend(mEgl->api(), false, mFrame->width(), mFrame->height());
+        backend.Replay(mRasterizer->shown(), {0, 0, mFrame->width(), mFrame->height()}, true);
+        auto out = std::make_unique<Texture2D>(mFrame->width(), mFrame->height(), "gpu frame");
+        backend.ReadInto(*out);
+        return out;
+    } catch (const std::exception& e) {
+        if (why) *why = e.what();
+        return nullptr;
+    }
+}
+
+void FrameRenderer::ReadBack() const {
+    if (mFrame->version() == mReadVersion) return;
+    mGpu->ReadInto(*mFrame);
+    mReadVersion = mFrame->version();
 }
 
 void FrameRenderer::Render() {

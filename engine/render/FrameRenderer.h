@@ -17,6 +17,10 @@ class Runtime;
 namespace engine::render {
 
 class Renderer;
+namespace gl {
+class EglContext;
+class GlBackend;
+}  // namespace gl
 
 class FrameRenderer {
 public:
@@ -43,13 +47,23 @@ public:
     // pixels do.
     const Texture2D& frame() const {
         mRasterizer->Flush();
+        if (mGpu) ReadBack();
         return *mFrame;
     }
     Texture2D& mutableFrame() {
-        mRasterizer->Flush();
+        frame();
         mRasterizer->Invalidate();
         return *mFrame;
     }
+    // Draws the frames on the GPU, through an OpenGL ES 3 context of its own made with EGL (no
+    // display needed). False with the reason in `*why` when no such context can be made: the CPU
+    // rasterizer then draws as before.
+    bool UseGpu(std::string* why);
+    // Draws the frame shown (the CPU's, call for call) once more on the GPU, so the two
+    // renderers can be compared on one frame. Null with the reason when no GPU is had.
+    std::unique_ptr<Texture2D> RedrawOnGpu(std::string* why);
+    // The GPU backend drawing the frames, or null when the CPU does.
+    gl::GlBackend* gpu() const { return mGpu.get(); }
     Rasterizer& rasterizer() { return *mRasterizer; }
     // The rectangles of the frame (rows bottom-up) whose pixels changed since its `version`;
     // false when that is not known (then all of them may have).
@@ -65,8 +79,12 @@ public:
 
 private:
     void EnsureSize();
+    void ReadBack() const;
     std::unique_ptr<Texture2D> mFrame;
     std::unique_ptr<Rasterizer> mRasterizer;  // recording; flushed by frame()
+    std::unique_ptr<gl::EglContext> mEgl;
+    std::unique_ptr<gl::GlBackend> mGpu;
+    mutable uint64_t mReadVersion = 0;  // the frame version whose GPU pixels mFrame holds
     int mHook = 0;
     int mFlushHook = 0;
     bool mDrawEachFrame = true;

@@ -1,6 +1,7 @@
 #include "engine/render/GlyphAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -104,6 +105,8 @@ void GlyphAtlas::ClearAll() {
 uint64_t GlyphAtlas::epoch() { return Epoch(); }
 
 GlyphAtlas::GlyphAtlas(const std::string* fontBytes, int pixelSize) : mImpl(std::make_unique<Impl>()), mPixelSize(pixelSize) {
+    static std::atomic<uint64_t> made{0};
+    mId = ++made;
     if (fontBytes) {
         mImpl->bytes = *fontBytes;
         if (FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(mImpl->bytes.data()),
@@ -148,7 +151,11 @@ TextureView GlyphAtlas::texture() const {
         for (; p < end; p += 4) p[0] = p[1] = p[2] = 255;
         mWhiteRows = mHeight;
     }
-    return {mPixels.get(), mWidth, mHeight, (epoch() << 40) ^ (mGeneration << 20) ^ mVersion};
+    // The top bit keeps atlas stamps apart from textures' (whose slot index sits far below it);
+    // the atlas's own number keeps two atlases of one epoch apart, which a GPU texture cache
+    // keyed by stamp would otherwise mix up.
+    return {mPixels.get(), mWidth, mHeight,
+            (uint64_t{1} << 63) ^ (epoch() << 52) ^ (mId << 36) ^ (mGeneration << 24) ^ mVersion};
 }
 
 GlyphAtlas::~GlyphAtlas() = default;

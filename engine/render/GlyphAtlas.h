@@ -73,6 +73,7 @@ private:
     void Resize(int height);
     int mWidth = 0, mHeight = 0;
     uint64_t mGeneration = 1;
+    uint64_t mId = 0;  // this atlas among all made: stamps of two atlases never meet
     uint64_t mVersion = 1;
     std::unordered_map<uint32_t, Glyph> mGlyphs;
     int mPenX = 1, mPenY = 1, mRowHeight = 0;  // shelf packing, from the top-left of the atlas

@@ -5,6 +5,7 @@
 #include "engine/render/PixelOps.h"
 #include "engine/render/QuadKernel.h"
 #include "engine/render/RasterizerBands.h"
+#include "engine/render/ReplayTarget.h"
 
 #include <algorithm>
 #include <atomic>
@@ -238,7 +239,20 @@ std::atomic<int> gThreadLimit{4};
 void Rasterizer::SetThreadLimit(int threads) { gThreadLimit.store(std::clamp(threads, 1, 64)); }
 int Rasterizer::threadLimit() { return gThreadLimit.load(); }
 
-void Rasterizer::Replay(const DrawList& list, const Damage& damage) {
+void Rasterizer::Replay(const DrawList& list, const Damage& damage, bool wholeFrame) {
+    if (mReplayTarget) {
+        // The GPU draws the list over the damage's bounding box: every pixel of it outside the
+        // damage sees the same calls as before and keeps its colour.
+        if (damage.empty()) return;
+        RectInt box = damage.rects().front();
+        for (const RectInt& r : damage.rects()) {
+            const int x0 = std::min(box.x, r.x), y0 = std::min(box.y, r.y);
+            const int x1 = std::max(box.xMax(), r.xMax()), y1 = std::max(box.yMax(), r.yMax());
+            box = {x0, y0, x1 - x0, y1 - y0};
+        }
+        mReplayTarget->Replay(list, box, wholeFrame);
+        return;
+    }
     // The work is the pixels to draw: a few of them stay on this thread, many go in bands of
     // rows that keep their pixels in the cache while the whole list draws into them, shared
     // out over a few threads.
@@ -301,14 +315,14 @@ bool Rasterizer::Flush() {
             damage = Damage::Between(mShown, mPending, frame);
         else
             damage.AddAll();
-        Replay(mPending, damage);
+        Replay(mPending, damage, true);
         mShown.swap(mPending);
         mShownValid = true;
         mShownFrame = frame;
     } else {
         // Calls after the frame's own (immediate-mode GUI) draw over it and become part of it.
         for (const DrawList::Call& c : mPending.calls()) damage.Add(c.bounds);
-        Replay(mPending, damage);
+        Replay(mPending, damage, false);
         mShown.Append(mPending);
     }
     mPending.Reset();

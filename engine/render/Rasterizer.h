@@ -15,6 +15,7 @@
 namespace engine::render {
 
 class Damage;
+class ReplayTarget;
 
 class Rasterizer {
 public:
@@ -68,12 +69,17 @@ public:
     // flushing thread alone). For every rasterizer of the process.
     static void SetThreadLimit(int threads);
     static int threadLimit();
+    // Recorded calls are drawn by `target` (the GPU backend) instead of into the target's
+    // pixels, over the same damage; null draws here again. The target's pixels then hold what
+    // the frame's reader copies into them.
+    void SetReplayTarget(ReplayTarget* target) { mReplayTarget = target; }
+    ReplayTarget* replayTarget() const { return mReplayTarget; }
 
 private:
     RectInt FrameRect() const;
     // Draws a list over the damaged pixels; many pixels in bands of rows on several threads
     // (each band runs the whole list in order, so the pixels are the same as one thread's).
-    void Replay(const DrawList& list, const Damage& damage);
+    void Replay(const DrawList& list, const Damage& damage, bool wholeFrame);
     void ReplayIn(const DrawList& list, RectInt area);
     void ReplayCall(const uint8_t* bytes, DrawList::Kind kind, RectInt area);
     // The *Now calls touch the pixels of `area` only.
@@ -87,6 +93,7 @@ private:
     bool DrawAxisAlignedQuad(const RenderVertex* q, const uint32_t* idx, const TextureView& texture, int x0, int y0,
                              int x1, int y1);
     Texture2D& mTarget;
+    ReplayTarget* mReplayTarget = nullptr;
     bool mRecording = false;
     PixelPath mPixelPath = PixelPath::Best;
     bool mPendingIsFrame = false;  // mPending began with BeginFrame

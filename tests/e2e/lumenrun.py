@@ -5,6 +5,7 @@ import shutil
 import subprocess
 import tempfile
 
+import pixeldiff
 from pngfile import read_png
 
 LUMEN = os.environ["LUMEN_BIN"]
@@ -76,9 +77,14 @@ def play(test, app, data, shot, script, steps, frames=None, seconds=None, timeou
         f.writelines(s + "\n" for s in steps)
     length = (["--frames", str(frames)] if frames is not None else
               ["--seconds", str(seconds)] if seconds is not None else [])
+    # The same last frame is drawn again on the GPU: both renderers must show it alike.
+    gpu_shot = shot[:-4] + ".gpu.png" if shot.endswith(".png") else shot + ".gpu.png"
     proc = subprocess.run([LUMEN, "run", app, "--headless"] + length + ["--data", data, "--screenshot", shot,
-                           "--input", script], capture_output=True, text=True, timeout=timeout)
+                           "--gpu-screenshot", gpu_shot, "--input", script],
+                          capture_output=True, text=True, timeout=timeout)
     test.assertEqual(proc.returncode, 0, message(proc) if message else proc.stderr)
+    alike, summary = pixeldiff.compare(shot, gpu_shot, shot[:-4] + ".diff.png")
+    test.assertTrue(alike, "the CPU and the GPU renderer draw the last frame differently: " + summary)
     return proc, read_png(shot)[2]
 
 

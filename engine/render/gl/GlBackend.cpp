@@ -1,0 +1,384 @@
+#include "engine/render/gl/GlBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/asset/Texture2D.h"
+#include "engine/render/DrawList.h"
+
+namespace engine::render::gl {
+
+namespace {
+
+// Frame pixels in, clip space out; texels are looked up as the CPU rasterizer does: exactly for
+// a quad drawn one texel per pixel (glyphs stay sharp), bilinear with clamped edges otherwise.
+const char* VERTEX_SHADER = R"(
+in vec2 aPos;
+in vec2 aUv;
+in vec4 aColor;
+in float aNearest;
+uniform vec2 uFrame;
+out vec2 vUv;
+out vec4 vColor;
+flat out float vNearest;
+void main() {
+    gl_Position = vec4(aPos / uFrame * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vNearest = aNearest;
+}
+)";
+
+const char* FRAGMENT_SHADER = R"(
+precision highp float;
+uniform sampler2D uTex;
+uniform int uTextured;
+in vec2 vUv;
+in vec4 vColor;
+flat in float vNearest;
+out vec4 oColor;
+void main() {
+    vec4 t = vec4(1.0);
+    if (uTextured != 0) {
+        if (vNearest > 0.5) {
+            ivec2 size = textureSize(uTex, 0);
+            ivec2 p = clamp(ivec2(floor(vUv * vec2(size))), ivec2(0), size - 1);
+            t = texelFetch(uTex, p, 0);
+        } else {
+            t = texture(uTex, vUv);
+        }
+    }
+    oColor = clamp(t * vColor, 0.0, 1.0);
+}
+)";
+
+GLuint Compile(const GlApi& gl, GLenum kind, const char* body, bool desktop) {
+    const std::string source = std::string(desktop ? "#version 330 core\n" : "#version 300 es\n") + body;
+    const char* text = source.c_str();
+    GLuint s = gl.glCreateShader(kind);
+    gl.glShaderSource(s, 1, &text, nullptr);
+    gl.glCompileShader(s);
+    GLint ok = 0;
+    gl.glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        gl.glDeleteShader(s);
+        throw std::runtime_error(std::string("the GPU renderer's shader does not compile: ") + log);
+    }
+    return s;
+}
+
+// Pixels whose centres lie inside `clip`, as the CPU rasterizer takes a clip.
+RectInt ClipPixels(const Rect& clip) {
+    auto edge = [](float v) {
+        float e = std::ceil(v - 0.5f);
+        return static_cast<int>(std::clamp(e, -1.0e8f, 1.0e8f));
+    };
+    const int x0 = edge(clip.xMin()), y0 = edge(clip.yMin()), x1 = edge(clip.xMax()), y1 = edge(clip.yMax());
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// A quad as VertexHelper makes it (a b c, c d a), axis-aligned with one colour and drawn one
+// texel per pixel: the CPU rasterizer samples such a quad exactly.
+bool OneTexelPerPixel(const RenderVertex* v, size_t count, const uint32_t* i, const TextureView& t) {
+    if (t.empty() || i[3] != i[2] || i[5] != i[0]) return false;
+    const uint32_t q[4] = {i[0], i[1], i[2], i[4]};
+    for (uint32_t k : q)
+        if (k >= count) return false;
+    const RenderVertex* p[4] = {&v[q[0]], &v[q[1]], &v[q[2]], &v[q[3]]};
+    float minX = p[0]->position.x, maxX = minX, minY = p[0]->position.y, maxY = minY;
+    for (auto* e : p) {
+        if (!(e->color == p[0]->color)) return false;
+        minX = std::min(minX, e->position.x), maxX = std::max(maxX, e->position.x);
+        minY = std::min(minY, e->position.y), maxY = std::max(maxY, e->position.y);
+    }
+    const RenderVertex *bl = nullptr, *tr = nullptr, *br = nullptr, *tl = nullptr;
+    for (auto* e : p) {
+        bool left = e->position.x == minX, right = e->position.x == maxX;
+        bool bottom = e->position.y == minY, top = e->position.y == maxY;
+        if (left && bottom) bl = e;
+        else if (right && top) tr = e;
+        else if (right && bottom) br = e;
+        else if (left && top) tl = e;
+        else return false;
+    }
+    if (!bl || !tr || !br || !tl || maxX == minX || maxY == minY) return false;
+    if (bl->uv.y != br->uv.y || tl->uv.y != tr->uv.y || bl->uv.x != tl->uv.x || br->uv.x != tr->uv.x) return false;
+    const float du = (br->uv.x - bl->uv.x) / (maxX - minX), dv = (tl->uv.y - bl->uv.y) / (maxY - minY);
+    return std::fabs(std::fabs(du) * t.width - 1) < 0.01f && std::fabs(std::fabs(dv) * t.height - 1) < 0.01f;
+}
+
+}  // namespace
+
+GlBackend::GlBackend(const GlApi& api, bool desktop, int width, int height) : mGl(api), mDesktop(desktop) {
+    const GlApi& gl = mGl;
+    GLuint vs = Compile(gl, GL_VERTEX_SHADER, VERTEX_SHADER, desktop);
+    GLuint fs = 0;
+    try {
+        fs = Compile(gl, GL_FRAGMENT_SHADER, FRAGMENT_SHADER, desktop);
+    } catch (...) {
+        gl.glDeleteShader(vs);
+        throw;
+    }
+    mProgram = gl.glCreateProgram();
+    gl.glAttachShader(mProgram, vs);
+    gl.glAttachShader(mProgram, fs);
+    gl.glBindAttribLocation(mProgram, 0, "aPos");
+    gl.glBindAttribLocation(mProgram, 1, "aUv");
+    gl.glBindAttribLocation(mProgram, 2, "aColor");
+    gl.glBindAttribLocation(mProgram, 3, "aNearest");
+    gl.glLinkProgram(mProgram);
+    gl.glDeleteShader(vs);
+    gl.glDeleteShader(fs);
+    GLint linked = 0;
+    gl.glGetProgramiv(mProgram, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        gl.glGetProgramInfoLog(mProgram, sizeof log, nullptr, log);
+        gl.glDeleteProgram(mProgram);
+        throw std::runtime_error(std::string("the GPU renderer's shaders do not link: ") + log);
+    }
+    gl.glUseProgram(mProgram);
+    mFrameSize = gl.glGetUniformLocation(mProgram, "uFrame");
+    mTextured = gl.glGetUniformLocation(mProgram, "uTextured");
+    gl.glUniform1i(gl.glGetUniformLocation(mProgram, "uTex"), 0);
+
+    gl.glGenVertexArrays(1, &mVao);
+    gl.glBindVertexArray(mVao);
+    gl.glGenBuffers(1, &mVbo);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mVbo);
+    const GLsizei stride = sizeof(Vertex);
+    gl.glEnableVertexAttribArray(0);
+    gl.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    gl.glEnableVertexAttribArray(1);
+    gl.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    gl.glEnableVertexAttribArray(2);
+    gl.glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    gl.glEnableVertexAttribArray(3);
+    gl.glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, nearest)));
+
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    gl.glGenTextures(1, &mWhite);
+    gl.glBindTexture(GL_TEXTURE_2D, mWhite);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glGenFramebuffers(1, &mFbo);
+    Resize(width, height);
+}
+
+GlBackend::~GlBackend() {
+    const GlApi& gl = mGl;
+    for (auto& [stamp, held] : mTextures) gl.glDeleteTextures(1, &held.id);
+    gl.glDeleteTextures(1, &mWhite);
+    gl.glDeleteTextures(1, &mColor);
+    gl.glDeleteFramebuffers(1, &mFbo);
+    gl.glDeleteBuffers(1, &mVbo);
+    gl.glDeleteVertexArrays(1, &mVao);
+    gl.glDeleteProgram(mProgram);
+}
+
+void GlBackend::Resize(int width, int height) {
+    const GlApi& gl = mGl;
+    mWidth = std::max(1, width);
+    mHeight = std::max(1, height);
+    if (mColor) gl.glDeleteTextures(1, &mColor);
+    gl.glGenTextures(1, &mColor);
+    gl.glBindTexture(GL_TEXTURE_2D, mColor);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColor, 0);
+    if (gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("the GPU renderer cannot draw into a " + std::to_string(mWidth) + "x" +
+                                 std::to_string(mHeight) + " framebuffer");
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glClearColor(0, 0, 0, 1);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    mScissor = {-1, -1, -1, -1};
+}
+
+GLuint GlBackend::TextureFor(const TextureView& t) {
+    if (t.empty()) return mWhite;
+    const GlApi& gl = mGl;
+    auto it = mTextures.find(t.stamp);
+    if (it != mTextures.end()) {
+        Held& h = it->second;
+        if (h.pixels == t.pixels && h.width == t.width && h.height == t.height) {
+            h.frame = mFrames;
+            return h.id;
+        }
+        // The same stamp over other pixels: the stamp's owner was remade; upload anew.
+        gl.glDeleteTextures(1, &h.id);
+        mTextures.erase(it);
+    }
+    Held held;
+    held.frame = mFrames;
+    held.pixels = t.pixels;
+    held.width = t.width;
+    held.height = t.height;
+    gl.glGenTextures(1, &held.id);
+    gl.glBindTexture(GL_TEXTURE_2D, held.id);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ++mUploads;
+    mTextures.emplace(t.stamp, held);
+    return held.id;
+}
+
+void GlBackend::SetScissor(RectInt r) {
+    if (r == mScissor) return;
+    mScissor = r;
+    mGl.glScissor(r.x, r.y, r.width, r.height);
+}
+
+void GlBackend::FlushBatch() {
+    if (mBatch.empty()) return;
+    const GlApi& gl = mGl;
+    SetScissor(mBatchScissor);
+    gl.glBindTexture(GL_TEXTURE_2D, mBatchTexture);
+    gl.glUniform1i(mTextured, mBatchTextured ? 1 : 0);
+    const size_t bytes = mBatch.size() * sizeof(Vertex);
+    // The buffer grows to the largest batch and is refilled in place after that.
+    if (bytes > mBufferBytes) {
+        gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), mBatch.data(), GL_STREAM_DRAW);
+        mBufferBytes = bytes;
+    } else {
+        gl.glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mBatch.data());
+    }
+    gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mBatch.size()));
+    ++mDrawCalls;
+    mBatch.clear();
+}
+
+void GlBackend::DrawClear(const uint8_t* bytes) {
+    FlushBatch();
+    const Color c = DrawList::ClearColor(bytes);
+    SetScissor(mBox);
+    mGl.glClearColor(c.r, c.g, c.b, c.a);
+    mGl.glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlBackend::AddTriangles(const uint8_t* bytes) {
+    Rect clipStorage;
+    const DrawList::Triangles t = DrawList::TrianglesOf(bytes, &clipStorage);
+    RectInt scissor = mBox;
+    if (t.clip) scissor = scissor.Intersect(ClipPixels(*t.clip));
+    if (scissor.empty()) return;
+    const GLuint texture = TextureFor(t.texture);
+    if (!mBatch.empty() && (texture != mBatchTexture || !(scissor == mBatchScissor))) FlushBatch();
+    mBatchTexture = texture;
+    mBatchTextured = !t.texture.empty();
+    mBatchScissor = scissor;
+    for (size_t i = 0; i + 2 < t.indexCount;) {
+        size_t n = 3;
+        float nearest = 0;
+        if (i + 5 < t.indexCount && OneTexelPerPixel(t.vertices, t.vertexCount, t.indices + i, t.texture)) {
+            n = 6;
+            nearest = 1;
+        }
+        const uint32_t* idx = t.indices + i;
+        i += n;
+        bool inside = true;
+        for (size_t k = 0; k < n; ++k) inside = inside && idx[k] < t.vertexCount;
+        if (!inside) continue;  // the CPU rasterizer passes over such triangles too
+        for (size_t k = 0; k < n; ++k) {
+            const RenderVertex& v = t.vertices[idx[k]];
+            mBatch.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a,
+                              nearest});
+        }
+    }
+}
+
+void GlBackend::AddLine(const uint8_t* bytes) {
+    // A debug line is the CPU rasterizer's pixel steps, each a one-pixel square.
+    const DrawList::Line l = DrawList::LineOf(bytes);
+    const float dx = l.b.x - l.a.x, dy = l.b.y - l.a.y;
+    const float length = std::max(std::fabs(dx), std::fabs(dy));
+    if (!(length <= 4096.0f)) return;
+    if (!mBatch.empty() && (mBatchTexture != mWhite || !(mBatchScissor == mBox))) FlushBatch();
+    mBatchTexture = mWhite;
+    mBatchTextured = false;
+    mBatchScissor = mBox;
+    const int steps = static_cast<int>(std::ceil(length));
+    for (int i = 0; i <= steps; ++i) {
+        const float f = steps ? static_cast<float>(i) / steps : 0;
+        const float x = std::floor(l.a.x + dx * f), y = std::floor(l.a.y + dy * f);
+        const Color& c = l.color;
+        const Vertex q[4] = {{x, y, 0, 0, c.r, c.g, c.b, c.a, 0},
+                             {x + 1, y, 0, 0, c.r, c.g, c.b, c.a, 0},
+                             {x + 1, y + 1, 0, 0, c.r, c.g, c.b, c.a, 0},
+                             {x, y + 1, 0, 0, c.r, c.g, c.b, c.a, 0}};
+        for (int k : {0, 1, 2, 2, 3, 0}) mBatch.push_back(q[k]);
+    }
+}
+
+void GlBackend::Replay(const DrawList& list, RectInt box, bool wholeFrame) {
+    const GlApi& gl = mGl;
+    if (wholeFrame) ++mFrames;
+    mDrawCalls = mUploads = 0;
+    mBox = box.Intersect({0, 0, mWidth, mHeight});
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+    gl.glViewport(0, 0, mWidth, mHeight);
+    gl.glUseProgram(mProgram);
+    gl.glBindVertexArray(mVao);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mVbo);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glUniform2f(mFrameSize, static_cast<float>(mWidth), static_cast<float>(mHeight));
+    gl.glEnable(GL_SCISSOR_TEST);
+    gl.glEnable(GL_BLEND);
+    // Straight-alpha "over", as the CPU rasterizer blends.
+    gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    mScissor = {-1, -1, -1, -1};
+    mBatch.clear();
+    for (const DrawList::Call& c : list.calls()) {
+        const uint8_t* bytes = list.BytesOf(c);
+        if (mBox.empty() || !c.bounds.Overlaps(mBox)) {
+            // Not drawn now but still shown: its texture stays.
+            if (wholeFrame && c.kind == DrawList::Kind::Triangles) {
+                Rect clip;
+                auto it = mTextures.find(DrawList::TrianglesOf(bytes, &clip).texture.stamp);
+                if (it != mTextures.end()) it->second.frame = mFrames;
+            }
+            continue;
+        }
+        switch (c.kind) {
+            case DrawList::Kind::Clear: DrawClear(bytes); break;
+            case DrawList::Kind::Triangles: AddTriangles(bytes); break;
+            case DrawList::Kind::Line: AddLine(bytes); break;
+        }
+    }
+    FlushBatch();
+    if (wholeFrame) {
+        // A texture no call of the frame names is no longer shown (a texture's new version has a
+        // new stamp): it goes.
+        for (auto it = mTextures.begin(); it != mTextures.end();) {
+            if (it->second.frame != mFrames) {
+                gl.glDeleteTextures(1, &it->second.id);
+                it = mTextures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    mLastDrawCalls = mDrawCalls;
+    mLastUploads = mUploads;
+}
+
+void GlBackend::ReadInto(Texture2D& frame) {
+    const GlApi& gl = mGl;
+    if (frame.width() != mWidth || frame.height() != mHeight) return;
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+    // Both keep rows bottom-up.
+    gl.glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.mutablePixels().data());
+}
+
+}  // namespace engine::render::gl

@@ -1,0 +1,102 @@
+// The GPU backend against the CPU rasterizer on the same recorded frames: the same pixels within
+// the anti-aliasing tolerance, one draw call per run of calls sharing a texture and a clip, and
+// no upload for a frame whose textures were all seen before. Runs on Mesa's llvmpipe through EGL.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/render/Rasterizer.h"
+#include "engine/render/gl/EglContext.h"
+#include "engine/render/gl/GlBackend.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::render;
+
+void Quad(Rasterizer& r, Vector2 min, Vector2 max, Color c, const Texture2D* tex, const Rect* clip = nullptr,
+          Vector2 uvMax = {1, 1}) {
+    RenderVertex v[4] = {{min, {0, 0}, c}, {{min.x, max.y}, {0, uvMax.y}, c}, {max, uvMax, c}, {{max.x, min.y}, {uvMax.x, 0}, c}};
+    const uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
+    r.DrawTriangles(v, 4, idx, 6, tex, clip);
+}
+
+// A frame of every kind of call: a clear, one-texel-per-pixel and scaled (bilinear) quads of one
+// texture, a half-transparent tint, a clipped quad, a rotated triangle pair and a debug line.
+void Scene(Rasterizer& r, const Texture2D& tex, float shift) {
+    r.BeginFrame();
+    r.Clear(Color{0.1f, 0.1f, 0.2f, 1});
+    Quad(r, {4, 4}, {20, 20}, Color::white(), &tex);             // 16x16 texels, one per pixel
+    Quad(r, {24 + shift, 4}, {80 + shift, 40}, Color::white(), &tex);  // scaled up
+    Quad(r, {10, 30}, {60, 60}, Color{1, 0.5f, 0.2f, 0.5f}, &tex);
+    const Rect clip(30, 45, 20, 10);
+    Quad(r, {20, 40}, {70, 70}, Color::white(), &tex, &clip);
+    RenderVertex v[3] = {{{70, 50}, {0, 0}, Color::green()}, {{95, 60}, {1, 0}, Color{0, 0, 1, 0.7f}},
+                         {{80, 75}, {0.5f, 1}, Color::white()}};
+    const uint32_t idx[3] = {0, 1, 2};
+    r.DrawTriangles(v, 3, idx, 3, static_cast<const Texture2D*>(nullptr));
+    r.DrawLine({2, 78}, {98, 70}, Color::red());
+}
+
+class GlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        mContext = gl::EglContext::Create(&why);
+        if (!mContext) GTEST_SKIP() << "no OpenGL ES 3 through EGL here (scripts/setup installs Mesa): " << why;
+        mTexture = std::make_unique<Texture2D>(16, 16, "checker");
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                mTexture->SetPixel(x, y, ((x / 4 + y / 4) % 2) ? Color{1, 0.8f, 0.1f, 1} : Color{0.2f, 0.3f, 0.9f, 0.6f});
+        mTexture->Apply();
+    }
+    std::unique_ptr<gl::EglContext> mContext;
+    std::unique_ptr<Texture2D> mTexture;
+};
+
+TEST_F(GlBackendTest, DrawsTheCpuRasterizersPixelsBatchedAndUploadsEachTextureOnce) {
+    Texture2D cpu(100, 80), gpuFrame(100, 80), readBack(100, 80);
+    Rasterizer onCpu(cpu), onGpu(gpuFrame);
+    gl::GlBackend backend(mContext->api(), false, 100, 80);
+    onCpu.SetRecording(true);
+    onGpu.SetRecording(true);
+    onGpu.SetReplayTarget(&backend);
+    for (float shift : {0.0f, 3.5f}) {
+        Scene(onCpu, *mTexture, shift);
+        Scene(onGpu, *mTexture, shift);
+        ASSERT_TRUE(onCpu.Flush());
+        ASSERT_TRUE(onGpu.Flush());
+        backend.ReadInto(readBack);
+        double sum = 0;
+        int far = 0;
+        for (size_t i = 0; i < cpu.pixels().size(); ++i) {
+            int d = std::abs(cpu.pixels()[i] - readBack.pixels()[i]);
+            sum += d;
+            far += d > 8;
+        }
+        EXPECT_LE(sum / cpu.pixels().size(), 1.0) << "shift " << shift;
+        EXPECT_LE(far, static_cast<int>(cpu.pixels().size() / 1000)) << "shift " << shift;
+        // The one-texel quad samples its texels exactly, as the CPU does (blending rounds within 1).
+        for (int x = 4; x < 20; ++x)
+            for (int c = 0; c < 4; ++c)
+                ASSERT_LE(std::abs(cpu.pixels()[(5 * 100 + x) * 4 + c] - readBack.pixels()[(5 * 100 + x) * 4 + c]), 1)
+                    << "x " << x;
+        if (shift == 0) {
+            // The texture once; the first three quads one call (one texture, no clip), then the
+            // clipped quad, the untextured triangle, the line.
+            EXPECT_EQ(backend.lastUploads(), 1);
+            EXPECT_LE(backend.lastDrawCalls(), 4);
+        } else {
+            EXPECT_EQ(backend.lastUploads(), 0) << "a texture seen before is not uploaded again";
+        }
+    }
+    EXPECT_EQ(backend.texturesHeld(), 1u);
+    // A frame that no longer shows the texture lets it go.
+    onGpu.BeginFrame();
+    onGpu.Clear(Color::black());
+    ASSERT_TRUE(onGpu.Flush());
+    EXPECT_EQ(backend.texturesHeld(), 0u);
+}
+
+}  // namespace
