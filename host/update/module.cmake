@@ -15,3 +15,7 @@ function(lumen_update_link_bench)
 endfunction()
 # The benchmarks are made after every module, so the link is added once they exist.
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL lumen_update_link_bench)
+# Three of the update tests keep a ListOf of their own (unnamed namespaces): in a unity build two
+# of them are compiled alone.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/host/update/PipelineTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/host/update/UpdateTrustTest.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
