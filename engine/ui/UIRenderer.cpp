@@ -108,17 +108,21 @@ void Build(Structure& s) {
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
     std::unordered_map<const RectMask2D*, uint32_t> maskIndex;
-    // The masks and groups of the objects above the one visited, outermost first.
+    // The masks of the objects above the one visited, outermost object first, and where each
+    // object's begin.
     std::vector<uint32_t> maskPath;
+    std::vector<size_t> maskObjects;
     for (Canvas* group : sorted) {
         const int order = group->sortingOrder();
         s.sortCanvases.push_back(group);
         s.sortOrders.push_back(order);
         // Masks and groups above the canvas's own object count too.
         maskPath.clear();
+        maskObjects.clear();
         std::vector<const GameObject*> above;
         for (const GameObject* g = group->gameObject()->ParentObject(); g; g = g->ParentObject()) above.push_back(g);
         auto addMasks = [&](const GameObject* go) {
+            maskObjects.push_back(maskPath.size());
             for (RectMask2D* m : go->GetComponents<RectMask2D>()) {
                 if (!m->isActiveAndEnabled()) continue;
                 auto [it, fresh] = maskIndex.emplace(m, static_cast<uint32_t>(s.masks.size()));
@@ -129,7 +133,7 @@ void Build(Structure& s) {
         for (auto it = above.rbegin(); it != above.rend(); ++it) addMasks(*it);
         std::function<void(GameObject*)> visit = [&](GameObject* go) {
             if (!go->activeInHierarchy()) return;
-            const size_t pathSize = maskPath.size();
+            const size_t pathSize = maskPath.size(), objects = maskObjects.size();
             addMasks(go);
             std::vector<Graphic*> drawn;
             for (auto& comp : go->components()) {
@@ -138,7 +142,13 @@ void Build(Structure& s) {
             }
             if (!drawn.empty()) {
                 const auto chainBegin = static_cast<uint32_t>(s.maskChain.size());
-                s.maskChain.insert(s.maskChain.end(), maskPath.begin(), maskPath.end());
+                // Nearest object first, each object's masks in component order: the order
+                // RectMask2D::ClipFor intersects them in, which rounds alike.
+                for (size_t k = maskObjects.size(); k-- > 0;) {
+                    const size_t end = k + 1 < maskObjects.size() ? maskObjects[k + 1] : maskPath.size();
+                    s.maskChain.insert(s.maskChain.end(), maskPath.begin() + static_cast<std::ptrdiff_t>(maskObjects[k]),
+                                       maskPath.begin() + static_cast<std::ptrdiff_t>(end));
+                }
                 const auto chainEnd = static_cast<uint32_t>(s.maskChain.size());
                 // The groups that reach this object, as CanvasGroup::AlphaFor finds them.
                 const auto groupsBegin = static_cast<uint32_t>(s.groups.size());
@@ -167,6 +177,7 @@ void Build(Structure& s) {
                 visit(cg);
             }
             maskPath.resize(pathSize);
+            maskObjects.resize(objects);
         };
         visit(group->gameObject());
     }

@@ -62,9 +62,11 @@ TEST_F(UIDamageTest, EveryFrameOfAnAnimatedScreenIsTheFrameDrawnWholeFromTheScen
     auto* label = MakeRect(canvas, "Label", 20, 200, 200, 30)->gameObject()->AddComponent<Text>();
     label->SetFontSize(18);
     label->SetText("Score 0");
-    RectTransform* panel = MakeRect(canvas, "Panel", 50, 40, 300, 140);
+    // Masks within masks at fractional places: the clips must round as a walk of the scene does.
+    RectTransform* panel = MakeRect(canvas, "Panel", 50.3f, 40.7f, 300, 140);
     auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
-    RectTransform* viewport = MakeRect(panel, "Viewport", 10, 10, 200, 100);
+    panel->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* viewport = MakeRect(panel, "Viewport", 10.1f, 10.35f, 200, 100);
     auto* mask = viewport->gameObject()->AddComponent<RectMask2D>();
     RectTransform* content = MakeRect(viewport, "Content", 0, 0, 200, 400);
     std::vector<Image*> rows;
