@@ -21,7 +21,8 @@ int LongBracket(const std::string& s, size_t i) {
 
 // Skips a long bracket body from `i` (at its "["); counts lines.
 size_t SkipLong(const std::string& s, size_t i, int level, int& line) {
-    std::string close = "]" + std::string(level, '=') + "]";
+    std::string close = "]";  // appended: GCC 12 misreads `"]" + std::string` as an overlapping copy
+    close.append(static_cast<size_t>(level), '=').append("]");
     size_t end = s.find(close, i);
     size_t stop = end == std::string::npos ? s.size() : end + close.size();
     line += static_cast<int>(std::count(s.begin() + i, s.begin() + stop, '\n'));

@@ -84,7 +84,9 @@ private:
 
     std::string At(const Json* value) const {
         auto it = mLines.find(value);
-        return mDisplay + (it == mLines.end() ? "" : ":" + std::to_string(it->second)) + ": ";
+        std::string at = mDisplay;  // appended: GCC 12 misreads `":" + std::string` as an overlapping copy
+        if (it != mLines.end()) at.append(":").append(std::to_string(it->second));
+        return at.append(": ");
     }
 
     void Node(const Json& node, const std::string& path, bool checkTypes) {
