@@ -32,13 +32,15 @@ class Guide(unittest.TestCase):
             blocks = BLOCK.findall(f.read())
         self.assertGreaterEqual(len(blocks), 6)
         env = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"])
-        last = None
+        last = played = None
         for lang, kind, target, body in blocks:
             if lang == "sh":
                 for line in body.strip().splitlines():
                     last = subprocess.run(line, shell=True, cwd=self.tmp, env=env, capture_output=True, text=True,
                                           timeout=240)
                     self.assertEqual(last.returncode, 0, line + "\n" + last.stdout + last.stderr)
+                    if line.lstrip().startswith("lumen run"):
+                        played = last
             elif kind == "path":
                 path = os.path.join(self.tmp, target)
                 os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -52,9 +54,11 @@ class Guide(unittest.TestCase):
                 self.assertIn(first + "\n", text, target)
                 with open(path, "w") as f:
                     f.write(text.replace(first + "\n", body, 1))
-        # The last command played the game: the second screen is up, without an error.
-        self.assertIn("My game: score screen", last.stdout)
-        self.assertNotIn("[Error]", last.stdout)
+        # The last play of the game reached the second screen, without an error (the guide's
+        # later blocks sign the game's updates).
+        self.assertIsNotNone(played, "the guide never plays the game")
+        self.assertIn("My game: score screen", played.stdout)
+        self.assertNotIn("[Error]", played.stdout)
         w, h, pixels = read_png(os.path.join(self.tmp, "score.png"))
         r, g, b = pixels[h // 8][w // 8][:3]  # the score screen's green background
         self.assertTrue(g > r + 20 and g > b, (r, g, b))

@@ -146,6 +146,13 @@ void PackSigner::KeyGen(const std::string& file) {
     engine::Ed25519::PublicKey publicKey;
     engine::Ed25519::SecretKey secretKey;
     engine::Ed25519::MakeKeyPair(publicKey, secretKey);
+    // A key usually goes into a folder of its own (keys/game.key): make it, readable by its owner alone.
+    const fs::path folder = fs::path(file).parent_path();
+    if (!folder.empty() && !fs::exists(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) throw std::runtime_error("cannot create the folder " + folder.string() + ": " + ec.message());
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
     WriteExclusive(file, UpdateKeys::SecretText(secretKey), 0600);
     WriteExclusive(pub, UpdateKeys::PublicLine(publicKey) + "\n", 0644);
 }
