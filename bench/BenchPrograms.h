@@ -1,8 +1,6 @@
 // What the benchmarks that run the real programs share: the environment, whole files, the
 // programs and the source tree found beside the benchmark in the build tree, a scratch folder.
 #pragma once
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace bench {
 

@@ -1,19 +1,19 @@
 // A program run by a benchmark: its standard output comes back through a pipe (or goes to a
 // file), standard error is dropped, and it dies with the benchmark if the benchmark dies first.
 #pragma once
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class ChildProcess {
 public:

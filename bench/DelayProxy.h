@@ -3,14 +3,6 @@
 // MAX_CONNECTIONS client connections and QUEUE_MAX bytes held per direction of each (a full queue
 // stops reading from that side until it drains, as a real link's window would).
 #pragma once
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,6 +12,14 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 class DelayProxy {
 public:
@@ -187,8 +187,7 @@ private:
             }
             for (auto& link : mLinks)
                 if (link->dead) link->Close();
-            mLinks.erase(std::remove_if(mLinks.begin(), mLinks.end(), [](const auto& l) { return l->dead; }),
-                         mLinks.end());
+            mLinks.erase(std::remove_if(mLinks.begin(), mLinks.end(), [](const auto& l) { return l->dead; }), mLinks.end());
             char drain[64];
             while (::read(mWake[0], drain, sizeof drain) > 0) {
             }

@@ -1,15 +1,13 @@
 // Benchmarks that compare against another program: prints as usual and keeps each run's time
 // per iteration, so main() can print the ratios.
 #pragma once
-#include <unistd.h>
-
 #include <cstdio>
-
 #include <map>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

@@ -1,12 +1,12 @@
 // Bundle reads on the paths a game takes all the time: opening a bundle and taking one sprite out
 // of it, loading from a bundle that is already open (the engine's lookup and the asset manager's
 // load by path), and naming the bundle of a path that the memo already knows.
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/asset/AssetBundle.h"
 #include "engine/asset/AssetStore.h"
@@ -21,8 +21,8 @@
 #include "host/assets/AssetManager.h"
 #include "host/assets/pack/Packer.h"
 #include "host/core/AppConst.h"
-#include "support/TempDir.h"
 #include "support/Modules.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The two path finders on random 20 x 20 and 100 x 100 maps (a quarter of the cells barriers),
 // corner to corner: NewAStar's heap-ordered search, the same search over plain lists with linear
 // scans (the order it has always been written in; same paths), and AStar's greedy walk.
-#include <benchmark/benchmark.h>
-
 #include <random>
 #include <stdexcept>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "host/gameplay/AStar.h"
 #include "host/gameplay/ListAStar.h"

@@ -6,12 +6,6 @@
 // - BM_DevRestartOneScriptLine, the anchor: the same for a line of main(), which restarts the
 //   game: the time until the restarted script state logs the new line.
 // The programs are found as the start-up benchmark finds them (LUMEN_BIN, LUMEN_SOURCE_DIR).
-#include <benchmark/benchmark.h>
-
-#include "BenchPrograms.h"
-
-#include "ChildProcess.h"
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +14,11 @@
 #include <regex>
 #include <sstream>
 #include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchPrograms.h"
+#include "ChildProcess.h"
 
 namespace {
 
@@ -57,9 +56,9 @@ struct DevRun {
     ~DevRun() { fs::remove_all(work); }
 
     std::unique_ptr<ChildProcess> Start() {
-        return std::make_unique<ChildProcess>(std::vector<std::string>{
-            lumen, "dev", (work / "src").string(), "--app", (fs::path(source) / "samples/demo/app").string(), "--headless",
-            "--seconds", "3600"});
+        return std::make_unique<ChildProcess>(std::vector<std::string>{lumen, "dev", (work / "src").string(), "--app",
+                                                                       (fs::path(source) / "samples/demo/app").string(),
+                                                                       "--headless", "--seconds", "3600"});
     }
 };
 

@@ -1,12 +1,6 @@
 // 500 small files from a loopback server, one after another: WebRequest (one libcurl multi
 // handle, connections kept alive) against the curl program fetching the same URLs, once as one
 // run over all URLs and once as one run per URL. The last lines give the ratios of the times.
-#include <benchmark/benchmark.h>
-
-#include "RatioReporter.h"
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "RatioReporter.h"
 #include "engine/net/TestHttpServer.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestDriver.h"
@@ -92,7 +90,6 @@ void BM_CurlProgramPerUrl(benchmark::State& state) {
         }
     state.SetItemsProcessed(state.iterations() * FILES);
 }
-
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // Frame loop cost per component: 10,000 components with a trivial Update, one per object or
 // ten per object, ticked at 60 frames a second (so most frames also run one fixed step). The
 // per_component counter is the time of one frame divided by the number of components.
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -49,7 +49,10 @@ void BM_FrameLoop(benchmark::State& state) {
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_FrameLoop)->ArgNames({"components", "per_object"})->Args({10000, 1})->Args({10000, 10})
+BENCHMARK(BM_FrameLoop)
+    ->ArgNames({"components", "per_object"})
+    ->Args({10000, 1})
+    ->Args({10000, 10})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,18 +11,18 @@
 #include <SDL.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+
 #include <libmodplug/modplug.h>
 #include <lua.hpp>
 #include <mpg123.h>
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 #include <zlib.h>
-
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <set>
-#include <string>
 
 namespace {
 

@@ -1,22 +1,21 @@
 // The binding layer against hand-written C functions doing the same work: a method call and a
 // property get/set from Lua, 1,000 per iteration; and a host call into a script function by
 // name through Util.CallMethod. Compare the Bound/HandWritten pairs for the binding's overhead.
-#include <benchmark/benchmark.h>
-
-#include <lua.hpp>
-
 #include <filesystem>
 #include <memory>
+
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/lua/Lua.h"
 #include "engine/mvc/Facade.h"
-#include "host/script/LuaManager.h"
-#include "host/shell/Modules.h"
 #include "host/core/AppFacade.h"
 #include "host/core/NotiConst.h"
+#include "host/script/LuaManager.h"
+#include "host/shell/Modules.h"
 #include "host/util/UtilScript.h"
 #include "support/TempDir.h"
 
@@ -85,10 +84,7 @@ void PushHandCounter(lua_State* L, Counter* c, bool withProperties) {
 class Fixture {
 public:
     Fixture() {
-        state.binder()
-            .Class<Counter>("Counter")
-            .Method("Add", &Counter::Add)
-            .Property("value", &Counter::value);
+        state.binder().Class<Counter>("Counter").Method("Add", &Counter::Add).Property("value", &Counter::value);
         state.binder().Finish();
         state.Start();
     }

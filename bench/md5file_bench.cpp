@@ -1,10 +1,5 @@
 // Util::md5file against a bare OpenSSL MD5 of the same 64 MiB file read with read() in 64 KiB
 // blocks: the ratio shows what the helper's error handling and wrapping cost.
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <openssl/evp.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +7,11 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
 
 #include "host/util/UtilFile.h"
 

@@ -1,10 +1,10 @@
 // lumen-pack's build of 2,000 small assets (32x32 images and short texts): one bundle per asset
 // (mode 2, 2,000 bundle files) and all in a few bundles (mode 1).
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/asset/Texture2D.h"
 #include "host/assets/pack/Packer.h"
@@ -38,7 +38,8 @@ const std::string& Source(int mode) {
             }
             engine::Texture2D t(32, 32);
             for (int y = 0; y < 32; ++y)
-                for (int x = 0; x < 32; ++x) t.SetPixel(x, y, engine::Color((x + i) % 32 / 32.0f, y / 32.0f, (i % 7) / 7.0f, 1));
+                for (int x = 0; x < 32; ++x)
+                    t.SetPixel(x, y, engine::Color((x + i) % 32 / 32.0f, y / 32.0f, (i % 7) / 7.0f, 1));
             Write(folder + "icon" + std::to_string(i) + ".png", t.EncodePNG());
         }
         paths[mode] = src;

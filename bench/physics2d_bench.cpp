@@ -2,12 +2,11 @@
 // runtime frame of one fixed step: transforms read and written, shapes checked, triggers
 // collected) against the same scene in plain Box2D. The scene is dropped anew every 300 steps,
 // outside the timing, so the figures cover falling, piling and settling alike.
-#include <benchmark/benchmark.h>
-
-#include <box2d/box2d.h>
-
 #include <memory>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include "RatioReporter.h"
 #include "engine/core/GameObject.h"

@@ -1,11 +1,11 @@
 // Ref<T> resolution over 10,000 refs: refs to live scene objects, and stale refs to destroyed
 // ones, with their slots left free or taken again by new objects. per_ref is the time of one
 // resolution.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <random>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -39,9 +39,8 @@ void Resolve(benchmark::State& state, const std::vector<Ref<GameObject>>& refs, 
         }
     }
     state.SetItemsProcessed(state.iterations() * refs.size());
-    state.counters["per_ref"] = benchmark::Counter(static_cast<double>(refs.size()),
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["per_ref"] = benchmark::Counter(
+        static_cast<double>(refs.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // range(0): 1 = refs visited in shuffled order.

@@ -2,10 +2,10 @@
 // canvas, stepping a column every frame (fps 60 at 60 frames a second), against the same scene
 // where each raw image carries a component that only counts frames. The ratio between the two
 // is what the animation's own work (UV stepping, the redraw it asks for) costs.
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/asset/Texture2D.h"
 #include "engine/core/Behaviour.h"

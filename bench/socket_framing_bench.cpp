@@ -2,19 +2,18 @@
 // network manager over loopback in both directions (a batch of 1,000 messages per iteration,
 // from the script's ByteBuffer to the server's socket, and from the server's socket to the
 // "network.onmessage" calls of the main thread).
-#include <benchmark/benchmark.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -41,7 +40,8 @@ void BM_FrameCodecCut(benchmark::State& state) {
     for (auto _ : state) {
         // As the socket hands them over: 8,192-byte reads.
         for (size_t at = 0; at < stream.size(); at += 8192)
-            codec.Append(stream.data() + at, std::min<size_t>(8192, stream.size() - at), [&](Bytes b) { bodies += b.size() > 0; });
+            codec.Append(stream.data() + at, std::min<size_t>(8192, stream.size() - at),
+                         [&](Bytes b) { bodies += b.size() > 0; });
     }
     benchmark::DoNotOptimize(bodies);
     state.SetItemsProcessed(state.iterations() * BATCH);
@@ -63,7 +63,8 @@ public:
         ::getsockname(mListener, reinterpret_cast<sockaddr*>(&addr), &len);
         mRuntime = std::make_unique<engine::Runtime>();
         mNet = engine::GameObject::Create("Main")->AddComponent<lumen::NetworkManager>();
-        mNet->SetDelivery([this](const std::string&, const std::vector<std::string>& args) { mMessages += int(args.size()); });
+        mNet->SetDelivery(
+            [this](const std::string&, const std::vector<std::string>& args) { mMessages += int(args.size()); });
         mNet->Connect("127.0.0.1", ntohs(addr.sin_port));
         mServer = ::accept(mListener, nullptr, nullptr);
         while (!mNet->IsConnected()) mRuntime->Tick(0);

@@ -2,11 +2,10 @@
 // compiled form (what sproto.new takes), and an address book of 50 people encoded, decoded
 // (into a new table and into a table given back each time) and zero-packed from Lua, 100 per
 // iteration.
-#include <benchmark/benchmark.h>
-
-#include <lua.hpp>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
 
 #include "RatioReporter.h"
 #include "engine/sproto/LuaSproto.h"

@@ -18,13 +18,6 @@
 // lines that wrap `main` so it logs a marker first. The programs are found beside this one in
 // the build tree (build/bench/.. -> build/apps/...) or through LUMEN_BIN, LUMEN_PACK_BIN,
 // LUMEN_SERVE_BIN, LUMEN_SOURCE_DIR, LUAJIT_BIN and LUMEN_ANCHOR_BIN.
-#include <benchmark/benchmark.h>
-
-#include "BenchPrograms.h"
-
-#include "ChildProcess.h"
-#include "RatioReporter.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +32,12 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchPrograms.h"
+#include "ChildProcess.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -85,7 +84,9 @@ public:
         std::ofstream(src() / "Lua/main.lua", std::ios::app)
             << "\nlocal startupBenchGameMain = main\n"
                "function main()\n"
-               "    Util.Log(\"" << MARKER << "\")\n"
+               "    Util.Log(\""
+            << MARKER
+            << "\")\n"
                "    if startupBenchGameMain then return startupBenchGameMain() end\n"
                "end\n";
         std::vector<std::string> args{p.pack, src().string(), "--out", server().string(), "--app", app().string()};
@@ -188,8 +189,14 @@ void BM_WarmStartToMain(benchmark::State& state) {
 void BM_PlayerOneFrame(benchmark::State& state) {
     try {
         WarmGame& warm = WarmGame::Get();
-        std::vector<std::string> args{Programs::Get().lumen, "run", warm.game.app().string(), "--data", warm.data.string(),
-                                      "--headless", "--frames", "1"};
+        std::vector<std::string> args{Programs::Get().lumen,
+                                      "run",
+                                      warm.game.app().string(),
+                                      "--data",
+                                      warm.data.string(),
+                                      "--headless",
+                                      "--frames",
+                                      "1"};
         for (auto _ : state) {
             auto start = Clock::now();
             ChildProcess player(args, "/dev/null");
@@ -286,7 +293,8 @@ void BM_FrameworkAnchorStartToQuit(benchmark::State& state) {
         ChildProcess count({anchor, AnchorScript().string(), "--libraries"});
         count.WaitForLine("libraries ", std::chrono::seconds(10));
         std::smatch m;
-        if (std::regex_search(count.output(), m, std::regex("libraries ([0-9]+)"))) state.counters["libraries"] = std::stoi(m[1]);
+        if (std::regex_search(count.output(), m, std::regex("libraries ([0-9]+)")))
+            state.counters["libraries"] = std::stoi(m[1]);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -330,9 +338,9 @@ void BM_CurlUnzipFirstStart(benchmark::State& state) {
         if (curl.empty() || unzip.empty()) throw std::runtime_error("curl and unzip are needed for the anchor");
         const std::string url = HttpServer().url;
         const fs::path out = Scratch() / "http" / "anchor";
-        const std::string command = curl + " -s -f -o /dev/null '" + url + "1.0.0/config.txt' -o /dev/null '" + url +
-                                    "android/version.txt' && " + unzip + " -q -o '" +
-                                    (HttpGame().app() / "StreamingAssets/abfile.zip").string() + "' -d '" + out.string() + "'";
+        const std::string command =
+            curl + " -s -f -o /dev/null '" + url + "1.0.0/config.txt' -o /dev/null '" + url + "android/version.txt' && " +
+            unzip + " -q -o '" + (HttpGame().app() / "StreamingAssets/abfile.zip").string() + "' -d '" + out.string() + "'";
         for (auto _ : state) {
             std::error_code ignored;
             fs::remove_all(out, ignored);
@@ -360,7 +368,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (double paired = reporter.Counter("BM_WarmStartBesideAnchor", "ratio"))
-        std::printf("ratio warm start to main / framework anchor start to quit, side by side (median of pairs): %.2f\n", paired);
+        std::printf("ratio warm start to main / framework anchor start to quit, side by side (median of pairs): %.2f\n",
+                    paired);
     reporter.PrintRatio("warm start to main / framework anchor start to quit", "BM_WarmStartToMain",
                         "BM_FrameworkAnchorStartToQuit", 2);
     reporter.PrintRatio("warm start to main / luajit empty script", "BM_WarmStartToMain", "BM_LuajitEmptyScript", 1);

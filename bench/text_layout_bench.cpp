@@ -1,9 +1,9 @@
 // Layout of 10,000 characters of wrapped text with colour tags: the text layout alone, and a
 // UI text label building its mesh (four vertices per character) from it.
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"

@@ -1,10 +1,10 @@
 // The custom UI graphics' per-frame costs: one scratch-card brush stroke a frame (60 strokes a
 // second) on a 512 x 512 card, for a few brush radii, the stroke walking across fresh cover;
 // and a 1,000-point line's mesh rebuilt, with bevel and with miter joins.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
@@ -60,8 +60,7 @@ void BM_LineRebuild1000(benchmark::State& state) {
     Stage stage;
     GameObject* go = stage.Child("Route", 1280, 720);
     auto* line = go->AddComponent<lumen::UILineRenderer>();
-    for (int i = 0; i < 1000; ++i)
-        line->AddVector2Point({-600.0f + i * 1.2f, 200.0f * std::sin(i * 0.05f)});
+    for (int i = 0; i < 1000; ++i) line->AddVector2Point({-600.0f + i * 1.2f, 200.0f * std::sin(i * 0.05f)});
     line->lineCaps = true;
     line->lineJoin = state.range(0) ? lumen::JoinType::Miter : lumen::JoinType::Bevel;
     for (auto _ : state) {

@@ -3,11 +3,11 @@
 // moved) for lists of 10^2 and 10^6 entries. The cost per frame must not depend on the count, and
 // the fills per frame must equal the entries that entered the item ring. Cells are 10 high, so a
 // million entries stay within the units a float holds exactly.
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <memory>
 #include <set>
+
+#include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
 #include "engine/core/Application.h"

@@ -2,14 +2,11 @@
 // drawn by the CPU renderer: with the meshes already built (a steady screen, which the renderer
 // finds unchanged and does not draw again), the same frame drawn in full each time (the
 // rasterizer's own cost, in bands on its threads and on one thread), and with every label
-// changing its text each frame (meshes rebuilt and laid out again). The anchor is pixman compositing the same frame: the same rectangles, fills
-// and bilinear-scaled tinted images (nine pieces for the sliced ones) and the labels' glyphs as
-// masks from the same atlas, on one thread. The floor is the bare blend over the same rectangles,
-// vectorised at this machine's full width (BlendFloor.h). The renderer's pixel path (the vector
-// instruction set its quad kernel runs) is printed first, and the one-thread frame is timed on
-// each path this machine runs too.
-#include <benchmark/benchmark.h>
-
+// changing its text each frame (meshes rebuilt and laid out again). The anchor is pixman compositing the same frame: the
+// same rectangles, fills and bilinear-scaled tinted images (nine pieces for the sliced ones) and the labels' glyphs as masks
+// from the same atlas, on one thread. The floor is the bare blend over the same rectangles, vectorised at this machine's
+// full width (BlendFloor.h). The renderer's pixel path (the vector instruction set its quad kernel runs) is printed first,
+// and the one-thread frame is timed on each path this machine runs too.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +15,13 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
 #include "BlendFloor.h"
 #include "RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
-#include <pixman.h>
-
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/QuadKernel.h"
@@ -49,7 +47,8 @@ struct Scene {
         runtime = std::make_unique<Runtime>();
         texture = std::make_unique<Texture2D>(64, 64, "tile");
         for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, Color(x / 63.0f, y / 63.0f, 0.5f, (x + y) % 7 ? 1.0f : 0.5f));
+            for (int x = 0; x < 64; ++x)
+                texture->SetPixel(x, y, Color(x / 63.0f, y / 63.0f, 0.5f, (x + y) % 7 ? 1.0f : 0.5f));
         sprite = std::make_unique<Sprite>(texture.get(), Rect{0, 0, 64, 64});
         sliced = std::make_unique<Sprite>(texture.get(), Rect{0, 0, 64, 64}, Vector2{0.5f, 0.5f}, Vector4{8, 8, 8, 8});
         GameObject* root = CreateUIObject("Canvas");
@@ -143,7 +142,9 @@ void BM_DrawSteadyFrameInFullOneThreadOnPath(benchmark::State& state) {
     }
     render::Rasterizer::SetThreadLimit(before);
 }
-BENCHMARK(BM_DrawSteadyFrameInFullOneThreadOnPath)->DenseRange(0, static_cast<int>(render::QuadKernel::Available().size()) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSteadyFrameInFullOneThreadOnPath)
+    ->DenseRange(0, static_cast<int>(render::QuadKernel::Available().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameWithChangingLabels(benchmark::State& state) {
     Scene scene;
@@ -153,7 +154,8 @@ void BM_RenderFrameWithChangingLabels(benchmark::State& state) {
     for (auto _ : state) {
         ++n;
         for (size_t i = 0; i < scene.labels.size(); ++i)
-            scene.labels[i]->SetText("Label " + std::to_string(i) + ": <color=#ffcc00>score</color> " + std::to_string(n * 7919 % 100000));
+            scene.labels[i]->SetText("Label " + std::to_string(i) + ": <color=#ffcc00>score</color> " +
+                                     std::to_string(n * 7919 % 100000));
         fr.Render();
         benchmark::DoNotOptimize(fr.frame().pixels().data());
     }
@@ -176,10 +178,10 @@ void BM_RenderFrameWithAMovingLabel(benchmark::State& state) {
         benchmark::DoNotOptimize(fr.frame().pixels().data());
         for (const RectInt& r : fr.rasterizer().lastDamage()) pixels += r.area();
     }
-    state.counters["damaged_px"] = benchmark::Counter(static_cast<double>(pixels) / std::max<int64_t>(1, state.iterations()));
+    state.counters["damaged_px"] =
+        benchmark::Counter(static_cast<double>(pixels) / std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_RenderFrameWithAMovingLabel)->Unit(benchmark::kMillisecond);
-
 
 // ---- the anchor: pixman draws what the scene above holds.
 struct PixmanFrame {
@@ -230,13 +232,15 @@ struct PixmanFrame {
             st.fontSize = 18 + i % 10;
             st.richText = true;
             st.extents = Rect(px(lrng), py(lrng), 220, 40);
-            auto layout = render::TextLayout::Layout("Label " + std::to_string(i) + ": <color=#ffcc00>score</color> 12345", st);
+            auto layout =
+                render::TextLayout::Layout("Label " + std::to_string(i) + ": <color=#ffcc00>score</color> 12345", st);
             used = layout.atlas;
             render::TextureView t = layout.atlas->texture();
             for (const auto& q : layout.quads) {
                 if (q.corners[0] == q.corners[2]) continue;
                 // Corners run top-left to bottom-right with y up; the frame's rows here run down.
-                const float top = std::max(q.corners[0].y, q.corners[2].y), bottom = std::min(q.corners[0].y, q.corners[2].y);
+                const float top = std::max(q.corners[0].y, q.corners[2].y),
+                            bottom = std::min(q.corners[0].y, q.corners[2].y);
                 int sx = static_cast<int>(q.uvs[0].x * t.width);
                 int sy = static_cast<int>(std::min(q.uvs[0].y, q.uvs[2].y) * t.height);
                 int w = static_cast<int>(q.corners[2].x - q.corners[0].x), h = static_cast<int>(top - bottom);

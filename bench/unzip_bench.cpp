@@ -2,12 +2,6 @@
 // (made by the zip program at start, on a RAM disk where there is one); the last lines give the
 // ratios of their times. A second run of ours adds the flush to disk of the unpacked files that
 // the extraction step makes before it reports the end.
-#include <benchmark/benchmark.h>
-
-#include "RatioReporter.h"
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,9 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "RatioReporter.h"
 #include "engine/core/Debug.h"
-#include "host/update/detail/FileSync.h"
 #include "host/update/Zip.h"
+#include "host/update/detail/FileSync.h"
 
 namespace {
 
@@ -51,7 +49,8 @@ public:
                 uint64_t word = gen();
                 for (size_t b = 0; b < 8 && k + b < noise; ++b) bytes[k + b] = static_cast<char>(word >> (8 * b));
             }
-            for (size_t k = noise; k < FILE_SIZE; ++k) bytes[k] = "{\"sprite\": \"icon_07\", \"rect\": [0, 0, 64, 64]}\n"[k % 46];
+            for (size_t k = noise; k < FILE_SIZE; ++k)
+                bytes[k] = "{\"sprite\": \"icon_07\", \"rect\": [0, 0, 64, 64]}\n"[k % 46];
             std::ofstream(source / "bundles" / ("bundle_" + std::to_string(i) + ".ab"), std::ios::binary) << bytes;
         }
         archive = (mRoot / "abfile.zip").string();
@@ -130,7 +129,6 @@ void BM_UnzipProgram(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(Archive().archive)));
 }
-
 
 }  // namespace
 

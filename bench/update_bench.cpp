@@ -16,14 +16,6 @@
 // a loaded machine), in ms; a headless player draws nothing more during an update.
 // The programs are found beside this one in the build tree (LUMEN_BIN, LUMEN_PACK_BIN,
 // LUMEN_SERVE_BIN, LUMEN_SOURCE_DIR override); nginx on PATH or in /usr/sbin (NGINX_BIN).
-#include <benchmark/benchmark.h>
-
-#include "BenchPrograms.h"
-
-#include "ChildProcess.h"
-#include "DelayProxy.h"
-#include "RatioReporter.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,6 +32,12 @@
 #include <string>
 #include <thread>
 
+#include <benchmark/benchmark.h>
+
+#include "BenchPrograms.h"
+#include "ChildProcess.h"
+#include "DelayProxy.h"
+#include "RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -230,8 +228,8 @@ public:
         fs::copy(fs::path(p.source) / "samples/demo/app", app(), fs::copy_options::recursive);
         fs::remove_all(app() / "StreamingAssets");
         fs::path log = root / "pack.log";
-        std::vector<std::string> packArgs{p.pack, (root / "src").string(), "--out", server().string(), "--app",
-                                          app().string(), "--base-url", baseUrl};
+        std::vector<std::string> packArgs{p.pack,  (root / "src").string(), "--out",      server().string(),
+                                          "--app", app().string(),          "--base-url", baseUrl};
         const fs::path key = root / "game.key";
         if (sign) {
             ChildProcess keygen({p.pack, "keygen", key.string()}, (root / "keygen.log").string());
@@ -256,7 +254,8 @@ public:
             lumen::SignedList side = lumen::SignedList::Parse(mBaseSide);
             side.sha256 = engine::Sha256Digest::Of(full);
             side.sequence += 1;
-            for (int i = 0; i < FILES; ++i) side.entries.emplace_back(PayloadName(i), engine::Sha256Digest::Of(Payload()[i]));
+            for (int i = 0; i < FILES; ++i)
+                side.entries.emplace_back(PayloadName(i), engine::Sha256Digest::Of(Payload()[i]));
             WriteFile(server() / "android/version.txt.sig", side.Signed({lumen::UpdateKeys::ParseSecret(ReadFile(key))}));
         }
     }
@@ -305,7 +304,8 @@ double PlayUpdate(UpdateGame& game) {
     player.Wait();
     const std::string& out = player.output();
     size_t updates = 0;
-    for (size_t at = out.find(": Update file: "); at != std::string::npos; at = out.find(": Update file: ", at + 1)) ++updates;
+    for (size_t at = out.find(": Update file: "); at != std::string::npos; at = out.find(": Update file: ", at + 1))
+        ++updates;
     if (updates != FILES || out.find("Failed to load") != std::string::npos || out.find("[Error]") != std::string::npos ||
         out.find("Refused") != std::string::npos)
         throw std::runtime_error("the update did not fetch the " + std::to_string(FILES) + " files:\n" +
@@ -331,7 +331,8 @@ double CurlAll(const std::vector<std::string>& urls, const std::string& name, in
     int code = run.Wait();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (code != 0) throw std::runtime_error("the curl program failed");
-    if (fs::file_size(out / std::to_string(urls.size() - 1)) != FILE_BYTES) throw std::runtime_error("curl fetched short files");
+    if (fs::file_size(out / std::to_string(urls.size() - 1)) != FILE_BYTES)
+        throw std::runtime_error("curl fetched short files");
     return seconds;
 }
 
@@ -459,9 +460,9 @@ public:
 };
 
 struct FrameTimes {
-    double seconds = 0;           // from the first frame to "Startup"
-    std::vector<double> frames;   // each frame's Tick, in seconds
-    std::vector<double> cpu;      // the main thread's processor time in each, in seconds
+    double seconds = 0;          // from the first frame to "Startup"
+    std::vector<double> frames;  // each frame's Tick, in seconds
+    std::vector<double> cpu;     // the main thread's processor time in each, in seconds
 };
 
 // The processor time of the calling thread: on a loaded machine a frame's wall time holds the

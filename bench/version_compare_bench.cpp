@@ -1,10 +1,6 @@
 // GameManager::CompareVersionFile over 10,000 cached files: when the local list vouches for
 // every file (no hashing) and when every file must be hashed (no local list), against the anchor
 // `md5sum -c` checking the same files in one process. The last line gives the ratio.
-#include <benchmark/benchmark.h>
-
-#include "RatioReporter.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
 #include "engine/core/Application.h"
 #include "host/core/AppConst.h"
 #include "host/update/GameManager.h"

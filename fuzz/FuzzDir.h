@@ -4,15 +4,15 @@
 // run without the process's exit handlers, so each start removes the folders of harness
 // processes that are gone instead.
 #pragma once
-#include <signal.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace fuzz {
 
@@ -29,7 +29,8 @@ inline const std::filesystem::path& ScratchDir() {
             if (name.rfind(prefix, 0) != 0) continue;
             char* end = nullptr;
             long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-            if (pid > 0 && *end == '\0' && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+            if (pid > 0 && *end == '\0' && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                fs::remove_all(e.path(), ec);
         }
         fs::path mine = tmp / (prefix + std::to_string(getpid()));
         fs::remove_all(mine, ec);
@@ -42,7 +43,8 @@ inline const std::filesystem::path& ScratchDir() {
 
 inline std::string WriteScratch(const std::string& name, const uint8_t* data, size_t size) {
     std::filesystem::path p = ScratchDir() / name;
-    std::ofstream(p, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(p, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return p.string();
 }
 

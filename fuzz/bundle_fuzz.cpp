@@ -6,14 +6,14 @@
 
 #include <stb/stb_image.h>
 
+#include "FuzzDir.h"
+#include "FuzzEngine.h"
+#include "ZipClaims.h"
 #include "engine/asset/AssetBundle.h"
 #include "engine/asset/ZipReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "FuzzDir.h"
-#include "FuzzEngine.h"
-#include "ZipClaims.h"
 
 namespace {
 // Together the entries inflate to at most this: a bundle of real size decodes megabytes of
@@ -28,7 +28,8 @@ bool ImagesSmall(const std::string& path) {
         for (size_t i = 0; i < zip.EntryCount(); ++i) {
             const std::string bytes = zip.Read(i);
             int w = 0, h = 0, n = 0;
-            if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n) &&
+            if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                                      &n) &&
                 static_cast<int64_t>(w) * h > MAX_PIXELS)
                 return false;
         }

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lumen::NewAStar finder(text);
         lumen::AStar older(text);
         if (map.width > 0 && map.height > 0 && int64_t(map.width) * map.height <= 4096) {
-            (void)finder.AStarFindWay(engine::Vector3(0, 0, 0), engine::Vector3(float(map.width - 1), float(map.height - 1), 0));
+            (void)finder.AStarFindWay(engine::Vector3(0, 0, 0),
+                                      engine::Vector3(float(map.width - 1), float(map.height - 1), 0));
             (void)older.RandomCanRun();
         }
     } catch (const std::invalid_argument&) {

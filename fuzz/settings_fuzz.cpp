@@ -3,14 +3,14 @@
 #include <exception>
 #include <string>
 
+#include "FuzzDir.h"
+#include "FuzzEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "host/core/AppConst.h"
 #include "host/shell/Main.h"
-#include "FuzzDir.h"
-#include "FuzzEngine.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StartEngine();

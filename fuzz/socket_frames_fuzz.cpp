@@ -14,19 +14,19 @@ void ReadBody(std::vector<uint8_t> body, uint8_t plan) {
     try {
         for (int step = 0; step < 64 && buffer.Remaining() > 0; ++step) {
             switch ((plan + step) % 8) {
-            case 0: buffer.ReadByte(); break;
-            case 1: buffer.ReadShort(); break;
-            case 2: buffer.ReadInt(); break;
-            case 3: buffer.ReadLong(); break;
-            case 4: buffer.ReadFloat(); break;
-            case 5: buffer.ReadDouble(); break;
-            case 6: {
-                std::string s = buffer.ReadString();
-                lumen::ByteBuffer echo;
-                echo.WriteString(s);
-                break;
-            }
-            default: buffer.ReadBuffer(); break;
+                case 0: buffer.ReadByte(); break;
+                case 1: buffer.ReadShort(); break;
+                case 2: buffer.ReadInt(); break;
+                case 3: buffer.ReadLong(); break;
+                case 4: buffer.ReadFloat(); break;
+                case 5: buffer.ReadDouble(); break;
+                case 6: {
+                    std::string s = buffer.ReadString();
+                    lumen::ByteBuffer echo;
+                    echo.WriteString(s);
+                    break;
+                }
+                default: buffer.ReadBuffer(); break;
             }
         }
     } catch (const std::out_of_range&) {

@@ -69,23 +69,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* type = types[data[0] % 4];
     try {
         switch (data[0] / 4 % 3) {
-        case 0: {
-            auto value = sp->Decode(type, bytes);
-            std::string again = sp->Encode(type, value);
-            (void)sp->Decode(type, again);
-            break;
-        }
-        case 1: {
-            std::string unpacked = engine::sproto::ZeroPack::Unpack(bytes);
-            (void)engine::sproto::ZeroPack::Pack(unpacked);
-            (void)sp->PDecode(type, bytes);
-            break;
-        }
-        default: {
-            engine::sproto::RpcHost host(sp);
-            (void)host.Dispatch(bytes);
-            break;
-        }
+            case 0: {
+                auto value = sp->Decode(type, bytes);
+                std::string again = sp->Encode(type, value);
+                (void)sp->Decode(type, again);
+                break;
+            }
+            case 1: {
+                std::string unpacked = engine::sproto::ZeroPack::Unpack(bytes);
+                (void)engine::sproto::ZeroPack::Pack(unpacked);
+                (void)sp->PDecode(type, bytes);
+                break;
+            }
+            default: {
+                engine::sproto::RpcHost host(sp);
+                (void)host.Dispatch(bytes);
+                break;
+            }
         }
     } catch (const std::exception&) {
     }

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FuzzDir.h"
+#include "FuzzEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -15,8 +17,6 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "host/shell/Modules.h"
-#include "FuzzDir.h"
-#include "FuzzEngine.h"
 
 namespace {
 std::string gApp;

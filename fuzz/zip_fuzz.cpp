@@ -2,8 +2,6 @@
 // land outside the destination folder. The archive is read from memory (as the packaged
 // archive's stream) and from a file in the scratch folder (as a patch archive), and what it
 // unpacks lands in the scratch folder, in memory where the machine has /dev/shm.
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "host/update/Zip.h"
+#include <sys/stat.h>
+
 #include "FuzzDir.h"
 #include "ZipClaims.h"
+#include "host/update/Zip.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +39,8 @@ constexpr uint64_t MAX_INFLATED = 256 * 1024;
 bool CheckContained(const fs::path& area, const fs::path& dest) {
     std::error_code ec;
     bool written = false;
-    for (auto it = fs::recursive_directory_iterator(area, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(area, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
         const fs::path& p = it->path();
         if (p == dest || p == dest.parent_path()) continue;
         written = true;
@@ -55,7 +56,8 @@ bool CheckContained(const fs::path& area, const fs::path& dest) {
 // The change times of the three folders: a file made anywhere in them (or a folder made to
 // hold one) changes one, so an extraction that leaves all three as they were wrote nothing.
 struct Stamps {
-    struct timespec area{}, deep{}, dest{};
+    struct timespec area {
+    }, deep{}, dest{};
     bool operator==(const Stamps& o) const {
         auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
         return same(area, o.area) && same(deep, o.deep) && same(dest, o.dest);

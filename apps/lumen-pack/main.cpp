@@ -14,12 +14,13 @@
 namespace {
 
 int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "lumen-pack: %s\nusage: lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL] [--no-type-check]\n"
-                 "                  [--config KEY=VALUE]... [--sign KEY]... [--trust KEY.pub]... [--sequence N]\n"
-                 "                  [--expires DATE|+DAYSd]\n"
-                 "       lumen-pack keygen FILE\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "lumen-pack: %s\nusage: lumen-pack SRC_DIR --out SERVER_DIR --app APP_DIR [--base-url URL] [--no-type-check]\n"
+        "                  [--config KEY=VALUE]... [--sign KEY]... [--trust KEY.pub]... [--sequence N]\n"
+        "                  [--expires DATE|+DAYSd]\n"
+        "       lumen-pack keygen FILE\n",
+        why);
     return 2;
 }
 
@@ -91,26 +92,31 @@ int main(int argc, char** argv) {
             arg == "--sequence" || arg == "--expires" || arg == "--config") {
             const char* v = value(arg.c_str());
             if (!v) return Usage((arg + " needs a value").c_str());
-            if (arg == "--out") options.out = v;
-            else if (arg == "--app") options.app = v;
-            else if (arg == "--sign") options.sign.keyFiles.push_back(v);
-            else if (arg == "--trust") options.sign.trustFiles.push_back(v);
+            if (arg == "--out")
+                options.out = v;
+            else if (arg == "--app")
+                options.app = v;
+            else if (arg == "--sign")
+                options.sign.keyFiles.push_back(v);
+            else if (arg == "--trust")
+                options.sign.trustFiles.push_back(v);
             else if (arg == "--config") {
                 std::string pair = v;
                 size_t eq = pair.find('=');
                 if (eq == std::string::npos || eq == 0 || pair.find_first_of(" \n\r") != std::string::npos)
                     return Usage("--config needs KEY=VALUE without spaces");
                 options.config[pair.substr(0, eq)] = pair.substr(eq + 1);
-            }
-            else if (arg == "--sequence") {
+            } else if (arg == "--sequence") {
                 std::string n = v;
                 if (n.empty() || n.size() > 19 || n.find_first_not_of("0123456789") != std::string::npos)
                     return Usage("--sequence needs a whole number");
                 options.sign.sequence = std::stoull(n);
             } else if (arg == "--expires") {
                 options.sign.expires = lumen::pack::PackSigner::ParseExpiry(v);
-                if (!options.sign.expires) return Usage("--expires needs a date (2027-02-01, 2027-02-01T12:00:00Z) or +DAYSd");
-            } else options.baseUrl = v;
+                if (!options.sign.expires)
+                    return Usage("--expires needs a date (2027-02-01, 2027-02-01T12:00:00Z) or +DAYSd");
+            } else
+                options.baseUrl = v;
         } else if (arg == "--no-type-check") {
             typeCheck = false;
         } else if (!arg.empty() && arg[0] == '-') {
@@ -127,8 +133,10 @@ int main(int argc, char** argv) {
         return Usage("--sequence and --expires need --sign");
     // A mistyped --app would get a fresh StreamingAssets/ that no player ever reads.
     if (std::error_code ec; !std::filesystem::is_regular_file(std::filesystem::path(options.app) / "app.json", ec))
-        return Usage(("--app " + options.app + " is no application package (it has no app.json); give the folder the "
-                      "player plays (lumen new makes one as DIR/app)").c_str());
+        return Usage(("--app " + options.app +
+                      " is no application package (it has no app.json); give the folder the "
+                      "player plays (lumen new makes one as DIR/app)")
+                         .c_str());
     // Templates are checked against every component type the player knows.
     // (--no-type-check: a tree for a host with component types this player lacks.)
     lumen::RegisterAllModules();
@@ -140,8 +148,9 @@ int main(int argc, char** argv) {
                     result.patches.size(), result.baseUrl.c_str());
         // Beside the summary, so that a build whose standard error must stay empty still passes.
         if (!result.isSigned)
-            std::printf("lumen-pack: warning: updates are unsigned: whoever controls the network or the server can "
-                        "change the game's scripts (lumen-pack keygen, then --sign KEY)\n");
+            std::printf(
+                "lumen-pack: warning: updates are unsigned: whoever controls the network or the server can "
+                "change the game's scripts (lumen-pack keygen, then --sign KEY)\n");
         return 0;
     } catch (const lumen::pack::PackErrors& e) {
         std::fprintf(stderr, "\n");

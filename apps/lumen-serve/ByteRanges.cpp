@@ -1,8 +1,8 @@
 #include "ByteRanges.h"
 
-#include <strings.h>
-
 #include <limits>
+
+#include <strings.h>
 
 namespace lumen::serve {
 namespace {

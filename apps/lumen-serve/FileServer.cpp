@@ -1,5 +1,13 @@
 #include "FileServer.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -10,14 +18,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <array>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <ctime>
-#include <vector>
 
 #include "ByteRanges.h"
 #include "HttpDate.h"
@@ -31,9 +31,9 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 
 constexpr auto SWEEP_EVERY = std::chrono::milliseconds(250);
-constexpr auto LINGER = std::chrono::seconds(2);   // after a last answer: the client's leftovers
-constexpr size_t LINGER_MAX = 64 * 1024;           // bytes taken (and dropped) meanwhile
-constexpr size_t SEND_STEP = 1 << 20;              // bytes of a file handed to one sendfile
+constexpr auto LINGER = std::chrono::seconds(2);  // after a last answer: the client's leftovers
+constexpr size_t LINGER_MAX = 64 * 1024;          // bytes taken (and dropped) meanwhile
+constexpr size_t SEND_STEP = 1 << 20;             // bytes of a file handed to one sendfile
 constexpr size_t CONNECTIONS_MAX = 4096;
 
 const char* Reason(int status) {
@@ -80,9 +80,10 @@ void Log(const std::string& method, const std::string& path, int status, uint64_
 
 // The status line and the fields every answer carries; `fields` are the answer's own.
 std::string Head(int status, const std::string& fields, uint64_t length, bool keepAlive) {
-    return "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\nServer: lumen-serve\r\nDate: " +
-           HttpDate::Format(std::time(nullptr)) + "\r\n" + fields + "Content-Length: " + std::to_string(length) +
-           "\r\nConnection: " + (keepAlive ? "keep-alive" : "close") + "\r\n\r\n";
+    return "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
+           "\r\nServer: lumen-serve\r\nDate: " + HttpDate::Format(std::time(nullptr)) + "\r\n" + fields +
+           "Content-Length: " + std::to_string(length) + "\r\nConnection: " + (keepAlive ? "keep-alive" : "close") +
+           "\r\n\r\n";
 }
 
 std::string ErrorBody(int status) { return std::to_string(status) + " " + Reason(status) + "\n"; }
@@ -111,13 +112,13 @@ struct FileServer::Connection {
     enum class State { Head, Answer, Linger };
     int fd;
     State state = State::Head;
-    std::string in;               // received, not yet answered
-    std::deque<Piece> out;        // the answer still to send
-    bool closeAfter = false;      // the answer being sent is the connection's last
-    Clock::time_point deadline;   // of the head awaited, of the client's next read, or of lingering
-    Clock::time_point since;      // when the head awaited began to be awaited
-    uint32_t watching = 0;        // the epoll events asked for
-    size_t dropped = 0;           // bytes taken while lingering
+    std::string in;              // received, not yet answered
+    std::deque<Piece> out;       // the answer still to send
+    bool closeAfter = false;     // the answer being sent is the connection's last
+    Clock::time_point deadline;  // of the head awaited, of the client's next read, or of lingering
+    Clock::time_point since;     // when the head awaited began to be awaited
+    uint32_t watching = 0;       // the epoll events asked for
+    size_t dropped = 0;          // bytes taken while lingering
 };
 
 FileServer::FileServer(fs::path root) : mRoot(std::move(root)) {
@@ -180,8 +181,10 @@ void FileServer::Run() {
             auto it = mConnections.find(fd);
             if (it == mConnections.end()) continue;
             Connection& c = *it->second;
-            if (c.state == Connection::State::Answer) Write(c);
-            else Read(c);
+            if (c.state == Connection::State::Answer)
+                Write(c);
+            else
+                Read(c);
         }
         Clock::time_point now = Clock::now();
         if (now >= nextSweep) {
@@ -321,7 +324,8 @@ void FileServer::Parse(Connection& c) {
 
 void FileServer::Refuse(Connection& c, int status, const std::string& method, const std::string& path) {
     Log(method.empty() ? "-" : method, path.empty() ? "-" : path, status, 0);
-    const std::string fields = status == 405 ? "Allow: GET, HEAD\r\nContent-Type: text/plain\r\n" : "Content-Type: text/plain\r\n";
+    const std::string fields =
+        status == 405 ? "Allow: GET, HEAD\r\nContent-Type: text/plain\r\n" : "Content-Type: text/plain\r\n";
     Queue(c, status, fields, ErrorBody(status), false);
 }
 
@@ -351,7 +355,8 @@ void FileServer::Answer(Connection& c, const RequestHead& head) {
     // No step may climb out of the folder, by name or through a symbolic link.
     for (size_t at = 0; at != std::string::npos;) {
         size_t next = head.path.find('/', at + 1);
-        std::string_view step = std::string_view(head.path).substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        std::string_view step =
+            std::string_view(head.path).substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
         if (step == "..") return notFound(403);
         at = next;
     }
@@ -375,8 +380,8 @@ void FileServer::Answer(Connection& c, const RequestHead& head) {
     std::snprintf(etag, sizeof etag, "\"%llx-%llx\"", static_cast<unsigned long long>(st.st_mtime),
                   static_cast<unsigned long long>(size));
     const std::string type = ContentType(wanted);
-    std::string fields = "Content-Type: " + type + "\r\nLast-Modified: " + HttpDate::Format(st.st_mtime) + "\r\nETag: " + etag +
-                         "\r\n";
+    std::string fields =
+        "Content-Type: " + type + "\r\nLast-Modified: " + HttpDate::Format(st.st_mtime) + "\r\nETag: " + etag + "\r\n";
 
     std::vector<ByteRanges::Part> parts;
     ByteRanges::Answer ranged = ByteRanges::Answer::Whole;
@@ -386,8 +391,7 @@ void FileServer::Answer(Connection& c, const RequestHead& head) {
         // entity tag (a value in quotes) or by its exact change time; otherwise the whole file.
         const std::string ifRange = head.Field("if-range");
         bool same = true;
-        if (!ifRange.empty())
-            same = ifRange.back() == '"' ? ifRange == etag : HttpDate::Parse(ifRange) == st.st_mtime;
+        if (!ifRange.empty()) same = ifRange.back() == '"' ? ifRange == etag : HttpDate::Parse(ifRange) == st.st_mtime;
         if (same) ranged = ByteRanges::Parse(range, size, parts);
     }
 
@@ -410,13 +414,13 @@ void FileServer::Answer(Connection& c, const RequestHead& head) {
         status = 206;
         char boundary[32];
         std::snprintf(boundary, sizeof boundary, "%020u", ++mBoundaries);
-        fields = "Content-Type: multipart/byteranges; boundary=" + std::string(boundary) + "\r\nLast-Modified: " +
-                 HttpDate::Format(st.st_mtime) + "\r\nETag: " + etag + "\r\n";
+        fields = "Content-Type: multipart/byteranges; boundary=" + std::string(boundary) +
+                 "\r\nLast-Modified: " + HttpDate::Format(st.st_mtime) + "\r\nETag: " + etag + "\r\n";
         length = 0;
         for (const auto& p : parts) {
-            std::string partHead = "\r\n--" + std::string(boundary) + "\r\nContent-Type: " + type + "\r\nContent-Range: bytes " +
-                                   std::to_string(p.first) + "-" + std::to_string(p.last) + "/" + std::to_string(size) +
-                                   "\r\n\r\n";
+            std::string partHead = "\r\n--" + std::string(boundary) + "\r\nContent-Type: " + type +
+                                   "\r\nContent-Range: bytes " + std::to_string(p.first) + "-" + std::to_string(p.last) +
+                                   "/" + std::to_string(size) + "\r\n\r\n";
             length += partHead.size() + (p.last - p.first + 1);
             body.push_back(Piece::Text(std::move(partHead)));
             body.push_back(Piece::Bytes(file, p.first, p.last - p.first + 1));

@@ -8,14 +8,14 @@
 // answered and the connection closed. When the connections reach their cap, the one that has
 // waited longest for a head is closed to make room.
 #pragma once
-#include <sys/types.h>
-
 #include <chrono>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+#include <sys/types.h>
 
 namespace lumen::serve {
 
@@ -24,8 +24,8 @@ class RequestHead;
 class FileServer {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr int HEAD_SECONDS = 5;     // a whole request head, from when it is awaited
-    static constexpr int IO_SECONDS = 5;       // without a byte taken by a client being answered
+    static constexpr int HEAD_SECONDS = 5;  // a whole request head, from when it is awaited
+    static constexpr int IO_SECONDS = 5;    // without a byte taken by a client being answered
     static constexpr size_t HEAD_MAX = 16 * 1024;
 
     explicit FileServer(std::filesystem::path root);
@@ -40,8 +40,8 @@ public:
     static void Stop();
 
 private:
-    struct Open;        // a file being sent, shared by the parts of one answer
-    struct Piece;       // text or a stretch of a file still to send
+    struct Open;   // a file being sent, shared by the parts of one answer
+    struct Piece;  // text or a stretch of a file still to send
     struct Connection;
 
     void Accept();

@@ -1,15 +1,14 @@
 #include "HttpDate.h"
 
-#include <time.h>
-
 #include <cstdio>
+
+#include <time.h>
 
 namespace lumen::serve {
 
 std::string HttpDate::Format(std::time_t t) {
     static const char* const DAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm tm{};
     gmtime_r(&t, &tm);
     char out[40];

@@ -89,7 +89,8 @@ RequestHead RequestHead::Parse(std::string_view head) {
 
     while (lineEnd != std::string_view::npos && lineEnd + 1 < head.size()) {
         size_t next = head.find('\n', lineEnd + 1);
-        std::string_view field = head.substr(lineEnd + 1, next == std::string_view::npos ? std::string_view::npos : next - lineEnd - 1);
+        std::string_view field =
+            head.substr(lineEnd + 1, next == std::string_view::npos ? std::string_view::npos : next - lineEnd - 1);
         lineEnd = next;
         if (Trim(field).empty()) continue;
         size_t colon = field.find(':');

@@ -12,11 +12,11 @@ public:
     // and the fields read so far stay.
     static RequestHead Parse(std::string_view head);
 
-    int status = 0;          // 0: parsed; else the error status to answer with
+    int status = 0;  // 0: parsed; else the error status to answer with
     std::string method;
-    std::string target;      // as sent
-    std::string path;        // decoded, without query or fragment; starts with "/"
-    int minorVersion = 1;    // HTTP/1.x
+    std::string target;    // as sent
+    std::string path;      // decoded, without query or fragment; starts with "/"
+    int minorVersion = 1;  // HTTP/1.x
     // The first value of a field, by name without regard to letter case; empty when absent.
     std::string Field(std::string_view name) const;
     bool HasField(std::string_view name) const;

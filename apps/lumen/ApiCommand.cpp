@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/shell/Modules.h"
 #include "engine/core/Debug.h"
 #include "engine/lua/LuaApiWriter.h"
 #include "engine/lua/LuaBinder.h"
 #include "engine/lua/LuaState.h"
+#include "host/shell/Modules.h"
 
 namespace lumen::player {
 
@@ -27,15 +27,20 @@ struct HostCall {
 const std::vector<HostCall>& HostCalls() {
     static const std::vector<HostCall> calls = {
         {"main", {}, "Called once, after Lua/main.lua ran: the game starts here. The only one a game must define."},
-        {"Update", {{"dt", "number"}, {"udt", "number"}},
+        {"Update",
+         {{"dt", "number"}, {"udt", "number"}},
          "Called every frame with the frame's seconds, scaled by the time scale (dt) and real (udt)."},
         {"LateUpdate", {}, "Called every frame after every Update and the staged tasks of the frame."},
-        {"FixedUpdate", {{"dt", "number"}}, "Called at every fixed physics step (dt: the step, 0.02 s), before the frame's Update."},
+        {"FixedUpdate",
+         {{"dt", "number"}},
+         "Called at every fixed physics step (dt: the step, 0.02 s), before the frame's Update."},
         {"onpause", {}, "The window lost the player (the phone went to the background): save the progress here."},
         {"onresume", {}, "The player is back."},
         {"onquit", {}, "The game ends (window closed, Application.Quit, the end of a headless run); it has 0.5 s."},
-        {"onreload", {{"changed", "string[]"}},
-         "lumen dev reloaded changed scripts or assets in place; changed lists their source paths (\"Lua/Logic/Shop.lua\")."},
+        {"onreload",
+         {{"changed", "string[]"}},
+         "lumen dev reloaded changed scripts or assets in place; changed lists their source paths "
+         "(\"Lua/Logic/Shop.lua\")."},
     };
     return calls;
 }
@@ -55,8 +60,9 @@ std::string HostCallStubs() {
 }
 
 std::string HostCallMarkdown() {
-    std::string out = "\n## The globals the host calls\n\nA game defines them; all but `main` are optional.\n\n"
-                      "| Global | When |\n|---|---|\n";
+    std::string out =
+        "\n## The globals the host calls\n\nA game defines them; all but `main` are optional.\n\n"
+        "| Global | When |\n|---|---|\n";
     for (const auto& c : HostCalls()) {
         std::string args;
         for (const auto& [name, type] : c.params) args += (args.empty() ? "" : ", ") + std::string(name) + ": " + type;

@@ -1,16 +1,15 @@
 #include "DevCommand.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "DevReload.h"
 #include "Player.h"
@@ -61,7 +60,7 @@ void RemoveStaleScratch(const fs::path& tmp) {
         std::string digits = name.substr(prefix.size());
         if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
         pid_t pid = static_cast<pid_t>(std::stol(digits));
-        struct stat st{};
+        struct stat st {};
         if (lstat(e.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) continue;
         if (pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
         fs::remove_all(e.path(), ec);
@@ -79,7 +78,8 @@ bool TextFieldFocused() {
 std::set<std::string> TreeFiles(const fs::path& root) {
     std::set<std::string> out;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
         if (it->is_regular_file()) out.insert(fs::relative(it->path(), root).generic_string());
     return out;
 }
@@ -217,7 +217,8 @@ int DevCommand::Run(int argc, char** argv) {
             return;
         }
         packedFiles = std::move(now);
-        std::string line = "lumen dev: " + what + " changed; repacked in " + std::to_string(static_cast<int>(MsSince(started))) + " ms";
+        std::string line =
+            "lumen dev: " + what + " changed; repacked in " + std::to_string(static_cast<int>(MsSince(started))) + " ms";
         std::string why = DevReload::WhyRestart(changed, src);
         if (why.empty()) {
             // A panel the old code left is for code that is gone.

@@ -87,8 +87,7 @@ std::vector<std::string> DevReload::ChangedBundles(const std::string& serverList
 std::string DevReload::Apply(const std::string& serverDir, const std::vector<std::string>& changed) {
     auto* scripts = AppFacade::Instance()->GetManager<LuaManager>();
     engine::lua::LuaState* state = scripts ? scripts->state() : nullptr;
-    if (!state || !state->IsOpen() || !state->started() || !scripts->loader())
-        return "the scripts are not running yet";
+    if (!state || !state->IsOpen() || !state->started() || !scripts->loader()) return "the scripts are not running yet";
     fs::path from = ListFolder(serverDir);
     if (from.empty()) return "the packed server folder has no version list";
     fs::path cache = AppConst::CachePath();
@@ -100,8 +99,10 @@ std::string DevReload::Apply(const std::string& serverDir, const std::vector<std
     for (const auto& name : bundles) {
         if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) return "the list names " + name;
         if (name == "index.ab" || name == "assetconfig.ab") return "the bundles' dependencies changed (" + name + ")";
-        if (IsScriptBundle(name)) scriptBundles = true;
-        else assetBundles.push_back(name);
+        if (IsScriptBundle(name))
+            scriptBundles = true;
+        else
+            assetBundles.push_back(name);
     }
     try {
         for (const auto& name : bundles) Store(from / name, cache / name);

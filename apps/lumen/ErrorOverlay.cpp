@@ -55,8 +55,10 @@ std::string ErrorOverlay::Text() const {
             body += "\n(… cut; the whole traceback is in the log)";
             break;
         }
-        if (c == '\t') body += "    ";
-        else body.push_back(c);
+        if (c == '\t')
+            body += "    ";
+        else
+            body.push_back(c);
     }
     return head + "\n\n" + body + "\n\n(click or tap to dismiss)";
 }
@@ -86,7 +88,8 @@ void ErrorOverlay::Draw() {
     std::vector<uint32_t> idx;
     // A dimmed game behind a dark red panel, as error screens go.
     AddQuad(v, idx, 0, 0, w, h, engine::Color(0, 0, 0, 0.55f));
-    AddQuad(v, idx, MARGIN / 2.0f, MARGIN / 2.0f, w - MARGIN / 2.0f, h - MARGIN / 2.0f, engine::Color(0.35f, 0.05f, 0.07f, 0.92f));
+    AddQuad(v, idx, MARGIN / 2.0f, MARGIN / 2.0f, w - MARGIN / 2.0f, h - MARGIN / 2.0f,
+            engine::Color(0.35f, 0.05f, 0.07f, 0.92f));
     raster.DrawTriangles(v.data(), v.size(), idx.data(), idx.size(), engine::render::TextureView{});
 
     engine::render::TextSettings st;

@@ -35,10 +35,11 @@ int NewCommand::Run(int argc, char** argv) {
         return 1;
     }
     std::string dir = argv[2];
-    std::printf("lumen: a new game in %s\n"
-                "  pack it:  lumen-pack %s/src --out %s/server --app %s/app\n"
-                "  play it:  lumen run %s/app\n",
-                dir.c_str(), dir.c_str(), dir.c_str(), dir.c_str(), dir.c_str());
+    std::printf(
+        "lumen: a new game in %s\n"
+        "  pack it:  lumen-pack %s/src --out %s/server --app %s/app\n"
+        "  play it:  lumen run %s/app\n",
+        dir.c_str(), dir.c_str(), dir.c_str(), dir.c_str(), dir.c_str());
     return 0;
 }
 

@@ -17,7 +17,8 @@ const std::vector<std::pair<std::string, std::string>>& NewCommand::Files() {
 )starter"},
         {"src/AssetConfig.txt", R"starter(ui|3
 )starter"},
-        {"src/Lua/main.lua", R"starter(-- The game's entry: the host runs this file once the resources are up to date, then calls
+        {"src/Lua/main.lua",
+         R"starter(-- The game's entry: the host runs this file once the resources are up to date, then calls
 -- main(). onpause(), onresume() and onquit() are optional: the host calls them when the window
 -- loses or regains the player and when the game ends (save there).
 local Hello = require "View.Hello"
@@ -31,7 +32,8 @@ function onquit()
     Util.Log("My game: bye")
 end
 )starter"},
-        {"src/Lua/View/Hello.lua", R"starter(-- The first screen: a title, a counter and a button that counts taps. Its template is
+        {"src/Lua/View/Hello.lua",
+         R"starter(-- The first screen: a title, a counter and a button that counts taps. Its template is
 -- Assets/ui/hello/HelloView.prefab, packed into the bundle "ui_hello.ab".
 local Hello = {}
 

@@ -5,20 +5,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "AppManifest.h"
 #include "ErrorOverlay.h"
-#include "host/core/UtilLog.h"
-#include "host/shell/Modules.h"
 #include "engine/asset/ZipLibrary.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Clock.h"
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Runtime.h"
@@ -29,10 +27,12 @@
 #include "engine/lua/LuaState.h"
 #include "engine/lua/LuaWatchdog.h"
 #include "engine/net/WebRequestDriver.h"
-#include "engine/render/FreeTypeLibrary.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/FreeTypeLibrary.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Window.h"
+#include "host/core/UtilLog.h"
+#include "host/shell/Modules.h"
 
 namespace fs = std::filesystem;
 
@@ -60,13 +60,14 @@ bool WarnIfNeverPacked(const fs::path& appDir) {
     fs::path streaming = appDir / "StreamingAssets";
     if (fs::exists(streaming / "abfile.zip")) return false;
     std::error_code ec;
-    if (!fs::is_regular_file(streaming / "Setting.xml", ec) || fs::file_size(streaming / "Setting.xml", ec) > (1 << 20)) return false;
+    if (!fs::is_regular_file(streaming / "Setting.xml", ec) || fs::file_size(streaming / "Setting.xml", ec) > (1 << 20))
+        return false;
     std::string text = ReadSmallFile(streaming / "Setting.xml");
     if (text.find(PLACEHOLDER_SERVER) == std::string::npos) return false;
     engine::Debug::LogError("This application package was never packed: " + (streaming / "Setting.xml").string() +
                             " still names the placeholder server http://127.0.0.1:8080/ and there is no abfile.zip. "
-                            "Pack the game first: lumen-pack SRC_DIR --out SERVER_DIR --app " + appDir.string() +
-                            " (see docs/guide.md)");
+                            "Pack the game first: lumen-pack SRC_DIR --out SERVER_DIR --app " +
+                            appDir.string() + " (see docs/guide.md)");
     return true;
 }
 // The exit status of a player ended by a script call that could not be stopped.
@@ -89,7 +90,8 @@ private:
 std::string Player::DefaultDataDir(const std::string& productName) {
     std::string safe;
     for (char c : productName) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ' ';
+        bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ' ';
         safe.push_back(ok ? c : '_');
     }
     if (safe.empty()) safe = "app";
@@ -150,7 +152,8 @@ int Player::Run() {
     }
 
     // Waits of the replay hear the log from the first line on.
-    int replayLog = replay ? engine::Debug::AddSink([&](engine::LogLevel, const std::string& line) { replay->OnLog(line); }) : 0;
+    int replayLog =
+        replay ? engine::Debug::AddSink([&](engine::LogLevel, const std::string& line) { replay->OnLog(line); }) : 0;
     struct SinkReset {
         int token;
         ~SinkReset() {
@@ -299,8 +302,7 @@ int Player::Run() {
     // The scripts hear the quit (window closed, Application.Quit or the run's end) while
     // everything still stands.
     engine::Application::NotifyLifecycle(engine::AppLifecycle::Quit);
-    if (!window->headless())
-        std::fprintf(stderr, "lumen: %d frames, %d presented\n", frames, window->presentedFrames());
+    if (!window->headless()) std::fprintf(stderr, "lumen: %d frames, %d presented\n", frames, window->presentedFrames());
 
     if (!replayFailure.empty()) {
         std::fprintf(stderr, "lumen: %s\n", replayFailure.c_str());
@@ -313,7 +315,8 @@ int Player::Run() {
             if (!gpu) throw std::runtime_error(why);
             engine::AtomicFile::Write(*mOptions.gpuScreenshot, gpu->EncodePNG());
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "lumen: cannot write the GPU screenshot %s: %s\n", mOptions.gpuScreenshot->c_str(), e.what());
+            std::fprintf(stderr, "lumen: cannot write the GPU screenshot %s: %s\n", mOptions.gpuScreenshot->c_str(),
+                         e.what());
             return 1;
         }
     }
@@ -326,8 +329,8 @@ int Player::Run() {
         }
     }
     if (mOptions.strict && strictErrors > 0) {
-        std::fprintf(stderr, "lumen: --strict: %d script error%s; the first: %s\n", strictErrors, strictErrors == 1 ? "" : "s",
-                     firstError.c_str());
+        std::fprintf(stderr, "lumen: --strict: %d script error%s; the first: %s\n", strictErrors,
+                     strictErrors == 1 ? "" : "s", firstError.c_str());
         return STRICT_EXIT;
     }
     return engine::Application::exitCode();

@@ -33,7 +33,8 @@ namespace {
 int ParseInt(const std::string& flag, const std::string& v) {
     char* end = nullptr;
     long n = std::strtol(v.c_str(), &end, 10);
-    if (v.empty() || *end || n <= 0 || n > 100000000) throw std::invalid_argument(flag + " needs a positive whole number, not '" + v + "'");
+    if (v.empty() || *end || n <= 0 || n > 100000000)
+        throw std::invalid_argument(flag + " needs a positive whole number, not '" + v + "'");
     return static_cast<int>(n);
 }
 }  // namespace
@@ -78,7 +79,8 @@ bool PlayerOptions::ParseRunOption(PlayerOptions& o, int argc, char** argv, int&
             std::string v = value(a);
             char* end = nullptr;
             double s = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !(s > 0)) throw std::invalid_argument("--seconds needs a positive number, not '" + v + "'");
+            if (v.empty() || *end || !(s > 0))
+                throw std::invalid_argument("--seconds needs a positive number, not '" + v + "'");
             o.seconds = s;
         } else if (a == "--script-time-limit") {
             std::string v = value(a);

@@ -11,15 +11,16 @@ struct PlayerOptions {
     std::string dataDir;  // empty: the per-product folder under the user's data folder
     bool headless = false;
     bool strict = false;
-    bool realClock = false;  // headless frames at the real pace (lumen dev: a person edits meanwhile)  // a script error ends the run with a non-zero status
+    bool realClock = false;  // headless frames at the real pace (lumen dev: a person edits meanwhile)  // a script error
+                             // ends the run with a non-zero status
     std::optional<int> frames;
     std::optional<double> seconds;
     std::optional<std::string> screenshot;
     std::optional<std::pair<int, int>> size;
-    std::optional<std::string> input;  // a file of timed pointer events and typed text to replay
-    std::optional<double> scriptTimeLimit;  // seconds one host call into the scripts may run; 0: none
-    std::optional<int> scriptMemoryLimitMiB;  // the script state's memory cap
-    std::optional<std::string> renderer;      // "gpu" or "cpu"; unset: the game's own choice
+    std::optional<std::string> input;          // a file of timed pointer events and typed text to replay
+    std::optional<double> scriptTimeLimit;     // seconds one host call into the scripts may run; 0: none
+    std::optional<int> scriptMemoryLimitMiB;   // the script state's memory cap
+    std::optional<std::string> renderer;       // "gpu" or "cpu"; unset: the game's own choice
     std::optional<std::string> gpuScreenshot;  // the last frame drawn again on the GPU (renderer checks)
 
     // Throws std::invalid_argument with a message fit for the user.

@@ -37,7 +37,8 @@ std::string CellText(const std::string& s) {
 // The fields of a fresh component of `type`, as a template captures them. The object is built
 // asleep, so no component wakes up and starts work (a manager, a pipeline).
 nlohmann::json Defaults(const engine::TypeInfo& info) {
-    nlohmann::json tree = {{"name", "Probe"}, {"active", false}, {"components", nlohmann::json::array({{{"type", info.name}}})}};
+    nlohmann::json tree = {
+        {"name", "Probe"}, {"active", false}, {"components", nlohmann::json::array({{{"type", info.name}}})}};
     try {
         engine::GameObject* go = engine::Template::BuildTree(tree, nullptr, "probe", "");
         nlohmann::json captured = engine::Template::Capture(go);

@@ -28,16 +28,12 @@ void Account::SetName(const std::string& name) {
     EventLog::Append({{"event", "setName"}, {"accountId", mAccountId}, {"name", name}});
 }
 
-void Account::SetAge(int age) {
-    EventLog::Append({{"event", "setAge"}, {"accountId", mAccountId}, {"age", age}});
-}
+void Account::SetAge(int age) { EventLog::Append({{"event", "setAge"}, {"accountId", mAccountId}, {"age", age}}); }
 
 void Account::SetGender(Gender gender) {
     EventLog::Append({{"event", "setGender"}, {"accountId", mAccountId}, {"gender", GenderText(gender)}});
 }
 
-void Account::SetLevel(int level) {
-    EventLog::Append({{"event", "setLevel"}, {"accountId", mAccountId}, {"level", level}});
-}
+void Account::SetLevel(int level) { EventLog::Append({{"event", "setLevel"}, {"accountId", mAccountId}, {"level", level}}); }
 
 }  // namespace engine::analytics

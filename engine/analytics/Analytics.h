@@ -22,8 +22,7 @@ public:
     static std::shared_ptr<Account> SetAccount(const std::string& accountId);
 
     static void ChargeRequest(const std::string& orderId, const std::string& iapId, double currencyAmount,
-                              const std::string& currencyType, double virtualCurrencyAmount,
-                              const std::string& paymentType);
+                              const std::string& currencyType, double virtualCurrencyAmount, const std::string& paymentType);
     static void ChargeSuccess(const std::string& orderId);
     static void Reward(double virtualCurrencyAmount, const std::string& reason);
     static void ItemPurchase(const std::string& item, int number, double price);

@@ -35,8 +35,9 @@ struct KnownType {
     const std::type_info& type;
 };
 const KnownType KNOWN[] = {
-    {"Texture2D", typeid(Texture2D)}, {"Sprite", typeid(Sprite)},     {"TextAsset", typeid(TextAsset)},
-    {"Template", typeid(Template)},   {"Material", typeid(Material)}, {"AudioClip", typeid(AudioClip)},
+    {"Texture2D", typeid(Texture2D)}, {"Sprite", typeid(Sprite)},
+    {"TextAsset", typeid(TextAsset)}, {"Template", typeid(Template)},
+    {"Material", typeid(Material)},   {"AudioClip", typeid(AudioClip)},
     {"Font", typeid(Font)},           {"AssetBundleManifest", typeid(AssetBundleManifest)},
 };
 
@@ -151,8 +152,8 @@ Object* AssetBundle::LoadAsset(const std::string& name, const std::type_info& ty
             mLoaded[i] = asset;
             return asset;
         } catch (const std::exception& e) {
-            Debug::LogError("AssetBundle " + this->name() + ": cannot load " + mAssets[i].type + " '" +
-                            mAssets[i].name + "': " + e.what());
+            Debug::LogError("AssetBundle " + this->name() + ": cannot load " + mAssets[i].type + " '" + mAssets[i].name +
+                            "': " + e.what());
             return nullptr;
         }
     }
@@ -171,7 +172,8 @@ std::unique_ptr<Object> AssetBundle::Decode(size_t index) {
         Rect rect = Field<Rect>(a.fields, "rect", whole, source);
         auto sprite = std::make_unique<Sprite>(tex, rect, Field<Vector2>(a.fields, "pivot", {0.5f, 0.5f}, source),
                                                Border(a.fields, source), a.name);
-        if (a.fields.contains("pixelsPerUnit")) sprite->SetPixelsPerUnit(Field<float>(a.fields, "pixelsPerUnit", 100.0f, source));
+        if (a.fields.contains("pixelsPerUnit"))
+            sprite->SetPixelsPerUnit(Field<float>(a.fields, "pixelsPerUnit", 100.0f, source));
         return sprite;
     }
     std::string bytes = mReader->Read(a.entry);
@@ -190,9 +192,7 @@ std::unique_ptr<Object> AssetBundle::Decode(size_t index) {
     throw std::runtime_error("unknown asset type " + a.type);
 }
 
-bool AssetBundle::Contains(const std::string& name) const {
-    return mByName.count(Lower(name)) > 0;
-}
+bool AssetBundle::Contains(const std::string& name) const { return mByName.count(Lower(name)) > 0; }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     std::vector<std::string> out;

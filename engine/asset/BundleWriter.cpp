@@ -8,7 +8,8 @@ namespace engine {
 
 void BundleWriter::AddEntry(const std::string& entry, std::string bytes, bool compress) {
     if (entry == "bundle.json") throw std::invalid_argument("BundleWriter: \"bundle.json\" is the index's own entry");
-    if (entry.empty() || HasEntry(entry)) throw std::invalid_argument("BundleWriter: entry \"" + entry + "\" is empty or taken");
+    if (entry.empty() || HasEntry(entry))
+        throw std::invalid_argument("BundleWriter: entry \"" + entry + "\" is empty or taken");
     mEntries.push_back({entry, std::move(bytes), compress});
 }
 
@@ -19,7 +20,8 @@ bool BundleWriter::HasEntry(const std::string& entry) const {
 }
 
 void BundleWriter::AddAsset(std::string name, std::string type, std::string entry, nlohmann::json fields) {
-    if (entry == "bundle.json" || !HasEntry(entry)) throw std::invalid_argument("BundleWriter: asset " + name + " names no entry " + entry);
+    if (entry == "bundle.json" || !HasEntry(entry))
+        throw std::invalid_argument("BundleWriter: asset " + name + " names no entry " + entry);
     nlohmann::json a = fields.is_object() ? std::move(fields) : nlohmann::json::object();
     a["name"] = std::move(name);
     a["type"] = std::move(type);

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace engine {
 
 class BundleWriter {
@@ -15,8 +14,7 @@ public:
     void AddEntry(const std::string& entry, std::string bytes, bool compress = true);
     bool HasEntry(const std::string& entry) const;
     // `fields` are the type's own fields (a sprite's "texture", "rect", "pivot", "border").
-    void AddAsset(std::string name, std::string type, std::string entry,
-                  nlohmann::json fields = nlohmann::json::object());
+    void AddAsset(std::string name, std::string type, std::string entry, nlohmann::json fields = nlohmann::json::object());
     size_t assetCount() const { return mAssets.size(); }
     nlohmann::json Index() const;
     void Write(const std::string& path) const;

@@ -16,13 +16,15 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, std::string name)
-    : Object(std::move(name)), mWidth(std::max(width, 0)), mHeight(std::max(height, 0)),
+    : Object(std::move(name)),
+      mWidth(std::max(width, 0)),
+      mHeight(std::max(height, 0)),
       mPixels(static_cast<size_t>(mWidth) * mHeight * 4, 0) {}
 
 std::unique_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, const std::string& name) {
     int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                          static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    stbi_uc* data =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) throw std::runtime_error("cannot decode image " + name + ": " + stbi_failure_reason());
     auto tex = std::make_unique<Texture2D>(w, h, name);
     // Files store the top row first; textures keep the bottom row first.

@@ -12,13 +12,17 @@
 namespace engine {
 
 struct ZipLibrary {
-#define LUMEN_ZIP_FUNCTIONS(X)                                                                                    \
-    X(zip_close) X(zip_dir_add) X(zip_discard) X(zip_error_fini) X(zip_error_init) X(zip_error_init_with_code)    \
-    X(zip_error_set) X(zip_error_strerror) X(zip_error_to_data) X(zip_fclose) X(zip_file_add)                     \
-    X(zip_file_set_dostime) X(zip_file_set_external_attributes) X(zip_file_strerror) X(zip_fopen_index)            \
-    X(zip_fread) X(zip_get_name) X(zip_get_num_entries) X(zip_name_locate) X(zip_open) X(zip_open_from_source)     \
-    X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_free) X(zip_source_function_create)              \
-    X(zip_source_seek_compute_offset) X(zip_stat_index) X(zip_stat_init) X(zip_strerror)
+// clang-format off
+#define LUMEN_ZIP_FUNCTIONS(X) \
+    X(zip_close) \
+    X(zip_dir_add) \
+    X(zip_discard) X(zip_error_fini) X(zip_error_init) X(zip_error_init_with_code) X(zip_error_set) X(zip_error_strerror) \
+    X(zip_error_to_data) X(zip_fclose) X(zip_file_add) X(zip_file_set_dostime) X(zip_file_set_external_attributes) \
+    X(zip_file_strerror) X(zip_fopen_index) X(zip_fread) X(zip_get_name) X(zip_get_num_entries) X(zip_name_locate) \
+    X(zip_open) X(zip_open_from_source) X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_free) \
+    X(zip_source_function_create) X(zip_source_seek_compute_offset) X(zip_stat_index) X(zip_stat_init) \
+    X(zip_strerror)
+    // clang-format on
     LUMEN_ZIP_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
 

@@ -16,8 +16,7 @@ void ZipReader::CheckClaim(const std::string& what, uint64_t size, uint64_t comp
         throw claim("its " + std::to_string(compressedSize) + " compressed bytes are more than the archive's " +
                     std::to_string(archiveBytes));
     uint64_t most = stored ? compressedSize : compressedSize * MAX_DEFLATE_RATIO + 64;
-    if (size > most)
-        throw claim("more than its " + std::to_string(compressedSize) + " compressed bytes can hold");
+    if (size > most) throw claim("more than its " + std::to_string(compressedSize) + " compressed bytes can hold");
     if (size > limit) throw claim("more than the limit of " + std::to_string(limit) + " bytes");
 }
 

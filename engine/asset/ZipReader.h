@@ -1,6 +1,5 @@
 // asset: read access to a zip archive (libzip): entry names in archive order and whole entries.
 #pragma once
-#include <cstdint>
 #include <cstddef>
 #include <cstdint>
 #include <optional>

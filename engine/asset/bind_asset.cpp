@@ -33,19 +33,25 @@ int LoadAsset(lua_State* L) {
 
 void BindAssets(LuaBinder& b) {
     using V = LuaParamNames;
-    b.Class<Texture2D>("Engine.Texture2D").Doc("An RGBA image whose pixels can be read and written.")
+    b.Class<Texture2D>("Engine.Texture2D")
+        .Doc("An RGBA image whose pixels can be read and written.")
         .Base<Object>()
-        .ReadOnly("width", &Texture2D::width).Doc("The width in pixels.")
-        .ReadOnly("height", &Texture2D::height).Doc("The height in pixels.")
+        .ReadOnly("width", &Texture2D::width)
+        .Doc("The width in pixels.")
+        .ReadOnly("height", &Texture2D::height)
+        .Doc("The height in pixels.")
         .Method("GetPixel", &Texture2D::GetPixel, V{"x", "y"})
         .Doc("The colour at x, y (0, 0 is the bottom left); coordinates are clamped to the image.")
         .Method("SetPixel", &Texture2D::SetPixel, V{"x", "y", "color"})
         .Doc("Sets the colour at x, y (0, 0 is bottom left); ignored outside the image; Apply shows it.")
-        .Method("Apply", &Texture2D::Apply).Doc("Makes pixel changes visible to the renderer.");
+        .Method("Apply", &Texture2D::Apply)
+        .Doc("Makes pixel changes visible to the renderer.");
 
-    b.Class<Sprite>("Engine.Sprite").Doc("A rectangle of a texture with a pivot and a border for sliced drawing.")
+    b.Class<Sprite>("Engine.Sprite")
+        .Doc("A rectangle of a texture with a pivot and a border for sliced drawing.")
         .Base<Object>()
-        .ReadOnly("texture", &Sprite::texture).Doc("The texture the sprite is cut from.")
+        .ReadOnly("texture", &Sprite::texture)
+        .Doc("The texture the sprite is cut from.")
         .ReadOnly("rect", [](const Sprite& s) { return s.rect(); })
         .Doc("The sprite's rectangle in texture pixels, from the bottom left.")
         .ReadOnly("pivot", &Sprite::pivot)
@@ -57,9 +63,12 @@ void BindAssets(LuaBinder& b) {
 
     b.Class<Font>("Engine.Font").Doc("A TrueType or OpenType font for Text labels.").Base<Object>();
 
-    b.Class<Material>("Engine.Material").Doc("A shader name with named colour, number and texture properties.")
+    b.Class<Material>("Engine.Material")
+        .Doc("A shader name with named colour, number and texture properties.")
         .Base<Object>()
-        .Property("shader", [](const Material& m) { return m.shader(); }, [](Material& m, std::string s) { m.SetShader(std::move(s)); })
+        .Property(
+            "shader", [](const Material& m) { return m.shader(); },
+            [](Material& m, std::string s) { m.SetShader(std::move(s)); })
         .Doc("The name of the shader; UI/Default by default.")
         .Property("color", &Material::color, [](Material& m, Color c) { m.SetColor(c); })
         .Doc("The main colour, the _Color property; white when unset.")
@@ -67,9 +76,11 @@ void BindAssets(LuaBinder& b) {
         .Doc("The main texture, the _MainTex property; nil when unset.")
         .Method("HasProperty", &Material::HasProperty, V{"name"})
         .Doc("True when the material has a colour, number or texture of that name.")
-        .Method("GetColor", [](const Material& m, const std::string& n) { return m.GetColor(n); }, V{"name"})
+        .Method(
+            "GetColor", [](const Material& m, const std::string& n) { return m.GetColor(n); }, V{"name"})
         .Doc("The colour property of that name; white when there is none.")
-        .Method("SetColor", [](Material& m, const std::string& n, Color c) { m.SetColor(n, c); }, V{"name", "color"})
+        .Method(
+            "SetColor", [](Material& m, const std::string& n, Color c) { m.SetColor(n, c); }, V{"name", "color"})
         .Doc("Sets the colour property of that name, adding it when missing.")
         .Method("GetFloat", &Material::GetFloat, V{"name"})
         .Doc("The number property of that name; 0 when there is none.")
@@ -80,14 +91,18 @@ void BindAssets(LuaBinder& b) {
         .Method("SetTexture", &Material::SetTexture, V{"name", "texture"})
         .Doc("Sets the texture property of that name, adding it when missing.");
 
-    b.Class<AudioClip>("Engine.AudioClip").Doc("A sound, WAV or Ogg Vorbis, kept as its encoded bytes.")
+    b.Class<AudioClip>("Engine.AudioClip")
+        .Doc("A sound, WAV or Ogg Vorbis, kept as its encoded bytes.")
         .Base<Object>()
-        .ReadOnly("length", &AudioClip::length).Doc("The length in seconds; 0 when the file's header does not tell.")
-        .ReadOnly("frequency", &AudioClip::frequency).Doc("The sample rate in hertz; 0 when unknown.")
+        .ReadOnly("length", &AudioClip::length)
+        .Doc("The length in seconds; 0 when the file's header does not tell.")
+        .ReadOnly("frequency", &AudioClip::frequency)
+        .Doc("The sample rate in hertz; 0 when unknown.")
         .ReadOnly("channels", &AudioClip::channels)
         .Doc("The number of audio channels (1 mono, 2 stereo); 0 when unknown.");
 
-    b.Class<AssetBundle>("Engine.AssetBundle").Doc("An open bundle file (.ab) of named assets.")
+    b.Class<AssetBundle>("Engine.AssetBundle")
+        .Doc("An open bundle file (.ab) of named assets.")
         .Base<Object>()
         .Static("LoadFromFile", &AssetBundle::LoadFromFile, V{"path"})
         .Doc("Opens a bundle file; nil and a warning when it is missing or not a valid bundle.")

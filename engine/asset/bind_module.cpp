@@ -9,8 +9,7 @@ namespace lua {
 void BindAssets(LuaBinder& b);  // bind_asset.cpp
 }  // namespace lua
 
-extern const Module ASSET_MODULE{"engine/asset", [](lua::LuaModule& m) {
-    m.Register(&RegisterAssetLoaders).Bind(&lua::BindAssets);
-}};
+extern const Module ASSET_MODULE{"engine/asset",
+                                 [](lua::LuaModule& m) { m.Register(&RegisterAssetLoaders).Bind(&lua::BindAssets); }};
 
 }  // namespace engine

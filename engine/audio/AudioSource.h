@@ -19,7 +19,8 @@ public:
             .Property("loop", &A::loop, &A::SetLoop, "Whether the clip starts again at its end; read when Play is called.")
             .Property("playOnAwake", &A::playOnAwake, &A::SetPlayOnAwake,
                       "Whether the clip starts when the component wakes (set in templates); false by default.")
-            .Property("volume", &A::volume, &A::SetVolume, "Loudness from 0 to 1 (clamped); a playing clip follows at once.");
+            .Property("volume", &A::volume, &A::SetVolume,
+                      "Loudness from 0 to 1 (clamped); a playing clip follows at once.");
     }
     ~AudioSource() override;
 

@@ -23,11 +23,11 @@ void RegisterSoundLoaders() {
 }  // namespace
 
 extern const Module AUDIO_MODULE{"engine/audio", [](lua::LuaModule& m) {
-    m.Script("Engine")
-        .Component<AudioSource>("AudioSource")
-        .Type<AudioListener>("AudioListener")
-        .Register(&RegisterSoundLoaders)
-        .Bind(&lua::BindAudio);
-}};
+                                     m.Script("Engine")
+                                         .Component<AudioSource>("AudioSource")
+                                         .Type<AudioListener>("AudioListener")
+                                         .Register(&RegisterSoundLoaders)
+                                         .Bind(&lua::BindAudio);
+                                 }};
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/core/Behaviour.h"
 
-#include "engine/core/SceneChanges.h"
-
 #include <algorithm>
 #include <exception>
 
@@ -9,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -43,9 +42,7 @@ void Behaviour::SetEnabled(bool value) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return mEnabled && gameObject() && gameObject()->activeInHierarchy();
-}
+bool Behaviour::isActiveAndEnabled() const { return mEnabled && gameObject() && gameObject()->activeInHierarchy(); }
 
 CoHandle Behaviour::StartCoroutine(Co task) {
     if (!gameObject() || !gameObject()->activeInHierarchy()) {

@@ -46,10 +46,10 @@ private:
     friend class Runtime;
     friend class GameObject;
     bool mEnabled = true;
-    bool mLive = false;       // OnEnable has run and OnDisable has not
+    bool mLive = false;  // OnEnable has run and OnDisable has not
     bool mStarted = false;
     bool mStartQueued = false;
-    int32_t mSlot = -1;       // index in the runtime's update list
+    int32_t mSlot = -1;  // index in the runtime's update list
     struct Scheduled {
         std::string name;
         CoHandle task;

@@ -5,9 +5,7 @@
 
 namespace engine {
 namespace {
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double SteadySeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 }  // namespace
 
 RealClock::RealClock() : mOrigin(SteadySeconds()) {}

@@ -15,8 +15,8 @@ struct CoTask;
 class [[nodiscard]] Co {
 public:
     struct promise_type {
-        CoTask* task = nullptr;                  // the started task this frame belongs to
-        std::coroutine_handle<> continuation;    // the awaiting parent, for nested tasks
+        CoTask* task = nullptr;                // the started task this frame belongs to
+        std::coroutine_handle<> continuation;  // the awaiting parent, for nested tasks
         std::exception_ptr error;
 
         Co get_return_object() { return Co(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -100,9 +100,7 @@ public:
     static WaitAwaiter Seconds(double seconds) { return {WaitKind::Seconds, seconds, {}}; }
     static WaitAwaiter FixedStep() { return {WaitKind::FixedStep, 0, {}}; }
     // Checked once per frame, after Update.
-    static WaitAwaiter Until(std::function<bool()> predicate) {
-        return {WaitKind::Until, 0, std::move(predicate)};
-    }
+    static WaitAwaiter Until(std::function<bool()> predicate) { return {WaitKind::Until, 0, std::move(predicate)}; }
     // Keeps the operation alive while waiting on it.
     static WaitAwaiter For(std::shared_ptr<IAsyncOperation> op) {
         return Until([op] { return op->isDone(); });

@@ -16,7 +16,7 @@ struct CoTask {
     Ref<Behaviour> owner;
     Behaviour* ownerPtr = nullptr;  // for stopping by owner while the owner is being destroyed
     Co::Handle root;
-    Co::Handle resumePoint;         // the innermost task frame, suspended on a wait
+    Co::Handle resumePoint;  // the innermost task frame, suspended on a wait
     WaitKind wait = WaitKind::None;
     double until = 0;
     int armedFrame = 0;
@@ -42,7 +42,7 @@ public:
     size_t Count() const;
 
     // Phases of the frame loop.
-    void ResumeFrameWaits();   // next frame, seconds, until
+    void ResumeFrameWaits();  // next frame, seconds, until
     void ResumeFixedStep();
     void ResumeEndOfFrame();
 

@@ -1,10 +1,10 @@
 #include "engine/core/Component.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+
+#include <cxxabi.h>
 
 #include "engine/core/TypeRegistry.h"
 
@@ -15,8 +15,10 @@ Component::~Component() = default;
 const std::string& Component::name() const { return mGameObject ? mGameObject->name() : Object::name(); }
 
 void Component::SetName(std::string name) {
-    if (mGameObject) mGameObject->SetName(std::move(name));
-    else Object::SetName(std::move(name));
+    if (mGameObject)
+        mGameObject->SetName(std::move(name));
+    else
+        Object::SetName(std::move(name));
 }
 
 Transform* Component::transform() const { return mGameObject ? mGameObject->transform() : nullptr; }

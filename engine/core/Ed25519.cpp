@@ -1,10 +1,10 @@
 #include "engine/core/Ed25519.h"
 
+#include <stdexcept>
+
 #include <sodium/core.h>
 #include <sodium/crypto_sign.h>
 #include <sodium/crypto_sign_ed25519.h>
-
-#include <stdexcept>
 
 #include "engine/core/SharedLibrary.h"
 
@@ -15,9 +15,9 @@ namespace {
 const char* SODIUM_LIBRARY_FILE = "libsodium.so.23";
 
 struct Sodium {
-#define LUMEN_SODIUM_FUNCTIONS(X)                                                                  \
-    X(crypto_sign_detached) X(crypto_sign_ed25519_sk_to_pk) X(crypto_sign_keypair) X(crypto_sign_verify_detached) \
-    X(sodium_init)
+#define LUMEN_SODIUM_FUNCTIONS(X) \
+    X(crypto_sign_detached)       \
+    X(crypto_sign_ed25519_sk_to_pk) X(crypto_sign_keypair) X(crypto_sign_verify_detached) X(sodium_init)
     LUMEN_SODIUM_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
 

@@ -204,8 +204,7 @@ struct FieldCodec<Ref<T>> {
     static nlohmann::json Save(const Ref<T>& r, SaveContext& ctx) { return ctx.SaveRef(r.Get()); }
     static void Load(Ref<T>& r, const nlohmann::json& j, LoadContext& ctx) {
         ctx.LoadRef(
-            j, [&r](Object* o) { r = dynamic_cast<T*>(o); },
-            [](GameObject* go) { return detail::PickFrom<T>(go); });
+            j, [&r](Object* o) { r = dynamic_cast<T*>(o); }, [](GameObject* go) { return detail::PickFrom<T>(go); });
     }
 };
 

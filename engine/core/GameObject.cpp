@@ -139,8 +139,7 @@ void GameObject::CollectComponents(std::vector<Component*>& out, bool includeIna
     if (!includeInactive && !mActiveInHierarchy) return;
     for (auto& c : mComponents)
         if (!c->IsDestroyed()) out.push_back(c.get());
-    for (Transform* child : mTransform->children())
-        child->gameObject()->CollectComponents(out, includeInactive);
+    for (Transform* child : mTransform->children()) child->gameObject()->CollectComponents(out, includeInactive);
 }
 
 GameObject* GameObject::ParentObject() const {

@@ -89,7 +89,7 @@ private:
     bool mActiveInHierarchy = true;
     bool mPendingDestroy = false;
     bool mDestroying = false;  // teardown has begun; a second destroy is ignored
-    int mScene = 0;  // meaningful on roots only
+    int mScene = 0;            // meaningful on roots only
 };
 
 }  // namespace engine

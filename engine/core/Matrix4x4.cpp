@@ -9,10 +9,18 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, const Quaternion& r, Vector3 s) {
     Vector3 cx = r * Vector3{s.x, 0, 0};
     Vector3 cy = r * Vector3{0, s.y, 0};
     Vector3 cz = r * Vector3{0, 0, s.z};
-    out.m[0][0] = cx.x; out.m[1][0] = cx.y; out.m[2][0] = cx.z;
-    out.m[0][1] = cy.x; out.m[1][1] = cy.y; out.m[2][1] = cy.z;
-    out.m[0][2] = cz.x; out.m[1][2] = cz.y; out.m[2][2] = cz.z;
-    out.m[0][3] = t.x; out.m[1][3] = t.y; out.m[2][3] = t.z;
+    out.m[0][0] = cx.x;
+    out.m[1][0] = cx.y;
+    out.m[2][0] = cx.z;
+    out.m[0][1] = cy.x;
+    out.m[1][1] = cy.y;
+    out.m[2][1] = cy.z;
+    out.m[0][2] = cz.x;
+    out.m[1][2] = cz.y;
+    out.m[2][2] = cz.z;
+    out.m[0][3] = t.x;
+    out.m[1][3] = t.y;
+    out.m[2][3] = t.z;
     return out;
 }
 
@@ -28,8 +36,7 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
 }
 
 Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
-    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
-            m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3], m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
             m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
 }
 

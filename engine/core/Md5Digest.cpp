@@ -1,8 +1,8 @@
 #include "engine/core/Md5Digest.h"
 
-#include <openssl/evp.h>
-
 #include <stdexcept>
+
+#include <openssl/evp.h>
 
 #include "engine/core/SharedLibrary.h"
 
@@ -13,7 +13,7 @@ namespace {
 const char* CRYPTO_LIBRARY_FILE = "libcrypto.so.3";
 
 struct Crypto {
-#define LUMEN_MD5_FUNCTIONS(X)                                                                                  \
+#define LUMEN_MD5_FUNCTIONS(X) \
     X(EVP_DigestFinal_ex) X(EVP_DigestInit_ex) X(EVP_DigestUpdate) X(EVP_MD_CTX_free) X(EVP_MD_CTX_new) X(EVP_md5)
     LUMEN_MD5_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
@@ -57,7 +57,8 @@ void Md5Digest::Update(const void* bytes, size_t count) {
 std::string Md5Digest::Hex() {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (Lib().EVP_DigestFinal_ex(Context(mContext), digest, &length) != 1) throw std::runtime_error("MD5 digest final failed");
+    if (Lib().EVP_DigestFinal_ex(Context(mContext), digest, &length) != 1)
+        throw std::runtime_error("MD5 digest final failed");
     static const char DIGITS[] = "0123456789abcdef";
     std::string out;
     for (unsigned int i = 0; i < length; ++i) {

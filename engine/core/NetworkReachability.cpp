@@ -1,9 +1,9 @@
 #include "engine/core/NetworkReachability.h"
 
+#include <atomic>
+
 #include <ifaddrs.h>
 #include <net/if.h>
-
-#include <atomic>
 
 namespace engine {
 namespace {

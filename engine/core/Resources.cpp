@@ -58,7 +58,9 @@ bool Hostile(const std::string& path) {
 
 }  // namespace
 
-void Resources::RegisterLoader(const std::string& extension, Loader loader) { ResourceS().loaders[extension] = std::move(loader); }
+void Resources::RegisterLoader(const std::string& extension, Loader loader) {
+    ResourceS().loaders[extension] = std::move(loader);
+}
 
 void Resources::UnloadAll() { ResourceS().cache.clear(); }
 
@@ -87,8 +89,7 @@ Object* Resources::Load(const std::string& path) {
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file()) continue;
         fs::path p = entry.path();
-        if (p.stem().string() == base && s.loaders.count(p.extension().string()))
-            candidates[p.filename().string()] = p;
+        if (p.stem().string() == base && s.loaders.count(p.extension().string())) candidates[p.filename().string()] = p;
     }
     if (candidates.empty()) return missing();
     const fs::path& file = candidates.begin()->second;

@@ -1,7 +1,5 @@
 #include "engine/core/Runtime.h"
 
-#include "engine/core/SceneChanges.h"
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -10,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -222,8 +221,7 @@ void Runtime::DestroyNow(Object* object) {
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (c->mDestroying || (c->gameObject() && c->gameObject()->mDestroying)) return;
         if (dynamic_cast<Transform*>(c)) {
-            Debug::LogError("Can't destroy the Transform of '" + c->gameObject()->name() +
-                            "': destroy the object instead");
+            Debug::LogError("Can't destroy the Transform of '" + c->gameObject()->name() + "': destroy the object instead");
             return;
         }
         DestroyComponent(c);

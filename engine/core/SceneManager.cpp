@@ -47,8 +47,7 @@ void SceneManager::BuildScene(int index) {
             nlohmann::json asleep = obj;
             bool active = true;
             if (asleep.is_object() && asleep.contains("active")) {
-                if (!asleep["active"].is_boolean())
-                    throw std::runtime_error(file + ": \"active\" must be true or false");
+                if (!asleep["active"].is_boolean()) throw std::runtime_error(file + ": \"active\" must be true or false");
                 active = asleep["active"].get<bool>();
             }
             if (asleep.is_object()) asleep["active"] = false;

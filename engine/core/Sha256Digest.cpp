@@ -1,8 +1,8 @@
 #include "engine/core/Sha256Digest.h"
 
-#include <openssl/evp.h>
-
 #include <stdexcept>
+
+#include <openssl/evp.h>
 
 #include "engine/core/SharedLibrary.h"
 
@@ -13,7 +13,7 @@ namespace {
 const char* SHA_LIBRARY_FILE = "libcrypto.so.3";
 
 struct ShaCrypto {
-#define LUMEN_SHA256_FUNCTIONS(X)                                                                               \
+#define LUMEN_SHA256_FUNCTIONS(X) \
     X(EVP_DigestFinal_ex) X(EVP_DigestInit_ex) X(EVP_DigestUpdate) X(EVP_MD_CTX_free) X(EVP_MD_CTX_new) X(EVP_sha256)
     LUMEN_SHA256_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };

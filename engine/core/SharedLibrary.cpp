@@ -1,12 +1,12 @@
 #include "engine/core/SharedLibrary.h"
 
-#include <dlfcn.h>
-
 #include <deque>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
+
+#include <dlfcn.h>
 
 namespace engine {
 

@@ -1,13 +1,12 @@
 #include "engine/core/Template.h"
 
-#include "engine/core/AssetMisses.h"
-
 #include <stdexcept>
 
+#include "engine/core/AssetMisses.h"
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -45,8 +44,7 @@ bool ActiveFlag(const nlohmann::json& node, const std::string& where) {
 std::string TypeOf(const nlohmann::json& entry, const std::string& where) {
     if (!entry.is_object()) throw std::runtime_error(where + ": a component entry must be a JSON object");
     auto it = entry.find("type");
-    if (it == entry.end() || !it->is_string())
-        throw std::runtime_error(where + ": a component entry needs a \"type\" text");
+    if (it == entry.end() || !it->is_string()) throw std::runtime_error(where + ": a component entry needs a \"type\" text");
     return it->get<std::string>();
 }
 
@@ -58,7 +56,7 @@ GameObject* BuildNode(const nlohmann::json& node, Transform* parent, LoadContext
     auto nameIt = node.find("name");
     if (nameIt != node.end() && !nameIt->is_string())
         throw std::runtime_error(Where(source, path) + ": \"name\" must be a text");
-    std::string name = !nameOverride.empty() ? nameOverride
+    std::string name = !nameOverride.empty()  ? nameOverride
                        : nameIt != node.end() ? nameIt->get<std::string>()
                                               : std::string("GameObject");
     std::string here = path.empty() ? name : path + "/" + name;
@@ -103,8 +101,7 @@ GameObject* BuildNode(const nlohmann::json& node, Transform* parent, LoadContext
         std::string type = entry["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::Find(type);
         if (!info) throw std::runtime_error(Where(source, here) + ": unknown component type \"" + type + "\"");
-        if (info->isTransform)
-            throw std::runtime_error(Where(source, here) + ": a second transform \"" + type + "\"");
+        if (info->isTransform) throw std::runtime_error(Where(source, here) + ": a second transform \"" + type + "\"");
         if (!info->create) throw std::runtime_error(Where(source, here) + ": " + type + " cannot be created");
         Component* c = go->AttachComponent(info->create());
         LoadFields(*c, *info, entry.value("fields", nlohmann::json()), ctx, Where(source, here));
@@ -180,9 +177,8 @@ GameObject* Instantiate(const Template* original, Transform* parent) {
     if (!original) throw std::invalid_argument("Instantiate: the template is null" + AssetMisses::Hint());
     const nlohmann::json& tree = original->tree();
     auto name = tree.is_object() ? tree.find("name") : tree.end();
-    return original->Build(parent, (name != tree.end() && name->is_string() ? name->get<std::string>()
-                                                                            : original->name()) +
-                                       "(Clone)");
+    return original->Build(
+        parent, (name != tree.end() && name->is_string() ? name->get<std::string>() : original->name()) + "(Clone)");
 }
 
 GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {

@@ -5,9 +5,9 @@ namespace engine {
 
 class Time {
 public:
-    static float deltaTime();          // scaled; the fixed step inside fixed steps
+    static float deltaTime();  // scaled; the fixed step inside fixed steps
     static float unscaledDeltaTime();
-    static float time();               // scaled seconds since start
+    static float time();  // scaled seconds since start
     static float unscaledTime();
     static float fixedDeltaTime();
     static void SetFixedDeltaTime(float value);

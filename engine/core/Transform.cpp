@@ -1,12 +1,11 @@
 #include "engine/core/Transform.h"
 
-#include "engine/core/SceneChanges.h"
-
 #include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -22,21 +21,15 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return mParent ? mParent->localToWorldMatrix() * local : local;
 }
 
-Vector3 Transform::position() const {
-    return mParent ? mParent->TransformPoint(mLocalPosition) : mLocalPosition;
-}
+Vector3 Transform::position() const { return mParent ? mParent->TransformPoint(mLocalPosition) : mLocalPosition; }
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(mParent ? mParent->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const { return mParent ? mParent->rotation() * mLocalRotation : mLocalRotation; }
 
-void Transform::SetRotation(const Quaternion& q) {
-    mLocalRotation = mParent ? mParent->rotation().Inverse() * q : q;
-}
+void Transform::SetRotation(const Quaternion& q) { mLocalRotation = mParent ? mParent->rotation().Inverse() * q : q; }
 
-Vector3 Transform::lossyScale() const {
-    return mParent ? Vector3::Scale(mParent->lossyScale(), mLocalScale) : mLocalScale;
-}
+Vector3 Transform::lossyScale() const { return mParent ? Vector3::Scale(mParent->lossyScale(), mLocalScale) : mLocalScale; }
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->mParent)
@@ -51,8 +44,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                                     "' cannot become a child of itself or of its own descendant");
     // A teardown deletes the subtree it collected; moving objects in or out of it would leave
     // one deleted in the scene or one alive under a deleted parent.
-    if (gameObject()->mDestroying)
-        throw std::logic_error("SetParent: '" + gameObject()->name() + "' is being destroyed");
+    if (gameObject()->mDestroying) throw std::logic_error("SetParent: '" + gameObject()->name() + "' is being destroyed");
     if (parent && parent->gameObject()->mDestroying)
         throw std::logic_error("SetParent: the new parent '" + parent->gameObject()->name() + "' of '" +
                                gameObject()->name() + "' is being destroyed");

@@ -1,13 +1,13 @@
 #include "engine/core/TypeRegistry.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+
+#include <cxxabi.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -227,8 +227,7 @@ void LoadContext::ResolvePending() {
     for (auto& p : pending) {
         GameObject* target = mRoot ? FindRelative(mRoot, p.path) : nullptr;
         Object* picked = target ? p.pick(target) : nullptr;
-        if (!picked)
-            throw std::runtime_error(mSource + ": reference \"" + p.path + "\" names no object of the wanted kind");
+        if (!picked) throw std::runtime_error(mSource + ": reference \"" + p.path + "\" names no object of the wanted kind");
         p.set(picked);
     }
 }

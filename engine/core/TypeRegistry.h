@@ -30,7 +30,7 @@ struct FieldInfo {
     std::string name;
     std::function<nlohmann::json(const Component&, SaveContext&)> save;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
-    std::string type;  // what a template writes for it ("float", "Vector2", "reference to Sprite"), for references
+    std::string type;      // what a template writes for it ("float", "Vector2", "reference to Sprite"), for references
     const char* doc = "";  // one line of meaning (a literal), for the template reference
 };
 
@@ -59,15 +59,25 @@ struct IsRef<Ref<U>> : std::true_type {
 // The name the template reference gives a field's value type.
 template <class V>
 std::string FieldTypeName() {
-    if constexpr (std::is_same_v<V, bool>) return "bool";
-    else if constexpr (std::is_integral_v<V>) return "int";
-    else if constexpr (std::is_floating_point_v<V>) return "float";
-    else if constexpr (std::is_enum_v<V>) return SimpleTypeName(typeid(V)) + " (int)";
-    else if constexpr (std::is_same_v<V, std::string>) return "string";
-    else if constexpr (IsRef<V>::value) return "reference to " + SimpleTypeName(typeid(typename IsRef<V>::Target));
-    else if constexpr (requires { typename V::value_type; typename V::allocator_type; })
+    if constexpr (std::is_same_v<V, bool>)
+        return "bool";
+    else if constexpr (std::is_integral_v<V>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<V>)
+        return "float";
+    else if constexpr (std::is_enum_v<V>)
+        return SimpleTypeName(typeid(V)) + " (int)";
+    else if constexpr (std::is_same_v<V, std::string>)
+        return "string";
+    else if constexpr (IsRef<V>::value)
+        return "reference to " + SimpleTypeName(typeid(typename IsRef<V>::Target));
+    else if constexpr (requires {
+                           typename V::value_type;
+                           typename V::allocator_type;
+                       })
         return "list of " + FieldTypeName<typename V::value_type>();
-    else return SimpleTypeName(typeid(V));
+    else
+        return SimpleTypeName(typeid(V));
 }
 
 template <class T>
@@ -78,44 +88,39 @@ public:
     template <class V, class Owner>
     TypeBuilder& Field(const std::string& name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
-        mInfo.fields.push_back(
-            {name,
-             [member](const Component& c, SaveContext& ctx) {
-                 return FieldCodec<V>::Save(static_cast<const T&>(c).*member, ctx);
-             },
-             [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                 FieldCodec<V>::Load(static_cast<T&>(c).*member, j, ctx);
-             },
-             FieldTypeName<V>()});
+        mInfo.fields.push_back({name,
+                                [member](const Component& c, SaveContext& ctx) {
+                                    return FieldCodec<V>::Save(static_cast<const T&>(c).*member, ctx);
+                                },
+                                [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                    FieldCodec<V>::Load(static_cast<T&>(c).*member, j, ctx);
+                                },
+                                FieldTypeName<V>()});
         return *this;
     }
 
     // A field reached through accessors, for values with side effects on write.
     template <class V>
     TypeBuilder& Property(const std::string& name, std::function<V(const T&)> get, std::function<void(T&, V)> set) {
-        mInfo.fields.push_back({name,
-                                [get](const Component& c, SaveContext& ctx) {
-                                    return FieldCodec<V>::Save(get(static_cast<const T&>(c)), ctx);
-                                },
-                                [set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                                    if constexpr (IsRef<V>::value) {
-                                        // A path inside the template resolves once the whole tree
-                                        // exists: the setter runs then, with the object found.
-                                        using U = typename IsRef<V>::Target;
-                                        Component* owner = &c;
-                                        ctx.LoadRef(
-                                            j,
-                                            [set, owner](Object* o) {
-                                                set(static_cast<T&>(*owner), V(dynamic_cast<U*>(o)));
-                                            },
-                                            [](GameObject* go) { return detail::PickFrom<U>(go); });
-                                    } else {
-                                        V value{};
-                                        FieldCodec<V>::Load(value, j, ctx);
-                                        set(static_cast<T&>(c), value);
-                                    }
-                                },
-                                FieldTypeName<V>()});
+        mInfo.fields.push_back(
+            {name,
+             [get](const Component& c, SaveContext& ctx) { return FieldCodec<V>::Save(get(static_cast<const T&>(c)), ctx); },
+             [set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                 if constexpr (IsRef<V>::value) {
+                     // A path inside the template resolves once the whole tree
+                     // exists: the setter runs then, with the object found.
+                     using U = typename IsRef<V>::Target;
+                     Component* owner = &c;
+                     ctx.LoadRef(
+                         j, [set, owner](Object* o) { set(static_cast<T&>(*owner), V(dynamic_cast<U*>(o))); },
+                         [](GameObject* go) { return detail::PickFrom<U>(go); });
+                 } else {
+                     V value{};
+                     FieldCodec<V>::Load(value, j, ctx);
+                     set(static_cast<T&>(c), value);
+                 }
+             },
+             FieldTypeName<V>()});
         return *this;
     }
 

@@ -127,33 +127,46 @@ double IdNumber(const Object& o) {
 void BindCore(LuaBinder& b) {
     using V = LuaParamNames;
 
-    b.Class<Object>("Engine.Object").Doc("The base of every engine object: scene objects, components and assets.")
-        .Property("name", [](const Object& o) { return o.name(); }, [](Object& o, std::string n) { o.SetName(std::move(n)); })
+    b.Class<Object>("Engine.Object")
+        .Doc("The base of every engine object: scene objects, components and assets.")
+        .Property(
+            "name", [](const Object& o) { return o.name(); }, [](Object& o, std::string n) { o.SetName(std::move(n)); })
         .Doc("The object's name; a component answers and renames its scene object.")
         .Method("GetInstanceID", [](const Object& o) { return IdNumber(o); })
         .Doc("A number unique among live objects and stable while the object lives.")
-        .Static("Destroy", [](Object* o) { Destroy(o); }, V{"obj"})
+        .Static(
+            "Destroy", [](Object* o) { Destroy(o); }, V{"obj"})
         .Doc("Destroys the object at the end of the frame (usable until then); nil does nothing.")
-        .Static("DestroyImmediate", [](Object* o) { DestroyImmediate(o); }, V{"obj"})
+        .Static(
+            "DestroyImmediate", [](Object* o) { DestroyImmediate(o); }, V{"obj"})
         .Doc("Destroys the object now, so references to it are gone at once; nil does nothing.")
-        .Static("DontDestroyOnLoad", [](GameObject* go) { DontDestroyOnLoad(go); }, V{"target"})
+        .Static(
+            "DontDestroyOnLoad", [](GameObject* go) { DontDestroyOnLoad(go); }, V{"target"})
         .Doc("Keeps the object's root, with everything under it, across scene loads.")
-        .Static("Instantiate", [](GameObject* o) { return Instantiate(o); }, V{"original"})
+        .Static(
+            "Instantiate", [](GameObject* o) { return Instantiate(o); }, V{"original"})
         .Doc("Copies an object with its subtree, or builds a template, as Name(Clone) under parent.")
-        .Static("Instantiate", [](GameObject* o, Transform* parent) { return Instantiate(o, parent); }, V{"original", "parent"})
-        .Static("Instantiate", [](GameObject* o, Transform* parent, bool stays) { return Instantiate(o, parent, stays); },
-                V{"original", "parent", "worldPositionStays"})
-        .Static("Instantiate", [](Template* t) { return Instantiate(t); }, V{"original"})
-        .Static("Instantiate", [](Template* t, Transform* parent) { return Instantiate(t, parent); }, V{"original", "parent"});
+        .Static(
+            "Instantiate", [](GameObject* o, Transform* parent) { return Instantiate(o, parent); }, V{"original", "parent"})
+        .Static(
+            "Instantiate", [](GameObject* o, Transform* parent, bool stays) { return Instantiate(o, parent, stays); },
+            V{"original", "parent", "worldPositionStays"})
+        .Static(
+            "Instantiate", [](Template* t) { return Instantiate(t); }, V{"original"})
+        .Static(
+            "Instantiate", [](Template* t, Transform* parent) { return Instantiate(t, parent); }, V{"original", "parent"});
 
     auto gameObject = b.Class<GameObject>("Engine.GameObject");
-    gameObject.Base<Object>().Doc("A scene object: a transform, components and child objects.")
+    gameObject.Base<Object>()
+        .Doc("A scene object: a transform, components and child objects.")
         .Static("New", [] { return GameObject::Create(); })
         .Doc("Creates an active object at the scene root, named GameObject unless a name is given.")
-        .Static("New", [](const std::string& name) { return GameObject::Create(name); }, V{"name"})
+        .Static(
+            "New", [](const std::string& name) { return GameObject::Create(name); }, V{"name"})
         .Static("Find", &GameObject::Find, V{"name"})
         .Doc("An active object found by name or by a path from a root (Canvas/Panel), or nil.")
-        .ReadOnly("transform", &GameObject::transform).Doc("The object's transform; a RectTransform on UI objects.")
+        .ReadOnly("transform", &GameObject::transform)
+        .Doc("The object's transform; a RectTransform on UI objects.")
         .ReadOnly("gameObject", [](GameObject& go) { return &go; })
         .Doc("The object itself, so that objects and components answer the same calls.")
         .ReadOnly("activeSelf", &GameObject::activeSelf)
@@ -168,12 +181,16 @@ void BindCore(LuaBinder& b) {
         .Doc("Adds a component of a registered type and answers it; unknown types and Transform raise.");
 
     auto component = b.Class<Component>("Engine.Component");
-    component.Base<Object>().Doc("The base of everything attached to a scene object.")
-        .ReadOnly("gameObject", &Component::gameObject).Doc("The scene object this component is attached to.")
-        .ReadOnly("transform", &Component::transform).Doc("The transform of the component's scene object.");
+    component.Base<Object>()
+        .Doc("The base of everything attached to a scene object.")
+        .ReadOnly("gameObject", &Component::gameObject)
+        .Doc("The scene object this component is attached to.")
+        .ReadOnly("transform", &Component::transform)
+        .Doc("The transform of the component's scene object.");
     BindComponentLookups(component);
 
-    b.Class<Behaviour>("Engine.Behaviour").Doc("A component that can be switched on and off and gets per-frame calls.")
+    b.Class<Behaviour>("Engine.Behaviour")
+        .Doc("A component that can be switched on and off and gets per-frame calls.")
         .Base<Component>()
         .Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled)
         .Doc("Whether the component is switched on; a disabled one gets no per-frame calls.")
@@ -203,8 +220,10 @@ void BindCore(LuaBinder& b) {
         .Doc("The parent transform, nil at the scene root; setting it keeps the world placement.")
         .ReadOnly("root", [](Transform& t) { return t.root(); })
         .Doc("The topmost transform above this one; itself when it has no parent.")
-        .ReadOnly("childCount", &Transform::childCount).Doc("The number of direct children.")
-        .Method("SetParent", [](Transform& t, Transform* p) { t.SetParent(p, true); }, V{"parent"})
+        .ReadOnly("childCount", &Transform::childCount)
+        .Doc("The number of direct children.")
+        .Method(
+            "SetParent", [](Transform& t, Transform* p) { t.SetParent(p, true); }, V{"parent"})
         .Doc("Moves the object under parent (nil: root) as last child; keeps world placement by default.")
         .Method("SetParent", &Transform::SetParent, V{"parent", "worldPositionStays"})
         .Method("GetChild", &Transform::GetChild, V{"index"})
@@ -232,58 +251,72 @@ void BindCore(LuaBinder& b) {
         .Method("Rotate", &Transform::Rotate, V{"eulers"})
         .Doc("Turns the object by Euler angles in degrees about its own local axes.");
 
-    b.Class<TextAsset>("Engine.TextAsset").Doc("Text or raw bytes shipped as an asset.")
+    b.Class<TextAsset>("Engine.TextAsset")
+        .Doc("Text or raw bytes shipped as an asset.")
         .Base<Object>()
-        .ReadOnly("text", [](const TextAsset& t) { return t.text(); }).Doc("The asset's contents as a string.")
+        .ReadOnly("text", [](const TextAsset& t) { return t.text(); })
+        .Doc("The asset's contents as a string.")
         .ReadOnly("bytes", [](const TextAsset& t) { return t.bytes(); })
         .Doc("The asset's raw bytes as a Lua string; the same contents as text.");
 
-    b.Class<Template>("Engine.Template")
-        .Doc("A stored object tree that Instantiate builds into the scene.")
-        .Base<Object>();
+    b.Class<Template>("Engine.Template").Doc("A stored object tree that Instantiate builds into the scene.").Base<Object>();
 
-    b.Class<Time>("Engine.Time").Doc("Frame timing of the running game, in seconds.")
+    b.Class<Time>("Engine.Time")
+        .Doc("Frame timing of the running game, in seconds.")
         .StaticReadOnly("deltaTime", &Time::deltaTime)
         .Doc("Seconds of the last frame, scaled by timeScale; the fixed step inside fixed steps.")
         .StaticReadOnly("unscaledDeltaTime", &Time::unscaledDeltaTime)
         .Doc("Real seconds of the last frame, ignoring timeScale.")
-        .StaticReadOnly("time", &Time::time).Doc("Seconds of game time since the start, scaled by timeScale.")
-        .StaticReadOnly("unscaledTime", &Time::unscaledTime).Doc("Seconds since the start, ignoring timeScale.")
+        .StaticReadOnly("time", &Time::time)
+        .Doc("Seconds of game time since the start, scaled by timeScale.")
+        .StaticReadOnly("unscaledTime", &Time::unscaledTime)
+        .Doc("Seconds since the start, ignoring timeScale.")
         .StaticProperty("fixedDeltaTime", &Time::fixedDeltaTime, &Time::SetFixedDeltaTime)
         .Doc("Seconds between fixed physics steps; 0 or less is ignored.")
         .StaticProperty("timeScale", &Time::timeScale, &Time::SetTimeScale)
         .Doc("How fast game time runs: 1 normal, 0 paused; negative values become 0.")
-        .StaticReadOnly("frameCount", &Time::frameCount).Doc("The number of frames run since the start.")
+        .StaticReadOnly("frameCount", &Time::frameCount)
+        .Doc("The number of frames run since the start.")
         .StaticReadOnly("realtimeSinceStartup", &Time::realtimeSinceStartup)
         .Doc("Real seconds since the process started, untouched by timeScale.");
 
     b.Class<PlayerPrefs>("Engine.PlayerPrefs")
         .Doc("Small values (whole numbers, numbers, texts) saved across runs in prefs.json.")
-        .Static("GetInt", [](const std::string& k) { return PlayerPrefs::GetInt(k); }, V{"key"})
+        .Static(
+            "GetInt", [](const std::string& k) { return PlayerPrefs::GetInt(k); }, V{"key"})
         .Doc("The whole number saved under key, or defaultValue (0) when there is none.")
-        .Static("GetInt", [](const std::string& k, int d) { return PlayerPrefs::GetInt(k, d); }, V{"key", "defaultValue"})
-        .Static("GetFloat", [](const std::string& k) { return PlayerPrefs::GetFloat(k); }, V{"key"})
+        .Static(
+            "GetInt", [](const std::string& k, int d) { return PlayerPrefs::GetInt(k, d); }, V{"key", "defaultValue"})
+        .Static(
+            "GetFloat", [](const std::string& k) { return PlayerPrefs::GetFloat(k); }, V{"key"})
         .Doc("The number saved under key, or defaultValue (0) when there is none.")
-        .Static("GetFloat", [](const std::string& k, float d) { return PlayerPrefs::GetFloat(k, d); }, V{"key", "defaultValue"})
-        .Static("GetString", [](const std::string& k) { return PlayerPrefs::GetString(k); }, V{"key"})
+        .Static(
+            "GetFloat", [](const std::string& k, float d) { return PlayerPrefs::GetFloat(k, d); }, V{"key", "defaultValue"})
+        .Static(
+            "GetString", [](const std::string& k) { return PlayerPrefs::GetString(k); }, V{"key"})
         .Doc("The text saved under key, or defaultValue (empty) when there is none.")
-        .Static("GetString", [](const std::string& k, const std::string& d) { return PlayerPrefs::GetString(k, d); },
-                V{"key", "defaultValue"})
+        .Static(
+            "GetString", [](const std::string& k, const std::string& d) { return PlayerPrefs::GetString(k, d); },
+            V{"key", "defaultValue"})
         .Static("SetInt", &PlayerPrefs::SetInt, V{"key", "value"})
         .Doc("Saves a whole number under key; it reaches the disk at the end of the frame.")
         .Static("SetFloat", &PlayerPrefs::SetFloat, V{"key", "value"})
         .Doc("Saves a number under key; it reaches the disk at the end of the frame.")
         .Static("SetString", &PlayerPrefs::SetString, V{"key", "value"})
         .Doc("Saves a text under key; it reaches the disk at the end of the frame.")
-        .Static("HasKey", &PlayerPrefs::HasKey, V{"key"}).Doc("True when a value is saved under key.")
+        .Static("HasKey", &PlayerPrefs::HasKey, V{"key"})
+        .Doc("True when a value is saved under key.")
         .Static("DeleteKey", &PlayerPrefs::DeleteKey, V{"key"})
         .Doc("Removes the value saved under key, if there is one.")
-        .Static("DeleteAll", &PlayerPrefs::DeleteAll).Doc("Removes every saved value.")
+        .Static("DeleteAll", &PlayerPrefs::DeleteAll)
+        .Doc("Removes every saved value.")
         .Static("Save", &PlayerPrefs::Save)
         .Doc("Writes the changes not yet on disk now rather than at the end of the frame.");
 
-    b.Class<Resources>("Engine.Resources").Doc("Files shipped in the application's Resources folder.")
-        .Static("Load", [](const std::string& path) { return Resources::Load(path); }, V{"path"})
+    b.Class<Resources>("Engine.Resources")
+        .Doc("Files shipped in the application's Resources folder.")
+        .Static(
+            "Load", [](const std::string& path) { return Resources::Load(path); }, V{"path"})
         .Doc("The resource at a path without extension, loaded once; nil and a warning when none.");
 
     b.Enum<NetworkReachability>("Engine.NetworkReachability",
@@ -291,14 +324,16 @@ void BindCore(LuaBinder& b) {
                                  {"ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork},
                                  {"ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork}});
 
-    b.Class<Application>("Engine.Application").Doc("Where the application lives on disk and how it runs.")
+    b.Class<Application>("Engine.Application")
+        .Doc("Where the application lives on disk and how it runs.")
         .StaticReadOnly("persistentDataPath", [] { return Application::persistentDataPath(); })
         .Doc("The application's writable folder, kept across restarts.")
         .StaticReadOnly("streamingAssetsPath", [] { return Application::streamingAssetsPath(); })
         .Doc("The read-only folder (or URL) of files shipped in the application package.")
         .StaticReadOnly("dataPath", [] { return Application::dataPath(); })
         .Doc("The folder of the application package.")
-        .StaticReadOnly("productName", [] { return Application::productName(); }).Doc("The application's product name.")
+        .StaticReadOnly("productName", [] { return Application::productName(); })
+        .Doc("The application's product name.")
         .StaticProperty("targetFrameRate", &Application::targetFrameRate, &Application::SetTargetFrameRate)
         .Doc("The frames per second the player aims for; 0 or less means 60.")
         .StaticProperty("sleepTimeout", &Application::sleepTimeout, &Application::SetSleepTimeout)
@@ -309,39 +344,52 @@ void BindCore(LuaBinder& b) {
         .Doc("How the device can reach the network now (a NetworkReachability value).")
         .Static("Quit", [] { Application::Quit(); })
         .Doc("Saves PlayerPrefs and ends the game after this frame with exitCode (0 by default).")
-        .Static("Quit", [](int code) { Application::Quit(code); }, V{"exitCode"});
+        .Static(
+            "Quit", [](int code) { Application::Quit(code); }, V{"exitCode"});
 
-    b.Class<Screen>("Engine.Screen").Doc("The size of the window, or of the headless frame.")
-        .StaticReadOnly("width", &Screen::width).Doc("The screen width in pixels.")
-        .StaticReadOnly("height", &Screen::height).Doc("The screen height in pixels.");
+    b.Class<Screen>("Engine.Screen")
+        .Doc("The size of the window, or of the headless frame.")
+        .StaticReadOnly("width", &Screen::width)
+        .Doc("The screen width in pixels.")
+        .StaticReadOnly("height", &Screen::height)
+        .Doc("The screen height in pixels.");
 
-    b.Class<SceneManager>("Engine.SceneManager").Doc("Scenes by index, in the order of the application's scene list.")
+    b.Class<SceneManager>("Engine.SceneManager")
+        .Doc("Scenes by index, in the order of the application's scene list.")
         .Static("LoadScene", &SceneManager::LoadScene, V{"index"})
         .Doc("Replaces the scene with scene index at the end of the frame; a bad index logs an error.")
         .StaticReadOnly("sceneCountInBuildSettings", &SceneManager::sceneCountInBuildSettings)
         .Doc("The number of scenes in the application's scene list.")
-        .StaticReadOnly("activeSceneIndex", &SceneManager::activeSceneIndex).Doc("The index of the scene loaded now.");
+        .StaticReadOnly("activeSceneIndex", &SceneManager::activeSceneIndex)
+        .Doc("The index of the scene loaded now.");
 
-    b.Class<Random>("Engine.Random").Doc("Random numbers from one seedable generator for the process.")
+    b.Class<Random>("Engine.Random")
+        .Doc("Random numbers from one seedable generator for the process.")
         // Whole-number bounds pick a whole number (max excluded), others a real one (both included).
-        .Static("Range",
-                [](double lo, double hi) -> double {
-                    if (lo == std::floor(lo) && hi == std::floor(hi))
-                        return Random::Range(static_cast<int>(lo), static_cast<int>(hi));
-                    return Random::Range(static_cast<float>(lo), static_cast<float>(hi));
-                },
-                V{"min", "max"})
+        .Static(
+            "Range",
+            [](double lo, double hi) -> double {
+                if (lo == std::floor(lo) && hi == std::floor(hi))
+                    return Random::Range(static_cast<int>(lo), static_cast<int>(hi));
+                return Random::Range(static_cast<float>(lo), static_cast<float>(hi));
+            },
+            V{"min", "max"})
         .Doc("Whole bounds give a whole number min to max-1; others a real number min to max.")
-        .StaticReadOnly("value", &Random::value).Doc("A random number from 0 to 1, both included.")
+        .StaticReadOnly("value", &Random::value)
+        .Doc("A random number from 0 to 1, both included.")
         .Static("InitState", &Random::InitState, V{"seed"})
         .Doc("Seeds the generator, so the same seed gives the same numbers again.");
 
-    b.Class<Debug>("Engine.Debug").Doc("Writes to the engine log.")
-        .Static("Log", [](const std::string& m) { Debug::Log(m); }, V{"message"})
+    b.Class<Debug>("Engine.Debug")
+        .Doc("Writes to the engine log.")
+        .Static(
+            "Log", [](const std::string& m) { Debug::Log(m); }, V{"message"})
         .Doc("Writes a line of information to the log.")
-        .Static("LogWarning", [](const std::string& m) { Debug::LogWarning(m); }, V{"message"})
+        .Static(
+            "LogWarning", [](const std::string& m) { Debug::LogWarning(m); }, V{"message"})
         .Doc("Writes a warning line to the log.")
-        .Static("LogError", [](const std::string& m) { Debug::LogError(m); }, V{"message"})
+        .Static(
+            "LogError", [](const std::string& m) { Debug::LogError(m); }, V{"message"})
         .Doc("Writes an error line to the log.");
 }
 

@@ -10,8 +10,6 @@ void BindValueTypes(LuaBinder& b);  // bind_values.cpp
 void BindCore(LuaBinder& b);        // bind_core.cpp
 }  // namespace lua
 
-extern const Module CORE_MODULE{"engine/core", [](lua::LuaModule& m) {
-    m.Bind(&lua::BindValueTypes).Bind(&lua::BindCore);
-}};
+extern const Module CORE_MODULE{"engine/core", [](lua::LuaModule& m) { m.Bind(&lua::BindValueTypes).Bind(&lua::BindCore); }};
 
 }  // namespace engine

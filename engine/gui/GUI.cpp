@@ -3,8 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/FrameRenderer.h"
-#include "engine/render/TextLayout.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/TextLayout.h"
 
 namespace engine::gui {
 namespace {

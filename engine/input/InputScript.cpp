@@ -19,9 +19,7 @@ struct InputScript::LogWatch {
 
 namespace {
 
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double SteadySeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 // The longest text or path a wait may name: log lines and paths are short.
 constexpr size_t MAX_WAIT_TEXT = 1000;
@@ -88,7 +86,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             std::getline(words, rest);
             step.kind = kind == "log" ? Step::Kind::WaitLog : Step::Kind::WaitActive;
             step.text = ReadText(rest, where);
-            if (step.text.empty()) throw std::runtime_error(where + ": wait " + kind + " needs " + (kind == "log" ? "a text" : "a path"));
+            if (step.text.empty())
+                throw std::runtime_error(where + ": wait " + kind + " needs " + (kind == "log" ? "a text" : "a path"));
             if (step.text.size() > MAX_WAIT_TEXT) throw std::runtime_error(where + ": the wait's text is too long");
             script.mSteps.push_back(step);
             continue;
@@ -142,16 +141,21 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             std::string name;
             words >> name;
             step.kind = Step::Kind::Text;
-            if (name == "backspace") step.text = "\b";
-            else if (name == "return" || name == "enter") step.text = "\n";
-            else if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') step.kind = Step::Kind::Key, step.text = name;
-            else throw std::runtime_error(where + ": unknown key '" + name + "' (backspace, return, a-z)");
+            if (name == "backspace")
+                step.text = "\b";
+            else if (name == "return" || name == "enter")
+                step.text = "\n";
+            else if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
+                step.kind = Step::Kind::Key, step.text = name;
+            else
+                throw std::runtime_error(where + ": unknown key '" + name + "' (backspace, return, a-z)");
             script.mSteps.push_back(step);
         } else if (kind == "end") {
             step.kind = Step::Kind::End;
             script.mSteps.push_back(step);
         } else {
-            throw std::runtime_error(where + ": unknown event '" + kind + "' (down, move, up, click, scroll, text, key, gyro, end)");
+            throw std::runtime_error(where + ": unknown event '" + kind +
+                                     "' (down, move, up, click, scroll, text, key, gyro, end)");
         }
     }
     script.WatchNextWait();

@@ -24,15 +24,15 @@ namespace engine::input {
 class InputScript {
 public:
     struct Step {
-        double time = 0;     // seconds, when !byFrame
-        int frame = 0;       // frame number, when byFrame
+        double time = 0;  // seconds, when !byFrame
+        int frame = 0;    // frame number, when byFrame
         bool byFrame = false;
         enum class Kind { Pointer, Text, Key, Scroll, Gyro, WaitLog, WaitActive, End } kind = Kind::Pointer;
         PointerAction action = PointerAction::Move;
         Vector2 topLeftPosition;  // as written in the file (the scroll amount for a scroll)
-        std::string text;    // typed text, or what a wait looks for
-        double timeout = 0;  // seconds of real time, for a wait
-        Vector3 euler;  // degrees, for a gyro step
+        std::string text;         // typed text, or what a wait looks for
+        double timeout = 0;       // seconds of real time, for a wait
+        Vector3 euler;            // degrees, for a gyro step
         int line = 0;
     };
 
@@ -70,9 +70,9 @@ private:
 
     std::vector<Step> mSteps;  // in file order; due steps are taken in that order
     size_t mNext = 0;
-    int mAnchorFrame = 0;     // the frame the last wait ended in; frame TIMEs count from it
-    double mAnchorTime = 0;   // and the unscaled time after it
-    double mWaitSince = -1;   // real time the current wait began, or -1
+    int mAnchorFrame = 0;    // the frame the last wait ended in; frame TIMEs count from it
+    double mAnchorTime = 0;  // and the unscaled time after it
+    double mWaitSince = -1;  // real time the current wait began, or -1
     bool mEnded = false;
     std::string mFailure;
     std::string mSource;

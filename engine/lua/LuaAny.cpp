@@ -50,7 +50,8 @@ void LuaAny::Push(lua_State* L, const std::any& value) {
     if (!value.has_value()) return lua_pushnil(L);
     auto it = Pushers().find(value.type());
     if (it == Pushers().end()) {
-        Debug::LogError(std::string("A value of type '") + value.type().name() + "' cannot be given to a script; it goes as nil");
+        Debug::LogError(std::string("A value of type '") + value.type().name() +
+                        "' cannot be given to a script; it goes as nil");
         return lua_pushnil(L);
     }
     it->second(L, value);

@@ -28,9 +28,7 @@ std::string ParamName(const LuaCallable& c, size_t i) {
     return "arg" + std::to_string(i + 1);
 }
 
-std::string FieldDoc(const LuaClassInfo& c, size_t i) {
-    return i < c.fieldDocs.size() ? c.fieldDocs[i] : "";
-}
+std::string FieldDoc(const LuaClassInfo& c, size_t i) { return i < c.fieldDocs.size() ? c.fieldDocs[i] : ""; }
 
 bool IsVariadicName(const std::string& n) { return n == "..."; }
 
@@ -47,8 +45,8 @@ std::string CellText(const std::string& s) {
 // The name each Lua metamethod has in a language server's operator annotations.
 const std::map<std::string, std::string>& OperatorNames() {
     static const std::map<std::string, std::string> names{
-        {"__add", "add"}, {"__sub", "sub"},       {"__mul", "mul"}, {"__div", "div"},   {"__mod", "mod"},
-        {"__pow", "pow"}, {"__unm", "unm"},       {"__len", "len"}, {"__concat", "concat"}, {"__call", "call"}};
+        {"__add", "add"}, {"__sub", "sub"}, {"__mul", "mul"}, {"__div", "div"},       {"__mod", "mod"},
+        {"__pow", "pow"}, {"__unm", "unm"}, {"__len", "len"}, {"__concat", "concat"}, {"__call", "call"}};
     return names;
 }
 
@@ -228,7 +226,8 @@ std::string LuaApiWriter::Stubs() const {
             first = false;
         }
         s += ")";
-        if (c.Result().kind != TK::Void) s += ": " + TypeText(choice ? WithChosen(c.Result(), choice->cls->type) : c.Result());
+        if (c.Result().kind != TK::Void)
+            s += ": " + TypeText(choice ? WithChosen(c.Result(), choice->cls->type) : c.Result());
         return s;
     };
     auto params = [&](const LuaCallable& c, std::string& list) {
@@ -294,8 +293,8 @@ std::string LuaApiWriter::Stubs() const {
         out << "\n";
         for (size_t i = 0; i < c->fields.size(); ++i) {
             const std::string doc = FieldDoc(*c, i);
-            out << "---@field " << c->fields[i].first << " " << TypeText(c->fields[i].second) << (doc.empty() ? "" : " " + doc)
-                << "\n";
+            out << "---@field " << c->fields[i].first << " " << TypeText(c->fields[i].second)
+                << (doc.empty() ? "" : " " + doc) << "\n";
         }
         for (const auto& m : c->members)
             if (m.kind == Kind::Property || m.kind == Kind::StaticProperty)

@@ -1,11 +1,11 @@
 #include "engine/lua/LuaBinder.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <functional>
 #include <set>
 #include <stdexcept>
+
+#include <lua.hpp>
 
 #include "engine/lua/LuaObjects.h"
 
@@ -99,8 +99,7 @@ int ReadOnlyEnum(lua_State* L) {
 }
 
 int UnknownEnumValue(lua_State* L) {
-    return luaL_error(L, "the enum '%s' has no value '%s'", lua_tostring(L, lua_upvalueindex(1)),
-                      luaL_optstring(L, 2, "?"));
+    return luaL_error(L, "the enum '%s' has no value '%s'", lua_tostring(L, lua_upvalueindex(1)), luaL_optstring(L, 2, "?"));
 }
 
 int NewTableRef(lua_State* L) {
@@ -213,8 +212,7 @@ void LuaBinder::Finish() {
         if (depth > 64) throw std::logic_error("the bases of '" + c->fullName + "' form a cycle");
         if (c->baseType) {
             auto it = mByType.find(*c->baseType);
-            if (it == mByType.end())
-                throw std::logic_error("the base class of '" + c->fullName + "' is not bound");
+            if (it == mByType.end()) throw std::logic_error("the base class of '" + c->fullName + "' is not bound");
             c->base = it->second;
             visit(it->second, depth + 1);
         }
@@ -291,15 +289,19 @@ void LuaBinder::BuildNow(lua_State* L, LuaClassInfo& info) {
     } restore{mL, mL};
     mL = L;
     luaL_checkstack(L, 24, "building a bound class");
-    if (info.kind == LuaClassInfo::Kind::Enum) BuildEnum(info);
-    else Build(info);
+    if (info.kind == LuaClassInfo::Kind::Enum)
+        BuildEnum(info);
+    else
+        Build(info);
     info.built = true;
 }
 
 void LuaBinder::PushClassTable(lua_State* L, const LuaClassInfo& info) {
     Ensure(L, info);
-    if (info.built) lua_rawgeti(L, LUA_REGISTRYINDEX, info.classTableRef);
-    else lua_pushnil(L);
+    if (info.built)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, info.classTableRef);
+    else
+        lua_pushnil(L);
 }
 
 // Expects the class table on top and pops it.
@@ -341,8 +343,8 @@ void LuaBinder::Build(LuaClassInfo& info) {
     for (int* r : {&t.methods, &t.getters, &t.setters, &t.statics, &t.sgetters, &t.ssetters, &t.metas}) *r = NewTableRef(L);
     if (info.base) {
         const Tables& b = mTables.at(info.base);
-        const std::pair<int, int> pairs[] = {{b.methods, t.methods},   {b.getters, t.getters},   {b.setters, t.setters},
-                                             {b.statics, t.statics},   {b.sgetters, t.sgetters}, {b.ssetters, t.ssetters},
+        const std::pair<int, int> pairs[] = {{b.methods, t.methods}, {b.getters, t.getters},   {b.setters, t.setters},
+                                             {b.statics, t.statics}, {b.sgetters, t.sgetters}, {b.ssetters, t.ssetters},
                                              {b.metas, t.metas}};
         for (auto [from, to] : pairs) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, to);
@@ -404,8 +406,10 @@ void LuaBinder::Build(LuaClassInfo& info) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, t.getters);
     lua_rawgeti(L, LUA_REGISTRYINDEX, t.setters);
     lua_call(L, 5, 2);
-    if (!lua_isnil(L, -1)) lua_setfield(L, mt, "__newindex");
-    else lua_pop(L, 1);
+    if (!lua_isnil(L, -1))
+        lua_setfield(L, mt, "__newindex");
+    else
+        lua_pop(L, 1);
     lua_setfield(L, mt, "__index");
     if (value) {
         lua_pushlightuserdata(L, const_cast<void*>(mValueKeys.at(&info)));

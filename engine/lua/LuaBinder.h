@@ -86,7 +86,7 @@ private:
         int methods = -2, getters = -2, setters = -2, statics = -2, sgetters = -2, ssetters = -2, metas = -2;
     };
     std::map<const LuaClassInfo*, Tables> mTables;
-    int mFactory = -2;  // the Lua function that makes __index/__newindex closures
+    int mFactory = -2;                        // the Lua function that makes __index/__newindex closures
     int mLazyIndex = -2, mLazyNewIndex = -2;  // the stand-ins of a class table not built yet
 };
 
@@ -104,7 +104,10 @@ engine::lua::LuaClass<T> engine::lua::LuaBinder::Value(const std::string& fullNa
     LuaClassInfo& info = Describe(typeid(T), fullName, LuaClassInfo::Kind::Value, false);
     SetValueKey(info, LuaTypeKey<T>());
     // The table's fields, as the conversion reads and writes them.
-    if constexpr (requires { LuaStack<T>::names; LuaStack<T>::members; }) {
+    if constexpr (requires {
+                      LuaStack<T>::names;
+                      LuaStack<T>::members;
+                  }) {
         using F = std::remove_cvref_t<decltype(std::declval<T&>().*(LuaStack<T>::members[0]))>;
         if (info.fields.empty())
             for (const char* n : LuaStack<T>::names) info.fields.emplace_back(n, LuaStack<F>::Desc());

@@ -6,9 +6,7 @@ namespace engine::lua {
 
 bool LuaClassBase::HostReceiver() const { return mInfo.kind == LuaClassInfo::Kind::Class; }
 
-void LuaClassBase::Remember(const LuaMember& m) {
-    mLast = static_cast<size_t>(&m - mInfo.members.data()) + 1;
-}
+void LuaClassBase::Remember(const LuaMember& m) { mLast = static_cast<size_t>(&m - mInfo.members.data()) + 1; }
 
 LuaMember* LuaClassBase::Last() { return mLast ? &mInfo.members[mLast - 1] : nullptr; }
 
@@ -31,9 +29,8 @@ void LuaClassBase::AddRaw(const std::string& name, lua_CFunction f, bool isStati
     Remember(m);
 }
 
-void LuaClassBase::SetAccessors(const std::string& name, LuaMember::Kind kind, size_t self,
-                                const LuaFunctorType& getterType, const void* getter, const LuaFunctorType* setterType,
-                                const void* setter) {
+void LuaClassBase::SetAccessors(const std::string& name, LuaMember::Kind kind, size_t self, const LuaFunctorType& getterType,
+                                const void* getter, const LuaFunctorType* setterType, const void* setter) {
     LuaMember& m = mInfo.Member(name, kind);
     m.getter = std::make_unique<LuaCallable>(getterType, getter, self, Names{}, HostReceiver());
     if (setterType) m.setter = std::make_unique<LuaCallable>(*setterType, setter, self, Names{}, HostReceiver());

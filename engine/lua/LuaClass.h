@@ -8,13 +8,13 @@
 // statics do not. Several forms under one name are overloads, tried in the order bound: the
 // first whose parameters fit the arguments in number and kind runs.
 #pragma once
-#include <lua.hpp>
-
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <lua.hpp>
 
 #include "engine/lua/LuaClassInfo.h"
 #include "engine/lua/LuaStack.h"
@@ -37,8 +37,8 @@ protected:
     void SetBase(const std::type_info& base, void* (*toBase)(void*));
     void AddForm(const std::string& name, LuaMember::Kind kind, const LuaFunctorType& type, const void* f, size_t self,
                  Names names);
-    void AddRaw(const std::string& name, lua_CFunction f, bool isStatic, std::vector<LuaTypeDesc> params,
-                LuaTypeDesc result, Names names);
+    void AddRaw(const std::string& name, lua_CFunction f, bool isStatic, std::vector<LuaTypeDesc> params, LuaTypeDesc result,
+                Names names);
     // A property's getter (and setter, when `setterType` is given); `self` is 1 for instance
     // properties, 0 for static ones.
     void SetAccessors(const std::string& name, LuaMember::Kind kind, size_t self, const LuaFunctorType& getterType,

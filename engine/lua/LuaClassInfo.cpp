@@ -1,12 +1,12 @@
 #include "engine/lua/LuaClassInfo.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <utility>
+
+#include <lua.hpp>
 
 #include "engine/lua/LuaInvoke.h"
 
@@ -16,8 +16,10 @@ namespace {
 
 void* CopyOf(const LuaFunctorType& type, const void* functor) {
     void* p = ::operator new(type.size);
-    if (type.copy) type.copy(p, functor);
-    else std::memcpy(p, functor, type.size);
+    if (type.copy)
+        type.copy(p, functor);
+    else
+        std::memcpy(p, functor, type.size);
     return p;
 }
 
@@ -33,8 +35,10 @@ int GuardedRawMethod(lua_State* L) { return detail::Guarded(L, &CheckedRaw); }
 
 void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* functor, bool receiver) {
     void* mem = lua_newuserdata(L, type.size);
-    if (type.copy) type.copy(mem, functor);
-    else std::memcpy(mem, functor, type.size);
+    if (type.copy)
+        type.copy(mem, functor);
+    else
+        std::memcpy(mem, functor, type.size);
     if (type.gc) {
         lua_createtable(L, 0, 1);
         lua_pushcfunction(L, type.gc);
@@ -59,31 +63,50 @@ LuaParamNames::LuaParamNames(std::initializer_list<const char*> names) {
     for (const char* n : names) mItems[mCount++] = n ? n : "";
 }
 
-LuaCallable::LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, LuaParamNames names,
-                         bool receiver)
-    : matches(type.matches), params(type.params + std::min(self, type.arity), type.arity - std::min(self, type.arity)),
-      names(std::move(names)), mResult(&type.result, 1), mType(&type),
-      mFunctor(FitsInline(type) ? nullptr : CopyOf(type, functor)), mReceiver(receiver && self > 0) {
+LuaCallable::LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, LuaParamNames names, bool receiver)
+    : matches(type.matches),
+      params(type.params + std::min(self, type.arity), type.arity - std::min(self, type.arity)),
+      names(std::move(names)),
+      mResult(&type.result, 1),
+      mType(&type),
+      mFunctor(FitsInline(type) ? nullptr : CopyOf(type, functor)),
+      mReceiver(receiver && self > 0) {
     if (!mFunctor) std::memcpy(mInline, functor, type.size);
 }
 
-LuaCallable::LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result,
-                         LuaParamNames names, bool receiver)
-    : matches([](lua_State*) { return true; }), params(std::move(params)), names(std::move(names)), variadic(true),
-      mResult(std::vector<LuaTypeDesc>{std::move(result)}), mRaw(raw), mReceiver(receiver) {}
+LuaCallable::LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result, LuaParamNames names,
+                         bool receiver)
+    : matches([](lua_State*) { return true; }),
+      params(std::move(params)),
+      names(std::move(names)),
+      variadic(true),
+      mResult(std::vector<LuaTypeDesc>{std::move(result)}),
+      mRaw(raw),
+      mReceiver(receiver) {}
 
 LuaCallable::LuaCallable(const LuaCallable& other)
-    : matches(other.matches), params(other.params), names(other.names), variadic(other.variadic),
-      mResult(other.mResult), mType(other.mType),
-      mFunctor(other.mFunctor ? CopyOf(*other.mType, other.mFunctor) : nullptr), mRaw(other.mRaw),
+    : matches(other.matches),
+      params(other.params),
+      names(other.names),
+      variadic(other.variadic),
+      mResult(other.mResult),
+      mType(other.mType),
+      mFunctor(other.mFunctor ? CopyOf(*other.mType, other.mFunctor) : nullptr),
+      mRaw(other.mRaw),
       mReceiver(other.mReceiver) {
     std::memcpy(mInline, other.mInline, INLINE_SIZE);
 }
 
 LuaCallable::LuaCallable(LuaCallable&& other) noexcept
-    : matches(other.matches), params(std::move(other.params)), names(std::move(other.names)),
-      variadic(other.variadic), mResult(std::move(other.mResult)), mType(other.mType),
-      mFunctor(std::exchange(other.mFunctor, nullptr)), mRaw(other.mRaw), mReceiver(other.mReceiver) {
+    : matches(other.matches),
+      params(std::move(other.params)),
+      names(std::move(other.names)),
+      variadic(other.variadic),
+      mResult(std::move(other.mResult)),
+      mType(other.mType),
+      mFunctor(std::exchange(other.mFunctor, nullptr)),
+      mRaw(other.mRaw),
+      mReceiver(other.mReceiver) {
     std::memcpy(mInline, other.mInline, INLINE_SIZE);
 }
 

@@ -2,9 +2,9 @@
 // C closures behind them. The same record drives the metatables and the `lumen api` listing.
 #pragma once
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <optional>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -30,9 +30,9 @@ struct LuaFunctorType {
     void (*copy)(void* to, const void* from) = nullptr;  // copy-constructs; null: copied as bytes
     void (*destroy)(void* p) = nullptr;                  // null when trivially destructible
     size_t size = 0;
-    bool (*matches)(lua_State*) = nullptr;               // whether the stack fits the parameters
+    bool (*matches)(lua_State*) = nullptr;  // whether the stack fits the parameters
     LuaTypeDesc (*result)() = nullptr;
-    LuaTypeDesc (*const* params)() = nullptr;            // `arity` entries
+    LuaTypeDesc (*const* params)() = nullptr;  // `arity` entries
     size_t arity = 0;
 };
 
@@ -46,12 +46,12 @@ void PushFunctorCopy(lua_State* L, const LuaFunctorType& type, const void* funct
 class LuaDescList {
 public:
     LuaDescList() = default;
-    LuaDescList(std::vector<LuaTypeDesc> built)
-        : mItems(std::make_unique<std::vector<LuaTypeDesc>>(std::move(built))) {}
+    LuaDescList(std::vector<LuaTypeDesc> built) : mItems(std::make_unique<std::vector<LuaTypeDesc>>(std::move(built))) {}
     LuaDescList(LuaTypeDesc (*const* make)(), size_t count) : mMake(make), mCount(count) {}
     LuaDescList(const LuaDescList& other)
         : mItems(other.mItems ? std::make_unique<std::vector<LuaTypeDesc>>(*other.mItems) : nullptr),
-          mMake(other.mMake), mCount(other.mCount) {}
+          mMake(other.mMake),
+          mCount(other.mCount) {}
     LuaDescList(LuaDescList&&) noexcept = default;
     LuaDescList& operator=(LuaDescList other) noexcept {
         mItems = std::move(other.mItems);
@@ -107,11 +107,10 @@ struct LuaCallable {
     LuaCallable() = default;
     // A form running a copy of `functor`; its first `self` parameters (the object) are not listed.
     // `receiver`: the object is a host object, checked before the form runs.
-    LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, LuaParamNames names,
-                bool receiver = false);
+    LuaCallable(const LuaFunctorType& type, const void* functor, size_t self, LuaParamNames names, bool receiver = false);
     // A C function that reads the stack itself, any number of values.
-    LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result,
-                LuaParamNames names, bool receiver = false);
+    LuaCallable(int (*raw)(lua_State*), std::vector<LuaTypeDesc> params, LuaTypeDesc result, LuaParamNames names,
+                bool receiver = false);
     LuaCallable(const LuaCallable& other);
     LuaCallable(LuaCallable&& other) noexcept;
     LuaCallable& operator=(LuaCallable other) noexcept;
@@ -126,9 +125,9 @@ struct LuaCallable {
 
     // Whether the values on the stack fit this form (overload choice).
     bool (*matches)(lua_State*) = nullptr;
-    LuaDescList params;               // self excluded
-    LuaParamNames names;              // parameter names for the listing, may be short
-    bool variadic = false;            // a raw function taking any values
+    LuaDescList params;     // self excluded
+    LuaParamNames names;    // parameter names for the listing, may be short
+    bool variadic = false;  // a raw function taking any values
 
 private:
     LuaDescList mResult;                    // one entry
@@ -140,9 +139,7 @@ private:
     // in the form itself: hundreds of forms are made at each start.
     static constexpr size_t INLINE_SIZE = 16;
     alignas(8) unsigned char mInline[INLINE_SIZE] = {};
-    static bool FitsInline(const LuaFunctorType& type) {
-        return !type.copy && !type.destroy && type.size <= INLINE_SIZE;
-    }
+    static bool FitsInline(const LuaFunctorType& type) { return !type.copy && !type.destroy && type.size <= INLINE_SIZE; }
     const void* Functor() const { return mFunctor ? mFunctor : mInline; }
 };
 
@@ -154,7 +151,7 @@ struct LuaMember {
     enum class Kind { Method, Static, Property, StaticProperty, Meta };
     std::string name;
     Kind kind = Kind::Method;
-    std::vector<LuaCallable> overloads;    // Method, Static, Meta
+    std::vector<LuaCallable> overloads;  // Method, Static, Meta
     // Property, StaticProperty. Held apart: most members are methods, and a member carrying two
     // empty forms was most of what the registry's two thousand members cost at each start.
     std::unique_ptr<LuaCallable> getter;
@@ -172,18 +169,18 @@ struct LuaClassInfo {
     std::type_index type = typeid(void);
     const std::type_info* typeInfo = &typeid(void);
     std::optional<std::type_index> baseType;
-    const LuaClassInfo* base = nullptr;  // resolved when the bindings are finished
-    void* (*toBase)(void*) = nullptr;    // this type's pointer to the base's pointer
-    bool isObject = false;               // an engine::Object: held by Ref, null once destroyed
-    std::vector<LuaMember> members;      // in the order they were bound
+    const LuaClassInfo* base = nullptr;                       // resolved when the bindings are finished
+    void* (*toBase)(void*) = nullptr;                         // this type's pointer to the base's pointer
+    bool isObject = false;                                    // an engine::Object: held by Ref, null once destroyed
+    std::vector<LuaMember> members;                           // in the order they were bound
     std::vector<std::pair<std::string, LuaTypeDesc>> fields;  // Value: the fields of its tables
     std::vector<const char*> fieldDocs;  // Value: one line per field, in the order of `fields` (literals)
     const char* doc = "";                // one line for the listing and the editor stubs (a literal)
     std::vector<std::pair<std::string, double>> enumValues;
-    int metatableRef = -2;               // LUA_NOREF until built
+    int metatableRef = -2;  // LUA_NOREF until built
     int classTableRef = -2;
-    bool finished = false;               // its base resolved: built when a script first reaches it
-    bool built = false;                  // its tables exist in the state
+    bool finished = false;  // its base resolved: built when a script first reaches it
+    bool built = false;     // its tables exist in the state
 
     LuaMember* Find(const std::string& memberName);
     const LuaMember* Find(const std::string& memberName) const;

@@ -44,8 +44,10 @@ public:
             Unconvertible(name);
         } else {
             auto get = [member](const T& t) -> V { return t.*member; };
-            if (face == Face::ReadOnly) mClass.ReadOnly(name, get);
-            else mClass.Property(name, get, [member](T& t, V v) { t.*member = std::move(v); });
+            if (face == Face::ReadOnly)
+                mClass.ReadOnly(name, get);
+            else
+                mClass.Property(name, get, [member](T& t, V v) { t.*member = std::move(v); });
             mClass.Doc(doc);
         }
         return *this;
@@ -59,8 +61,10 @@ public:
             Unconvertible(name);
         } else {
             auto getter = [get](const T& t) -> V { return std::invoke(get, t); };
-            if (face == Face::ReadOnly) mClass.ReadOnly(name, getter);
-            else mClass.Property(name, getter, [set](T& t, V v) { std::invoke(set, t, std::move(v)); });
+            if (face == Face::ReadOnly)
+                mClass.ReadOnly(name, getter);
+            else
+                mClass.Property(name, getter, [set](T& t, V v) { std::invoke(set, t, std::move(v)); });
             mClass.Doc(doc);
         }
         return *this;

@@ -59,8 +59,10 @@ std::string LuaFileLoader::FindFileError(const std::string& fileName) {
 void LuaFileLoader::AddSearchPath(const std::string& pattern, bool front) {
     auto& paths = Paths();
     if (std::find(paths.begin(), paths.end(), pattern) != paths.end()) return;
-    if (front) paths.insert(paths.begin(), pattern);
-    else paths.push_back(pattern);
+    if (front)
+        paths.insert(paths.begin(), pattern);
+    else
+        paths.push_back(pattern);
 }
 
 void LuaFileLoader::RemoveSearchPath(const std::string& pattern) {

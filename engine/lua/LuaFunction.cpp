@@ -1,8 +1,8 @@
 #include "engine/lua/LuaFunction.h"
 
-#include <lua.hpp>
-
 #include <stdexcept>
+
+#include <lua.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/lua/LuaState.h"

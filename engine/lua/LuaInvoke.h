@@ -3,14 +3,14 @@
 // the arguments, runs it and pushes the results. A C++ exception becomes a script error with its
 // message, so the host never dies of a script's call.
 #pragma once
-#include <lua.hpp>
-
 #include <functional>
 #include <new>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+
+#include <lua.hpp>
 
 #include "engine/lua/LuaClassInfo.h"
 #include "engine/lua/LuaStackFwd.h"
@@ -64,7 +64,9 @@ template <class T, class E>
 struct LuaStack;
 
 template <class T>
-concept HasLuaStackFor = !requires { typename LuaStack<T>::NotSpecialized; };
+concept HasLuaStackFor = !requires {
+    typename LuaStack<T>::NotSpecialized;
+};
 
 // How a parameter of type A is read: by its own conversion, or as a reference to a bound class
 // (which must not be nil).
@@ -88,16 +90,22 @@ struct ArgOf {
         }
     }
     static decltype(auto) Pass(Stored& s) {
-        if constexpr (byRef) return static_cast<A>(*s);
-        else return static_cast<std::conditional_t<std::is_rvalue_reference_v<A>, D&&, D&>>(s);
+        if constexpr (byRef)
+            return static_cast<A>(*s);
+        else
+            return static_cast<std::conditional_t<std::is_rvalue_reference_v<A>, D&&, D&>>(s);
     }
     static bool Is(lua_State* L, int i) {
-        if constexpr (byRef) return !lua_isnoneornil(L, i) && LuaStack<D*>::Is(L, i);
-        else return LuaStack<D>::Is(L, i);
+        if constexpr (byRef)
+            return !lua_isnoneornil(L, i) && LuaStack<D*>::Is(L, i);
+        else
+            return LuaStack<D>::Is(L, i);
     }
     static LuaTypeDesc Desc() {
-        if constexpr (byRef) return LuaStack<D*>::Desc();
-        else return LuaStack<D>::Desc();
+        if constexpr (byRef)
+            return LuaStack<D*>::Desc();
+        else
+            return LuaStack<D>::Desc();
     }
 };
 
@@ -159,8 +167,10 @@ void CheckReceiver(lua_State* L);
 // The I-th argument: converted from the stack, or the receiver the caller has already checked.
 template <class A, size_t I, class Pre>
 typename ArgOf<A>::Stored FetchArg(lua_State* L, Pre pre) {
-    if constexpr (I == 0 && !std::is_same_v<Pre, std::nullptr_t>) return pre;
-    else return ArgOf<A>::Get(L, static_cast<int>(I) + 1);
+    if constexpr (I == 0 && !std::is_same_v<Pre, std::nullptr_t>)
+        return pre;
+    else
+        return ArgOf<A>::Get(L, static_cast<int>(I) + 1);
 }
 
 template <class F, class Sig, class Pre = std::nullptr_t, size_t... I>
@@ -244,19 +254,25 @@ struct ParamDescTable<Args, std::index_sequence<I...>> {
 
 template <class F>
 constexpr int (*GcOf())(lua_State*) {
-    if constexpr (std::is_trivially_destructible_v<F>) return nullptr;
-    else return &DestroyFunctor<F>;
+    if constexpr (std::is_trivially_destructible_v<F>)
+        return nullptr;
+    else
+        return &DestroyFunctor<F>;
 }
 template <class F>
 constexpr void (*CopyOf())(void*, const void*) {
     static_assert(alignof(F) <= 8, "a bound callable must fit the alignment of a script userdata");
-    if constexpr (std::is_trivially_copyable_v<F>) return nullptr;
-    else return [](void* to, const void* from) { new (to) F(*static_cast<const F*>(from)); };
+    if constexpr (std::is_trivially_copyable_v<F>)
+        return nullptr;
+    else
+        return [](void* to, const void* from) { new (to) F(*static_cast<const F*>(from)); };
 }
 template <class F>
 constexpr void (*DestroyOf())(void*) {
-    if constexpr (std::is_trivially_destructible_v<F>) return nullptr;
-    else return [](void* p) { static_cast<F*>(p)->~F(); };
+    if constexpr (std::is_trivially_destructible_v<F>)
+        return nullptr;
+    else
+        return [](void* p) { static_cast<F*>(p)->~F(); };
 }
 }  // namespace detail
 

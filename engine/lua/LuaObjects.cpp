@@ -1,9 +1,9 @@
 #include "engine/lua/LuaObjects.h"
 
-#include <lua.hpp>
-
 #include <cstdio>
 #include <new>
+
+#include <lua.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"

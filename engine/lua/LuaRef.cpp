@@ -1,8 +1,8 @@
 #include "engine/lua/LuaRef.h"
 
-#include <lua.hpp>
-
 #include <stdexcept>
+
+#include <lua.hpp>
 
 #include "engine/lua/LuaState.h"
 
@@ -34,8 +34,10 @@ int LuaRef::type() const {
 }
 
 void LuaRef::Push(lua_State* L) const {
-    if (IsAlive() && mSlot->handle->L && LuaState::From(L) == mSlot->handle->state) lua_rawgeti(L, LUA_REGISTRYINDEX, mSlot->ref);
-    else lua_pushnil(L);
+    if (IsAlive() && mSlot->handle->L && LuaState::From(L) == mSlot->handle->state)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, mSlot->ref);
+    else
+        lua_pushnil(L);
 }
 
 void LuaRef::Dispose() {

@@ -2,8 +2,6 @@
 // to their Lua kinds; value types (vectors, colours, rectangles) to tables with a metatable;
 // host objects to userdata; script functions to handles or to host callbacks.
 #pragma once
-#include <lua.hpp>
-
 #include <any>
 #include <array>
 #include <cstdint>
@@ -15,6 +13,8 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include <lua.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
@@ -40,7 +40,9 @@ struct LuaStack {
 };
 
 template <class T>
-concept HasLuaStack = !requires { typename LuaStack<T>::NotSpecialized; };
+concept HasLuaStack = !requires {
+    typename LuaStack<T>::NotSpecialized;
+};
 
 // A distinct address per C++ type, used as a registry key (value-type metatables).
 template <class T>
@@ -119,8 +121,10 @@ struct LuaStack<std::string_view> {
 template <>
 struct LuaStack<const char*> {
     static void Push(lua_State* L, const char* v) {
-        if (v) lua_pushstring(L, v);
-        else lua_pushnil(L);
+        if (v)
+            lua_pushstring(L, v);
+        else
+            lua_pushnil(L);
     }
     static const char* Check(lua_State* L, int i) { return luaL_checkstring(L, i); }
     static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
@@ -130,8 +134,10 @@ struct LuaStack<const char*> {
 template <class T>
 struct LuaStack<std::optional<T>> {
     static void Push(lua_State* L, const std::optional<T>& v) {
-        if (v) LuaStack<T>::Push(L, *v);
-        else lua_pushnil(L);
+        if (v)
+            LuaStack<T>::Push(L, *v);
+        else
+            lua_pushnil(L);
     }
     static std::optional<T> Check(lua_State* L, int i) {
         if (lua_isnoneornil(L, i)) return std::nullopt;
@@ -182,8 +188,10 @@ struct LuaStack<LuaRef> {
 template <>
 struct LuaStack<std::shared_ptr<LuaFunction>> {
     static void Push(lua_State* L, const std::shared_ptr<LuaFunction>& f) {
-        if (f && f->IsAlive()) f->ref().Push(L);
-        else lua_pushnil(L);
+        if (f && f->IsAlive())
+            f->ref().Push(L);
+        else
+            lua_pushnil(L);
     }
     static std::shared_ptr<LuaFunction> Check(lua_State* L, int i) {
         if (lua_isnoneornil(L, i)) return nullptr;
@@ -227,8 +235,10 @@ struct LuaValueStack {
         T v{};
         for (size_t k = 0; k < F::names.size(); ++k) {
             lua_getfield(L, i, F::names[k]);
-            if (lua_type(L, -1) == LUA_TNUMBER) v.*(F::members[k]) = static_cast<float>(lua_tonumber(L, -1));
-            else if (!lua_isnil(L, -1)) detail::TypeError(L, i, F::typeName);
+            if (lua_type(L, -1) == LUA_TNUMBER)
+                v.*(F::members[k]) = static_cast<float>(lua_tonumber(L, -1));
+            else if (!lua_isnil(L, -1))
+                detail::TypeError(L, i, F::typeName);
             lua_pop(L, 1);
         }
         return v;
@@ -409,16 +419,20 @@ struct LuaStack<std::function<R(A...)>> {
         if (lua_type(L, i) != LUA_TFUNCTION) detail::TypeError(L, i, "function");
         auto fn = std::make_shared<LuaFunction>(L, i);
         return [fn](A... args) -> R {
-            if constexpr (std::is_void_v<R>) fn->Call(args...);
-            else return fn->template Invoke<R>(args...);
+            if constexpr (std::is_void_v<R>)
+                fn->Call(args...);
+            else
+                return fn->template Invoke<R>(args...);
         };
     }
     static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_type(L, i) == LUA_TFUNCTION; }
     static LuaTypeDesc Desc() {
         LuaTypeDesc d = LuaTypeDesc::Of(LuaTypeDesc::Kind::Function);
         (d.inner.push_back(ArgOf<A>::Desc()), ...);
-        if constexpr (std::is_void_v<R>) d.inner.push_back(LuaTypeDesc::Of(LuaTypeDesc::Kind::Void));
-        else d.inner.push_back(ResultDesc<R>());
+        if constexpr (std::is_void_v<R>)
+            d.inner.push_back(LuaTypeDesc::Of(LuaTypeDesc::Kind::Void));
+        else
+            d.inner.push_back(ResultDesc<R>());
         return d;
     }
 };

@@ -1,7 +1,5 @@
 #include "engine/lua/LuaState.h"
 
-#include <lua.hpp>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include <lua.hpp>
 
 #include "engine/asset/AssetStore.h"
 #include "engine/core/Debug.h"
@@ -66,8 +66,10 @@ const char* SYSTEM_LUA_PATH = "/usr/share/lua/5.1/?.lua";
 int TracebackHandler(lua_State* L) {
     const char* msg = lua_tostring(L, 1);
     if (!msg) {
-        if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1)) msg = lua_tostring(L, -1);
-        else msg = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+        if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1))
+            msg = lua_tostring(L, -1);
+        else
+            msg = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
     }
     luaL_traceback(L, L, msg, 1);
     return 1;
@@ -151,8 +153,10 @@ LuaState::LuaState() : mLimits(Defaults()), mMemory(std::make_unique<Memory>()) 
     // The state's own allocator counts its memory for the cap; a LuaJIT build that must keep
     // its own allocator gets the cap from the hook's looks at the collector's count instead.
     mL = lua_newstate(&LuaState::Allocate, mMemory.get());
-    if (mL) mMemory->counted = true;
-    else mL = luaL_newstate();
+    if (mL)
+        mMemory->counted = true;
+    else
+        mL = luaL_newstate();
     if (!mL) throw std::runtime_error("cannot create a Lua state: out of memory");
     mMemory->cap = mLimits.memoryBytes;
     mWatch = LuaWatchdog::Add();
@@ -266,7 +270,8 @@ void LuaState::AddLibraryPath(const std::string& pattern, const std::vector<std:
 
 bool LuaState::LibraryPath::Covers(const std::string& module) const {
     for (const auto& root : roots)
-        if (module == root || (module.size() > root.size() && module.compare(0, root.size(), root) == 0 && module[root.size()] == '.'))
+        if (module == root ||
+            (module.size() > root.size() && module.compare(0, root.size(), root) == 0 && module[root.size()] == '.'))
             return true;
     return false;
 }
@@ -372,8 +377,7 @@ void LuaState::Hook(lua_State* L, lua_Debug*) {
 
 void LuaState::CheckLimits(lua_State* L) {
     if (mRunDepth == 0) return;
-    if (!mMemory->counted && mMemory->cap &&
-        static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 > mMemory->cap) {
+    if (!mMemory->counted && mMemory->cap && static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 > mMemory->cap) {
         lua_gc(L, LUA_GCCOLLECT, 0);
         if (static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 > mMemory->cap) luaL_error(L, "not enough memory");
     }

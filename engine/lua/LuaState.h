@@ -11,8 +11,8 @@
 
 #include "engine/lua/LuaErrorLog.h"
 #include "engine/lua/LuaLimits.h"
-#include "engine/lua/LuaWatchdog.h"
 #include "engine/lua/LuaRef.h"
+#include "engine/lua/LuaWatchdog.h"
 
 struct lua_State;
 struct lua_Debug;

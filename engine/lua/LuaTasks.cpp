@@ -1,13 +1,13 @@
 #include "engine/lua/LuaTasks.h"
 
-#include <lua.hpp>
-
 #include <unordered_map>
+
+#include <lua.hpp>
 
 #include "engine/core/Co.h"
 #include "engine/core/Debug.h"
-#include "engine/core/ScriptErrors.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ScriptErrors.h"
 #include "engine/lua/LuaCallScope.h"
 #include "engine/lua/LuaState.h"
 
@@ -78,8 +78,10 @@ Co Drive(std::shared_ptr<LuaTasks::Core> core, std::shared_ptr<Entry> entry, int
             }
             entry->running = false;
             narg = 0;
-            if (status != 0 && status != LUA_YIELD) ReportThreadError(core->handle->L, entry->thread);
-            else if (status == LUA_YIELD) lua_settop(entry->thread, 0);
+            if (status != 0 && status != LUA_YIELD)
+                ReportThreadError(core->handle->L, entry->thread);
+            else if (status == LUA_YIELD)
+                lua_settop(entry->thread, 0);
         }
         if (status != LUA_YIELD || entry->stopRequested || !core->handle->L) co_return;
         switch (entry->wait) {

@@ -12,14 +12,28 @@ struct LuaTypeDesc {
     // ("Text", "Engine.UI.Text"); Chosen: the class that the form's TypeArg names, at most `type`.
     // The editor stubs turn a form with both into one overload per name.
     enum class Kind {
-        Void, Nil, Boolean, Number, Integer, String, Any, Table, Function, Class, Array, Optional, Multi, TypeArg, Chosen
+        Void,
+        Nil,
+        Boolean,
+        Number,
+        Integer,
+        String,
+        Any,
+        Table,
+        Function,
+        Class,
+        Array,
+        Optional,
+        Multi,
+        TypeArg,
+        Chosen
     };
     Kind kind = Kind::Void;
-    std::type_index type = typeid(void);       // Class: the bound C++ type; TypeArg, Chosen: the base
-    std::vector<LuaTypeDesc> inner;            // Array/Optional: element; Function: params then result; Multi
-    std::string text;                          // a fixed name, when the kind alone does not say it
-    std::vector<std::string> names;            // Function: the parameter names, may be short
-    bool addable = false;                      // TypeArg: only the types AddComponent can make
+    std::type_index type = typeid(void);  // Class: the bound C++ type; TypeArg, Chosen: the base
+    std::vector<LuaTypeDesc> inner;       // Array/Optional: element; Function: params then result; Multi
+    std::string text;                     // a fixed name, when the kind alone does not say it
+    std::vector<std::string> names;       // Function: the parameter names, may be short
+    bool addable = false;                 // TypeArg: only the types AddComponent can make
 
     static LuaTypeDesc Of(Kind k) {
         LuaTypeDesc d;

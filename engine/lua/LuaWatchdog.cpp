@@ -1,7 +1,5 @@
 #include "engine/lua/LuaWatchdog.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +8,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace engine::lua {
 namespace {
@@ -95,8 +95,7 @@ void LuaWatchdog::Remove(const std::shared_ptr<Watch>& watch) {
 }
 
 int64_t LuaWatchdog::NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace engine::lua

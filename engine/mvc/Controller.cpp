@@ -12,8 +12,8 @@ Controller::Controller(View& view, Facade& facade) : mView(view), mFacade(facade
 void Controller::RegisterCommand(const std::string& name, CommandFactory factory) {
     if (!factory) throw std::invalid_argument("mvc: null command factory for \"" + name + "\"");
     if (!mCommands.count(name)) {
-        mView.RegisterObserver(name, std::make_shared<Observer>(
-                                         [this](const INotification& n) { ExecuteCommand(n); }, this));
+        mView.RegisterObserver(name,
+                               std::make_shared<Observer>([this](const INotification& n) { ExecuteCommand(n); }, this));
     }
     mCommands[name] = std::move(factory);
 }

@@ -47,9 +47,7 @@ void Facade::RegisterMediator(std::shared_ptr<IMediator> mediator) {
     mView->RegisterMediator(std::move(mediator));
 }
 
-std::shared_ptr<IMediator> Facade::RetrieveMediator(const std::string& name) const {
-    return mView->RetrieveMediator(name);
-}
+std::shared_ptr<IMediator> Facade::RetrieveMediator(const std::string& name) const { return mView->RetrieveMediator(name); }
 
 std::shared_ptr<IMediator> Facade::RemoveMediator(const std::string& name) { return mView->RemoveMediator(name); }
 

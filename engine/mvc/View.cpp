@@ -43,9 +43,9 @@ void View::RegisterMediator(std::shared_ptr<IMediator> mediator) {
     // The observer owns the mediator too, so one that removes itself while handling a
     // notification lives until its handler has returned.
     for (const auto& interest : entry.interests) {
-        RegisterObserver(interest, std::make_shared<Observer>(
-                                       [mediator](const INotification& n) { mediator->HandleNotification(n); },
-                                       mediator.get()));
+        RegisterObserver(interest,
+                         std::make_shared<Observer>([mediator](const INotification& n) { mediator->HandleNotification(n); },
+                                                    mediator.get()));
     }
     mediator->OnRegister();
 }

@@ -74,7 +74,8 @@ NativeResponder NativeResponder::Parse(const std::string& text) {
             reply.message = TextMember(rj, "message", "", where);
             if (auto d = rj.find("delay"); d != rj.end()) {
                 if (!d->is_number() || d->get<double>() < 0 || d->get<double>() > MAX_DELAY)
-                    throw std::runtime_error(where + ": \"delay\" must be seconds from 0 to " + std::to_string(int(MAX_DELAY)));
+                    throw std::runtime_error(where + ": \"delay\" must be seconds from 0 to " +
+                                             std::to_string(int(MAX_DELAY)));
                 reply.delay = d->get<double>();
             }
             answer.replies.push_back(std::move(reply));
@@ -90,7 +91,8 @@ NativeResponder NativeResponder::Load() {
     try {
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
-        if (ec || size > MAX_FILE_BYTES) throw std::runtime_error("larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+        if (ec || size > MAX_FILE_BYTES)
+            throw std::runtime_error("larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
         std::ifstream in(path, std::ios::binary);
         std::ostringstream ss;
         ss << in.rdbuf();

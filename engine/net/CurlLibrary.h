@@ -11,13 +11,16 @@
 namespace engine::net {
 
 struct CurlLibrary {
-#define LUMEN_CURL_FUNCTIONS(X)                                                                                  \
-    X(curl_global_init) X(curl_easy_cleanup) X(curl_easy_escape) X(curl_easy_getinfo) X(curl_easy_init)         \
-    X(curl_easy_setopt) X(curl_easy_strerror) X(curl_free) X(curl_multi_add_handle) X(curl_multi_cleanup)        \
-    X(curl_multi_info_read) X(curl_multi_init) X(curl_multi_perform) X(curl_multi_poll)                          \
-    X(curl_multi_remove_handle) X(curl_multi_setopt) X(curl_multi_strerror) X(curl_multi_timeout)                \
-    X(curl_multi_wakeup) X(curl_slist_append) X(curl_slist_free_all) X(curl_url) X(curl_url_cleanup)            \
-    X(curl_url_get) X(curl_url_set)
+// clang-format off
+#define LUMEN_CURL_FUNCTIONS(X) \
+    X(curl_global_init) \
+    X(curl_easy_cleanup) \
+    X(curl_easy_escape) X(curl_easy_getinfo) X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_strerror) X(curl_free) \
+    X(curl_multi_add_handle) X(curl_multi_cleanup) X(curl_multi_info_read) X(curl_multi_init) X(curl_multi_perform) \
+    X(curl_multi_poll) X(curl_multi_remove_handle) X(curl_multi_setopt) X(curl_multi_strerror) \
+    X(curl_multi_timeout) X(curl_multi_wakeup) X(curl_slist_append) X(curl_slist_free_all) X(curl_url) \
+    X(curl_url_cleanup) X(curl_url_get) X(curl_url_set)
+    // clang-format on
     LUMEN_CURL_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
 

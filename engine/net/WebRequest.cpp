@@ -1,10 +1,5 @@
 #include "engine/net/WebRequest.h"
 
-#include "engine/net/CurlLibrary.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -13,8 +8,11 @@
 #include <mutex>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/Transfer.h"
 #include "engine/net/WebRequestDriver.h"
 
@@ -108,7 +106,8 @@ bool SchemeAndHost(const std::string& base, const std::string& target, std::stri
               curl_url_set(url, CURLUPART_URL, target.c_str(), 0) == CURLUE_OK;
     char* s = nullptr;
     char* h = nullptr;
-    ok = ok && curl_url_get(url, CURLUPART_SCHEME, &s, 0) == CURLUE_OK && curl_url_get(url, CURLUPART_HOST, &h, 0) == CURLUE_OK;
+    ok = ok && curl_url_get(url, CURLUPART_SCHEME, &s, 0) == CURLUE_OK &&
+         curl_url_get(url, CURLUPART_HOST, &h, 0) == CURLUE_OK;
     if (ok) {
         scheme = Lower(s);
         host = Lower(h);

@@ -100,9 +100,7 @@ public:
     // Body bytes received so far (in text() or in the download file).
     uint64_t downloadedBytes() const;
     const std::string& text() const { return mBody; }
-    std::span<const uint8_t> bytes() const {
-        return {reinterpret_cast<const uint8_t*>(mBody.data()), mBody.size()};
-    }
+    std::span<const uint8_t> bytes() const { return {reinterpret_cast<const uint8_t*>(mBody.data()), mBody.size()}; }
 
 private:
     friend class WebRequestDriver;

@@ -1,14 +1,13 @@
 #include "engine/net/WebRequestDriver.h"
 
-#include "engine/net/CurlLibrary.h"
-#include "engine/net/LocalRead.h"
-
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/net/CurlLibrary.h"
+#include "engine/net/LocalRead.h"
 #include "engine/net/Transfer.h"
 #include "engine/net/TransferQueue.h"
 #include "engine/net/WebRequest.h"
@@ -263,9 +262,7 @@ void WebRequestDriver::Run() {
 void WebRequestDriver::Execute(std::vector<Command>& commands) {
     for (Command& c : commands) {
         switch (c.kind) {
-            case Command::Kind::Add:
-                Begin(c.transfer);
-                break;
+            case Command::Kind::Add: Begin(c.transfer); break;
             case Command::Kind::Remove: {
                 Transfer& t = *c.transfer;
                 if (t.waiting) {

@@ -82,11 +82,11 @@ private:
 
     // Shared between the two threads, under mLock.
     std::mutex mLock;
-    std::condition_variable mEnded;     // a transfer ended, or a reset was carried out
-    void* mMulti = nullptr;             // CURLM*; replaced only by the network thread, under mLock
+    std::condition_variable mEnded;  // a transfer ended, or a reset was carried out
+    void* mMulti = nullptr;          // CURLM*; replaced only by the network thread, under mLock
     std::vector<Command> mCommands;
     std::vector<std::shared_ptr<Transfer>> mDone;
-    unsigned mResets = 0;               // resets carried out
+    unsigned mResets = 0;  // resets carried out
     // The network thread's rounds (commands, transfers moved on, ends collected): begun and
     // finished. A pump waits for one round begun after it, so that every frame sees every
     // transfer moved on at least once, as the network allows, however fast frames run.

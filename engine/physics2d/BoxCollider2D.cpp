@@ -1,8 +1,8 @@
 #include "engine/physics2d/BoxCollider2D.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
+
+#include <box2d/box2d.h>
 
 #include "engine/core/TypeRegistry.h"
 

@@ -1,9 +1,9 @@
 #include "engine/physics2d/Collider2D.h"
 
-#include <box2d/box2d.h>
-
 #include <cmath>
 #include <numbers>
+
+#include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

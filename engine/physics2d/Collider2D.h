@@ -25,8 +25,10 @@ public:
     static void Describe(auto& t) {
         using C = Collider2D;
         t.Doc("The shape of a scene object in the 2D physics world.").Base(As<Behaviour>);
-        t.Property("offset", &C::offset, &C::SetOffset, "The shape's centre relative to the object's origin, in the object's units.")
-            .Property("isTrigger", &C::isTrigger, &C::SetIsTrigger, "True makes the shape report entries and let bodies pass through.")
+        t.Property("offset", &C::offset, &C::SetOffset,
+                   "The shape's centre relative to the object's origin, in the object's units.")
+            .Property("isTrigger", &C::isTrigger, &C::SetIsTrigger,
+                      "True makes the shape report entries and let bodies pass through.")
             .Property("friction", &C::friction, &C::SetFriction, "Surface friction, 0 or more (0.4 by default).")
             .Property("bounciness", &C::bounciness, &C::SetBounciness, "How much speed a bounce keeps, 0 (none) or more.");
     }
@@ -77,7 +79,7 @@ private:
     PhysicsWorld2D* mWorld = nullptr;
     bool mDirty = true;
     b2Fixture* mFixture = nullptr;
-    b2Body* mOwnBody = nullptr;       // the static body of a shape without a rigidbody
+    b2Body* mOwnBody = nullptr;  // the static body of a shape without a rigidbody
     Rigidbody2D* mAttached = nullptr;
     Transform* mBuiltParent = nullptr;  // the parent when last attached: a move re-attaches
     Vector2 mBuiltScale{};

@@ -1,9 +1,9 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <stdexcept>
+
+#include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"

@@ -93,7 +93,7 @@ private:
     int mRebuilding = 0;
     int64_t mSteps = 0;
     std::vector<std::pair<ObjectId, ObjectId>> mEntries;  // collected in the step
-    std::set<Pair> mHeld;                                  // trigger contacts ended by a rebuild
+    std::set<Pair> mHeld;                                 // trigger contacts ended by a rebuild
 };
 
 }  // namespace engine

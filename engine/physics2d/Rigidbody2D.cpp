@@ -1,10 +1,10 @@
 #include "engine/physics2d/Rigidbody2D.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <numbers>
 #include <stdexcept>
+
+#include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

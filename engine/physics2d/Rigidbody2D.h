@@ -33,7 +33,8 @@ public:
             .Property("gravityScale", &R::gravityScale, &R::SetGravityScale,
                       "How strongly gravity pulls the body; 0 switches gravity off for it.")
             .Property("drag", &R::drag, &R::SetDrag, "Damping that slows the movement of the body; 0 or more.")
-            .Property("angularDrag", &R::angularDrag, &R::SetAngularDrag, "Damping that slows the spin of the body; 0 or more.")
+            .Property("angularDrag", &R::angularDrag, &R::SetAngularDrag,
+                      "Damping that slows the spin of the body; 0 or more.")
             .Property("freezeRotation", &R::freezeRotation, &R::SetFreezeRotation, "True keeps the body from rotating.")
             .Property("velocity", &R::velocity, &R::SetVelocity, "The body's velocity in scene units per second.")
             .Property("angularVelocity", &R::angularVelocity, &R::SetAngularVelocity,

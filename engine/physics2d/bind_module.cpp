@@ -12,12 +12,12 @@ void BindPhysics2D(LuaBinder& b);  // bind_physics2d.cpp
 }  // namespace lua
 
 extern const Module PHYSICS2D_MODULE{"engine/physics2d", [](lua::LuaModule& m) {
-    m.Script("Engine")
-        .Component<Rigidbody2D>("Rigidbody2D")
-        .Component<Collider2D>("Collider2D")
-        .Component<CircleCollider2D>("CircleCollider2D")
-        .Component<BoxCollider2D>("BoxCollider2D")
-        .Bind(&lua::BindPhysics2D);
-}};
+                                         m.Script("Engine")
+                                             .Component<Rigidbody2D>("Rigidbody2D")
+                                             .Component<Collider2D>("Collider2D")
+                                             .Component<CircleCollider2D>("CircleCollider2D")
+                                             .Component<BoxCollider2D>("BoxCollider2D")
+                                             .Bind(&lua::BindPhysics2D);
+                                     }};
 
 }  // namespace engine

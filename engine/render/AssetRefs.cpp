@@ -1,7 +1,7 @@
 #include "engine/render/AssetRefs.h"
 
-#include <map>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -24,7 +24,9 @@ namespace {
 // made them). Each is dropped once its texture is gone.
 std::map<ObjectId, std::unique_ptr<Sprite>, bool (*)(const ObjectId&, const ObjectId&)>& Wrappers() {
     static std::map<ObjectId, std::unique_ptr<Sprite>, bool (*)(const ObjectId&, const ObjectId&)> m(
-        [](const ObjectId& a, const ObjectId& b) { return a.index != b.index ? a.index < b.index : a.generation < b.generation; });
+        [](const ObjectId& a, const ObjectId& b) {
+            return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+        });
     return m;
 }
 }  // namespace

@@ -119,8 +119,8 @@ void DrawList::AddClear(const Color& color) {
     mCalls.back().digest = Digest(reinterpret_cast<const uint64_t*>(p), sizeof color / 8);
 }
 
-void DrawList::AddTriangles(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                            size_t indexCount, TextureView texture, const Rect* clip) {
+void DrawList::AddTriangles(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                            TextureView texture, const Rect* clip) {
     if (indexCount < 3 || vertexCount == 0) return;
     const size_t size = TrianglesSize(vertexCount, indexCount);
     uint8_t* p = Begin(Kind::Triangles, size, {});
@@ -130,14 +130,14 @@ void DrawList::AddTriangles(const RenderVertex* vertices, size_t vertexCount, co
 
 void DrawList::AddLine(Vector2 a, Vector2 b, const Color& color) {
     const LineHead l{{a.x, a.y}, {b.x, b.y}, {color.r, color.g, color.b, color.a}};
-    uint8_t* p = Begin(Kind::Line, sizeof l, Around(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
+    uint8_t* p =
+        Begin(Kind::Line, sizeof l, Around(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
     std::memcpy(p, &l, sizeof l);
     mCalls.back().digest = Digest(reinterpret_cast<const uint64_t*>(p), sizeof l / 8);
 }
 
-DrawList::RetainedRef DrawList::MakeTriangles(const RenderVertex* vertices, size_t vertexCount,
-                                              const uint32_t* indices, size_t indexCount, TextureView texture,
-                                              const Rect* clip) {
+DrawList::RetainedRef DrawList::MakeTriangles(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                                              size_t indexCount, TextureView texture, const Rect* clip) {
     if (indexCount < 3 || vertexCount == 0) return nullptr;
     auto r = std::make_shared<Retained>();
     const size_t size = TrianglesSize(vertexCount, indexCount);

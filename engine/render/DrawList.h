@@ -22,9 +22,9 @@ public:
 
     struct Call {
         Kind kind;
-        uint32_t size;     // bytes
-        RectInt bounds;    // the frame pixels it may change (a clear: all of them)
-        uint64_t digest;   // of its bytes
+        uint32_t size;                      // bytes
+        RectInt bounds;                     // the frame pixels it may change (a clear: all of them)
+        uint64_t digest;                    // of its bytes
         const uint8_t* retained = nullptr;  // its bytes when made once (else in the list's store)
         size_t offset = 0;                  // else where its bytes start in the store
     };
@@ -85,8 +85,8 @@ public:
 private:
     uint8_t* Begin(Kind kind, size_t size, RectInt bounds);
     std::vector<Call> mCalls;
-    std::vector<uint64_t> mStore;           // the bytes of calls recorded here, 8-aligned
-    std::vector<RetainedRef> mKeep;         // retained calls this list refers to
+    std::vector<uint64_t> mStore;    // the bytes of calls recorded here, 8-aligned
+    std::vector<RetainedRef> mKeep;  // retained calls this list refers to
 };
 
 }  // namespace engine::render

@@ -12,9 +12,9 @@
 namespace engine::render {
 
 struct FreeTypeLibrary {
-#define LUMEN_FREETYPE_FUNCTIONS(X)                                                                  \
-    X(FT_Done_Face) X(FT_Get_Char_Index) X(FT_Init_FreeType) X(FT_Load_Glyph) X(FT_New_Face) \
-    X(FT_New_Memory_Face) X(FT_Set_Pixel_Sizes)
+#define LUMEN_FREETYPE_FUNCTIONS(X) \
+    X(FT_Done_Face)                 \
+    X(FT_Get_Char_Index) X(FT_Init_FreeType) X(FT_Load_Glyph) X(FT_New_Face) X(FT_New_Memory_Face) X(FT_Set_Pixel_Sizes)
     LUMEN_FREETYPE_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
 

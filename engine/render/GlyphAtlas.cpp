@@ -104,7 +104,8 @@ void GlyphAtlas::ClearAll() {
 
 uint64_t GlyphAtlas::epoch() { return Epoch(); }
 
-GlyphAtlas::GlyphAtlas(const std::string* fontBytes, int pixelSize) : mImpl(std::make_unique<Impl>()), mPixelSize(pixelSize) {
+GlyphAtlas::GlyphAtlas(const std::string* fontBytes, int pixelSize)
+    : mImpl(std::make_unique<Impl>()), mPixelSize(pixelSize) {
     static std::atomic<uint64_t> made{0};
     mId = ++made;
     if (fontBytes) {

@@ -4,22 +4,21 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-
-#include "engine/asset/Font.h"
 #include <vector>
 
-#include "engine/render/Rasterizer.h"
+#include "engine/asset/Font.h"
 #include "engine/core/Rect.h"
+#include "engine/render/Rasterizer.h"
 
 namespace engine::render {
 
 struct Glyph {
-    float advance = 0;    // pen advance in pixels
-    int bearingX = 0;     // left edge of the bitmap from the pen
-    int bearingY = 0;     // top edge of the bitmap above the baseline
-    int width = 0;        // bitmap size in pixels
+    float advance = 0;  // pen advance in pixels
+    int bearingX = 0;   // left edge of the bitmap from the pen
+    int bearingY = 0;   // top edge of the bitmap above the baseline
+    int width = 0;      // bitmap size in pixels
     int height = 0;
-    Rect atlasRect;       // where the bitmap sits in the atlas, in pixels (bottom-left origin)
+    Rect atlasRect;  // where the bitmap sits in the atlas, in pixels (bottom-left origin)
 };
 
 class GlyphAtlas {

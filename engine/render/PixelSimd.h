@@ -33,10 +33,10 @@ typedef float f32x4 __attribute__((vector_size(16)));
 
 #if defined(LUMEN_PIXEL_AVX2)
 constexpr int kPixels = 8;
-typedef uint8_t Bytes __attribute__((vector_size(32)));     // a group's pixels
-typedef uint16_t Wide __attribute__((vector_size(32)));     // half a group, 16 bits a channel
-typedef uint32_t Words __attribute__((vector_size(32)));    // a group, one lane a pixel
-typedef float Floats __attribute__((vector_size(32)));      // a quarter group, a float a channel
+typedef uint8_t Bytes __attribute__((vector_size(32)));   // a group's pixels
+typedef uint16_t Wide __attribute__((vector_size(32)));   // half a group, 16 bits a channel
+typedef uint32_t Words __attribute__((vector_size(32)));  // a group, one lane a pixel
+typedef float Floats __attribute__((vector_size(32)));    // a quarter group, a float a channel
 typedef int32_t Ints __attribute__((vector_size(32)));
 #else
 constexpr int kPixels = 4;

@@ -43,8 +43,7 @@ void NearestRow(uint8_t* d, const uint8_t* row, const int* tx, int cols, const T
 
 // `col` holds each texel's channels already weighted between the two rows (sums of 256).
 template <bool White>
-void BilinearRow(uint8_t* d, const int32_t* col, const int* tx0, const int* tx1, const int* axs, int cols,
-                 const Tint& t) {
+void BilinearRow(uint8_t* d, const int32_t* col, const int* tx0, const int* tx1, const int* axs, int cols, const Tint& t) {
     for (int i = 0; i < cols; ++i, d += 4) {
         const int32_t* a0 = col + tx0[i] * 4;
         const int32_t* a1 = col + tx1[i] * 4;

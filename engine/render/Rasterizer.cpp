@@ -1,18 +1,18 @@
 #include "engine/render/Rasterizer.h"
 
-#include "engine/core/Assert.h"
-#include "engine/render/Damage.h"
-#include "engine/render/PixelOps.h"
-#include "engine/render/QuadKernel.h"
-#include "engine/render/RasterizerBands.h"
-#include "engine/render/ReplayTarget.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include "engine/core/Assert.h"
+#include "engine/render/Damage.h"
+#include "engine/render/PixelOps.h"
+#include "engine/render/QuadKernel.h"
+#include "engine/render/RasterizerBands.h"
+#include "engine/render/ReplayTarget.h"
 
 namespace engine::render {
 namespace {
@@ -110,8 +110,8 @@ void Rasterizer::DrawTrianglesNow(const RenderVertex* vertices, size_t vertexCou
     }
 }
 
-bool Rasterizer::DrawAxisAlignedQuad(const RenderVertex* v, const uint32_t* q, const TextureView& texture, int cx0,
-                                     int cy0, int cx1, int cy1) {
+bool Rasterizer::DrawAxisAlignedQuad(const RenderVertex* v, const uint32_t* q, const TextureView& texture, int cx0, int cy0,
+                                     int cx1, int cy1) {
     const RenderVertex* p[4] = {&v[q[0]], &v[q[1]], &v[q[2]], &v[q[3]]};
     for (int k = 1; k < 4; ++k)
         if (!(p[k]->color == p[0]->color)) return false;
@@ -127,11 +127,16 @@ bool Rasterizer::DrawAxisAlignedQuad(const RenderVertex* v, const uint32_t* q, c
     for (auto* e : p) {
         bool left = e->position.x == minX, right = e->position.x == maxX;
         bool bottom = e->position.y == minY, top = e->position.y == maxY;
-        if (left && bottom) bl = e;
-        else if (right && top) tr = e;
-        else if (right && bottom) br = e;
-        else if (left && top) tl = e;
-        else return false;
+        if (left && bottom)
+            bl = e;
+        else if (right && top)
+            tr = e;
+        else if (right && bottom)
+            br = e;
+        else if (left && top)
+            tl = e;
+        else
+            return false;
     }
     if (!bl || !tr || !br || !tl) return maxX == minX || maxY == minY;  // a flat quad draws nothing
     if (bl->uv.y != br->uv.y || tl->uv.y != tr->uv.y || bl->uv.x != tl->uv.x || br->uv.x != tr->uv.x) return false;
@@ -145,11 +150,24 @@ bool Rasterizer::DrawAxisAlignedQuad(const RenderVertex* v, const uint32_t* q, c
     // A texture drawn one texel per pixel (glyphs) is sampled exactly, so text stays sharp.
     bool nearest = false;
     if (!texture.empty())
-        nearest = std::fabs(std::fabs(du) * texture.width - 1) < 0.01f &&
-                  std::fabs(std::fabs(dv) * texture.height - 1) < 0.01f;
+        nearest =
+            std::fabs(std::fabs(du) * texture.width - 1) < 0.01f && std::fabs(std::fabs(dv) * texture.height - 1) < 0.01f;
     const Color& c = bl->color;
-    QuadSpan span{mTarget.mutablePixels().data(), mTarget.width(), x0, y0, x1, y1, minX, minY, du, dv,
-                  bl->uv.x, bl->uv.y, nearest, texture, {ToInt(c.r), ToInt(c.g), ToInt(c.b), ToInt(c.a)}};
+    QuadSpan span{mTarget.mutablePixels().data(),
+                  mTarget.width(),
+                  x0,
+                  y0,
+                  x1,
+                  y1,
+                  minX,
+                  minY,
+                  du,
+                  dv,
+                  bl->uv.x,
+                  bl->uv.y,
+                  nearest,
+                  texture,
+                  {ToInt(c.r), ToInt(c.g), ToInt(c.b), ToInt(c.a)}};
     if (span.tint.a == 0) return true;
     QuadKernel::Draw(span, mPixelPath);
     return true;
@@ -213,8 +231,7 @@ void Rasterizer::DrawLineNow(Vector2 a, Vector2 b, const Color& color, RectInt a
     for (int i = 0; i <= steps; ++i) {
         float t = steps ? static_cast<float>(i) / steps : 0;
         int x = static_cast<int>(std::floor(a.x + dx * t)), y = static_cast<int>(std::floor(a.y + dy * t));
-        if (x < 0 || y < 0 || x >= W || y >= H || x < area.x || y < area.y || x >= area.xMax() || y >= area.yMax())
-            continue;
+        if (x < 0 || y < 0 || x >= W || y >= H || x < area.x || y < area.y || x >= area.xMax() || y >= area.yMax()) continue;
         Blend(px + (static_cast<size_t>(y) * W + x) * 4, {color.r, color.g, color.b, color.a});
     }
 }
@@ -285,9 +302,7 @@ void Rasterizer::ReplayIn(const DrawList& list, RectInt area) {
 
 void Rasterizer::ReplayCall(const uint8_t* bytes, DrawList::Kind kind, RectInt area) {
     switch (kind) {
-        case DrawList::Kind::Clear:
-            ClearNow(DrawList::ClearColor(bytes), area);
-            break;
+        case DrawList::Kind::Clear: ClearNow(DrawList::ClearColor(bytes), area); break;
         case DrawList::Kind::Line: {
             const DrawList::Line l = DrawList::LineOf(bytes);
             DrawLineNow(l.a, l.b, l.color, area);
@@ -364,8 +379,8 @@ void Rasterizer::Clear(const Color& color) {
     mPending.AddClear(color);
 }
 
-void Rasterizer::DrawTriangles(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                               size_t indexCount, TextureView texture, const Rect* clip) {
+void Rasterizer::DrawTriangles(const RenderVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                               TextureView texture, const Rect* clip) {
     if (!mRecording) return DrawTrianglesNow(vertices, vertexCount, indices, indexCount, texture, clip, FrameRect());
     mPending.AddTriangles(vertices, vertexCount, indices, indexCount, texture, clip);
 }

@@ -9,8 +9,8 @@
 #include "engine/core/RectInt.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/RenderVertex.h"
 #include "engine/render/PixelPath.h"
+#include "engine/render/RenderVertex.h"
 
 namespace engine::render {
 
@@ -90,8 +90,8 @@ private:
 
     void DrawTriangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const TextureView& texture,
                       int x0, int y0, int x1, int y1);
-    bool DrawAxisAlignedQuad(const RenderVertex* q, const uint32_t* idx, const TextureView& texture, int x0, int y0,
-                             int x1, int y1);
+    bool DrawAxisAlignedQuad(const RenderVertex* q, const uint32_t* idx, const TextureView& texture, int x0, int y0, int x1,
+                             int y1);
     Texture2D& mTarget;
     ReplayTarget* mReplayTarget = nullptr;
     bool mRecording = false;

@@ -18,7 +18,8 @@ public:
     static void Describe(auto& t) {
         t.Doc("The base of every drawn world object; its sorting order places it among the others.")
             .Base(engine::As<Behaviour>);
-        t.Field("sortingOrder", &Renderer::mSortingOrder, "Where it draws among the world renderers: higher draws later, on top.");
+        t.Field("sortingOrder", &Renderer::mSortingOrder,
+                "Where it draws among the world renderers: higher draws later, on top.");
     }
 
     int sortingOrder() const { return mSortingOrder; }

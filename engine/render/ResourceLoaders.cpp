@@ -42,7 +42,8 @@ std::unique_ptr<Object> LoadSpriteFile(const std::string& file, const std::strin
         border = {f[0], f[1], f[2], f[3]};
     }
     auto sprite = std::make_unique<Sprite>(tex, rect, pivot, border, name);
-    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number()) sprite->SetPixelsPerUnit(j["pixelsPerUnit"].get<float>());
+    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number())
+        sprite->SetPixelsPerUnit(j["pixelsPerUnit"].get<float>());
     return sprite;
 }
 

@@ -90,11 +90,20 @@ std::vector<uint32_t> TextLayout::Decode(const std::string& s) {
 
 bool TextLayout::ParseColor(const std::string& value, Color& out) {
     static const std::map<std::string, Color> names = {
-        {"red", {1, 0, 0, 1}},          {"green", {0, 0.502f, 0, 1}}, {"blue", {0, 0, 1, 1}},
-        {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},      {"yellow", {1, 1, 0, 1}},
-        {"cyan", {0, 1, 1, 1}},         {"magenta", {1, 0, 1, 1}},    {"grey", {0.502f, 0.502f, 0.502f, 1}},
-        {"gray", {0.502f, 0.502f, 0.502f, 1}}, {"orange", {1, 0.647f, 0, 1}}, {"lime", {0, 1, 0, 1}},
-        {"brown", {0.647f, 0.165f, 0.165f, 1}}, {"purple", {0.502f, 0, 0.502f, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.502f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"yellow", {1, 1, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"grey", {0.502f, 0.502f, 0.502f, 1}},
+        {"gray", {0.502f, 0.502f, 0.502f, 1}},
+        {"orange", {1, 0.647f, 0, 1}},
+        {"lime", {0, 1, 0, 1}},
+        {"brown", {0.647f, 0.165f, 0.165f, 1}},
+        {"purple", {0.502f, 0, 0.502f, 1}},
     };
     if (value.empty()) return false;
     if (value[0] != '#') {

@@ -16,19 +16,29 @@ namespace engine::render {
 
 class GlyphAtlas;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextSettings {
     const Font* font = nullptr;  // null: the default font
     int fontSize = 14;           // in layout units
     float pixelsPerUnit = 1;     // glyphs are rasterised at fontSize * pixelsPerUnit pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;            // wrap at the rectangle's width (horizontal overflow off)
-    bool truncate = false;       // drop lines that do not fit the rectangle's height
+    bool wrap = true;       // wrap at the rectangle's width (horizontal overflow off)
+    bool truncate = false;  // drop lines that do not fit the rectangle's height
     float lineSpacing = 1;
-    bool richText = true;        // <color=...>, <b>, <i>, <size=...> tags
+    bool richText = true;  // <color=...>, <b>, <i>, <size=...> tags
     Color color = Color::white();
-    Rect extents;                // the rectangle to lay out in, in layout units
+    Rect extents;  // the rectangle to lay out in, in layout units
 };
 
 struct TextQuad {

@@ -4,20 +4,24 @@
 // table holds the functions the engine calls, looked up once; call them through the table:
 // `sdl->SDL_InitSubSystem(...)`. SDL's own headers still give the types.
 #pragma once
-#include <SDL.h>
-
 #include <string>
+
+#include <SDL.h>
 
 #include "engine/core/SharedLibrary.h"
 
 namespace engine::sdl {
 
-#define LUMEN_SDL_FUNCTIONS(X)                                                                                         \
-    X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_GetTicks64) X(SDL_CreateWindow)                     \
-    X(SDL_DestroyWindow) X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture)        \
-    X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_PollEvent)                     \
-    X(SDL_WaitEventTimeout) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_RWFromConstMem) X(SDL_LoadWAV_RW)         \
-    X(SDL_FreeWAV) X(SDL_SetHint) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurfaceRects)
+// clang-format off
+#define LUMEN_SDL_FUNCTIONS(X) \
+    X(SDL_InitSubSystem) \
+    X(SDL_QuitSubSystem) \
+    X(SDL_GetError) X(SDL_GetTicks64) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_CreateRenderer) X(SDL_DestroyRenderer) \
+    X(SDL_CreateTexture) X(SDL_DestroyTexture) X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) \
+    X(SDL_RenderPresent) X(SDL_PollEvent) X(SDL_WaitEventTimeout) X(SDL_StartTextInput) X(SDL_StopTextInput) \
+    X(SDL_RWFromConstMem) X(SDL_LoadWAV_RW) X(SDL_FreeWAV) X(SDL_SetHint) X(SDL_GetWindowSurface) \
+    X(SDL_UpdateWindowSurfaceRects)
+// clang-format on
 
 struct Sdl {
     LUMEN_SDL_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)

@@ -8,8 +8,7 @@
 
 namespace engine::tween {
 
-ShakeTween::ShakeTween(Transform* transform, float duration, Vector3 strength, int vibrato, float randomness,
-                       bool fadeOut)
+ShakeTween::ShakeTween(Transform* transform, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut)
     : Tween(duration),
       mTransform(transform),
       mStrength(strength),

@@ -17,7 +17,8 @@ public:
         using G = CanvasGroup;
         t.Doc("Fades and locks a whole UI subtree.").Base(As<Behaviour>);
         t.Property("alpha", &G::alpha, &G::SetAlpha, "Opacity multiplied into every graphic below, 0 to 1 (clamped).")
-            .Property("interactable", &G::interactable, &G::SetInteractable, "False makes the controls below non-interactable.")
+            .Property("interactable", &G::interactable, &G::SetInteractable,
+                      "False makes the controls below non-interactable.")
             .Property("blocksRaycasts", &G::blocksRaycasts, &G::SetBlocksRaycasts,
                       "False lets pointer events pass through the graphics below.")
             .Property("ignoreParentGroups", &G::ignoreParentGroups, &G::SetIgnoreParentGroups,

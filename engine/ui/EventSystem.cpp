@@ -194,8 +194,7 @@ void EventSystem::DragStep() {
         p.SetPointerPress(nullptr);
         p.SetRawPointerPress(nullptr);
     }
-    if (GameObject* d = p.pointerDrag())
-        ExecuteEvents::Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(p); });
+    if (GameObject* d = p.pointerDrag()) ExecuteEvents::Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(p); });
 }
 
 void EventSystem::Release() {

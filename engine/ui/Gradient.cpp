@@ -63,7 +63,8 @@ namespace engine {
 
 nlohmann::json FieldCodec<ui::Gradient>::Save(const ui::Gradient& g, SaveContext& ctx) {
     nlohmann::json colors = nlohmann::json::array(), alphas = nlohmann::json::array();
-    for (const auto& k : g.colorKeys()) colors.push_back({{"color", FieldCodec<Color>::Save(k.color, ctx)}, {"time", k.time}});
+    for (const auto& k : g.colorKeys())
+        colors.push_back({{"color", FieldCodec<Color>::Save(k.color, ctx)}, {"time", k.time}});
     for (const auto& k : g.alphaKeys()) alphas.push_back({{"alpha", k.alpha}, {"time", k.time}});
     return {{"colorKeys", colors}, {"alphaKeys", alphas}, {"mode", static_cast<int>(g.mode())}};
 }
@@ -101,7 +102,8 @@ void FieldCodec<ui::Gradient>::Load(ui::Gradient& g, const nlohmann::json& j, Lo
         }
     ui::GradientMode mode = ui::GradientMode::Blend;
     if (auto it = j.find("mode"); it != j.end()) {
-        if (!it->is_number_integer() || (it->get<int>() != 0 && it->get<int>() != 1)) ThrowFieldError("mode 0 (blend) or 1 (fixed)", *it);
+        if (!it->is_number_integer() || (it->get<int>() != 0 && it->get<int>() != 1))
+            ThrowFieldError("mode 0 (blend) or 1 (fixed)", *it);
         mode = static_cast<ui::GradientMode>(it->get<int>());
     }
     g.SetKeys(std::move(colors), std::move(alphas));

@@ -4,8 +4,8 @@
 #pragma once
 #include "engine/asset/Texture2D.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/DocText.h"
 #include "engine/core/Color.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Rect.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/ui/VertexHelper.h"
@@ -27,7 +27,8 @@ class Graphic : public Behaviour {
 public:
     static void Describe(auto& t) {
         t.Doc("The base of everything a canvas draws: a colour, a mesh and pointer hits.").Base(As<Behaviour>);
-        t.Property("color", &Graphic::color, &Graphic::SetColor, "The colour the graphic is drawn in, multiplied into its texture.")
+        t.Property("color", &Graphic::color, &Graphic::SetColor,
+                   "The colour the graphic is drawn in, multiplied into its texture.")
             .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget,
                       "True lets the graphic receive pointer events.");
     }

@@ -70,7 +70,8 @@ void AddRadial(VertexHelper& vh, const Rect& r, const Rect& uv, Vector2 center, 
     int ci = vh.currentVertCount();
     vh.AddVert(Vector3{center.x, center.y, 0}, c, UVAt(r, uv, center));
     for (const auto& p : pts) vh.AddVert(Vector3{p.second.x, p.second.y, 0}, c, UVAt(r, uv, p.second));
-    for (size_t i = 0; i + 1 < pts.size(); ++i) vh.AddTriangle(ci, ci + 1 + static_cast<int>(i), ci + 2 + static_cast<int>(i));
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        vh.AddTriangle(ci, ci + 1 + static_cast<int>(i), ci + 2 + static_cast<int>(i));
 }
 
 }  // namespace
@@ -80,13 +81,15 @@ void Image::Describe(TypeBuilder<Image>& t) {
         .Property<Ref<Object>>(
             "sprite", [](const Image& i) { return Ref<Object>(i.mSprite.Get()); },
             [](Image& i, Ref<Object> o) { i.SetSprite(render::AssetRefs::AsSprite(o.Get())); })
-        .Property<int>("type", [](const Image& i) { return static_cast<int>(i.mType); },
-                       [](Image& i, int v) { i.SetType(static_cast<Type>(std::clamp(v, 0, 3))); })
-        .Property<int>("fillMethod", [](const Image& i) { return static_cast<int>(i.mFillMethod); },
-                       [](Image& i, int v) { i.SetFillMethod(static_cast<FillMethod>(std::clamp(v, 0, 4))); })
+        .Property<int>(
+            "type", [](const Image& i) { return static_cast<int>(i.mType); },
+            [](Image& i, int v) { i.SetType(static_cast<Type>(std::clamp(v, 0, 3))); })
+        .Property<int>(
+            "fillMethod", [](const Image& i) { return static_cast<int>(i.mFillMethod); },
+            [](Image& i, int v) { i.SetFillMethod(static_cast<FillMethod>(std::clamp(v, 0, 4))); })
         .Field("fillOrigin", &Image::mFillOrigin)
-        .Property<float>("fillAmount", [](const Image& i) { return i.mFillAmount; },
-                         [](Image& i, float v) { i.SetFillAmount(v); })
+        .Property<float>(
+            "fillAmount", [](const Image& i) { return i.mFillAmount; }, [](Image& i, float v) { i.SetFillAmount(v); })
         .Field("fillClockwise", &Image::mFillClockwise)
         .Field("fillCenter", &Image::mFillCenter)
         .Field("preserveAspect", &Image::mPreserveAspect);
@@ -254,8 +257,8 @@ void Image::GenerateFilled(VertexHelper& vh, const Rect& r) const {
         }
         case FillMethod::Radial180: {
             static const float inward[4] = {90, 180, -90, 0};  // Bottom, Right, Top, Left
-            const Vector2 edge[4] = {{r.center().x, r.yMin()}, {r.xMax(), r.center().y}, {r.center().x, r.yMax()},
-                                     {r.xMin(), r.center().y}};
+            const Vector2 edge[4] = {
+                {r.center().x, r.yMin()}, {r.xMax(), r.center().y}, {r.center().x, r.yMax()}, {r.xMin(), r.center().y}};
             int o = std::clamp(mFillOrigin, 0, 3);
             float n = inward[o];
             AddRadial(vh, r, uv, edge[o], mFillClockwise ? n + 90 : n - 90, 180 * a, mFillClockwise, mColor);

@@ -49,8 +49,8 @@ void InputField::Describe(TypeBuilder<InputField>& t) {
         .Field("lineType", &InputField::mLineType)
         .Field("contentType", &InputField::mContentType)
         .Field("readOnly", &InputField::mReadOnly)
-        .Property<std::string>("text", [](const InputField& f) { return f.mText; },
-                               [](InputField& f, std::string v) { f.Set(v, false); });
+        .Property<std::string>(
+            "text", [](const InputField& f) { return f.mText; }, [](InputField& f, std::string v) { f.Set(v, false); });
 }
 
 void InputField::SetText(const std::string& value) { Set(value, true); }
@@ -104,15 +104,13 @@ void InputField::UpdateLabel() {
 bool InputField::Accepts(uint32_t c, const std::string& current) const {
     if (c < 32 && c != '\n') return false;
     switch (mContentType) {
-        case ContentType::IntegerNumber:
-            return (c >= '0' && c <= '9') || (c == '-' && current.empty());
+        case ContentType::IntegerNumber: return (c >= '0' && c <= '9') || (c == '-' && current.empty());
         case ContentType::DecimalNumber:
             return (c >= '0' && c <= '9') || (c == '-' && current.empty()) ||
-                   ((c == '.' || c == ',') && current.find('.') == std::string::npos && current.find(',') == std::string::npos);
-        case ContentType::Alphanumeric:
-            return c < 128 && std::isalnum(static_cast<int>(c));
-        default:
-            return true;
+                   ((c == '.' || c == ',') && current.find('.') == std::string::npos &&
+                    current.find(',') == std::string::npos);
+        case ContentType::Alphanumeric: return c < 128 && std::isalnum(static_cast<int>(c));
+        default: return true;
     }
 }
 

@@ -11,7 +11,8 @@ void RawImage::Describe(TypeBuilder<RawImage>& t) {
         .Property<Ref<Object>>(
             "texture", [](const RawImage& i) { return Ref<Object>(i.mTexture.Get()); },
             [](RawImage& i, Ref<Object> o) { i.SetTexture(render::AssetRefs::AsTexture(o.Get())); })
-        .Property<Rect>("uvRect", [](const RawImage& i) { return i.mUVRect; }, [](RawImage& i, Rect r) { i.SetUVRect(r); });
+        .Property<Rect>(
+            "uvRect", [](const RawImage& i) { return i.mUVRect; }, [](RawImage& i, Rect r) { i.SetUVRect(r); });
 }
 
 void RawImage::SetTexture(Texture2D* t) {

@@ -9,14 +9,20 @@ namespace engine::ui {
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
     using RT = RectTransform;
-    t.Property<Vector2>("anchorMin", [](const RT& r) { return r.mAnchorMin; }, [](RT& r, Vector2 v) { r.SetAnchorMin(v); })
-        .Property<Vector2>("anchorMax", [](const RT& r) { return r.mAnchorMax; }, [](RT& r, Vector2 v) { r.SetAnchorMax(v); })
-        .Property<Vector2>("pivot", [](const RT& r) { return r.mPivot; }, [](RT& r, Vector2 v) { r.SetPivot(v); })
-        .Property<Vector2>("sizeDelta", [](const RT& r) { return r.mSizeDelta; }, [](RT& r, Vector2 v) { r.SetSizeDelta(v); })
-        .Property<Vector3>("anchoredPosition3D", [](const RT& r) { return r.anchoredPosition3D(); },
-                           [](RT& r, Vector3 v) { r.SetAnchoredPosition3D(v); })
-        .Property<Vector2>("anchoredPosition", [](const RT& r) { return r.mAnchoredPosition; },
-                           [](RT& r, Vector2 v) { r.SetAnchoredPosition(v); })
+    t.Property<Vector2>(
+         "anchorMin", [](const RT& r) { return r.mAnchorMin; }, [](RT& r, Vector2 v) { r.SetAnchorMin(v); })
+        .Property<Vector2>(
+            "anchorMax", [](const RT& r) { return r.mAnchorMax; }, [](RT& r, Vector2 v) { r.SetAnchorMax(v); })
+        .Property<Vector2>(
+            "pivot", [](const RT& r) { return r.mPivot; }, [](RT& r, Vector2 v) { r.SetPivot(v); })
+        .Property<Vector2>(
+            "sizeDelta", [](const RT& r) { return r.mSizeDelta; }, [](RT& r, Vector2 v) { r.SetSizeDelta(v); })
+        .Property<Vector3>(
+            "anchoredPosition3D", [](const RT& r) { return r.anchoredPosition3D(); },
+            [](RT& r, Vector3 v) { r.SetAnchoredPosition3D(v); })
+        .Property<Vector2>(
+            "anchoredPosition", [](const RT& r) { return r.mAnchoredPosition; },
+            [](RT& r, Vector2 v) { r.SetAnchoredPosition(v); })
         .Field("localRotation", &RT::mLocalRotation)
         .Field("localScale", &RT::mLocalScale);
 }
@@ -90,9 +96,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     Reposition();
 }
 
-Vector2 RectTransform::offsetMin() const {
-    return mAnchoredPosition - Vector2::Scale(mSizeDelta, mPivot);
-}
+Vector2 RectTransform::offsetMin() const { return mAnchoredPosition - Vector2::Scale(mSizeDelta, mPivot); }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - (mAnchoredPosition - Vector2::Scale(mSizeDelta, mPivot));
@@ -101,9 +105,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     Reposition();
 }
 
-Vector2 RectTransform::offsetMax() const {
-    return mAnchoredPosition + Vector2::Scale(mSizeDelta, Vector2::one() - mPivot);
-}
+Vector2 RectTransform::offsetMax() const { return mAnchoredPosition + Vector2::Scale(mSizeDelta, Vector2::one() - mPivot); }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - (mAnchoredPosition + Vector2::Scale(mSizeDelta, Vector2::one() - mPivot));

@@ -59,10 +59,12 @@ void ScrollRect::Describe(TypeBuilder<ScrollRect>& t) {
         .Field("inertia", &ScrollRect::mInertia)
         .Field("decelerationRate", &ScrollRect::mDecelerationRate)
         .Field("scrollSensitivity", &ScrollRect::mScrollSensitivity)
-        .Property<Ref<Scrollbar>>("horizontalScrollbar", [](const ScrollRect& s) { return s.mHorizontalScrollbar; },
-                                  [](ScrollRect& s, Ref<Scrollbar> b) { s.SetHorizontalScrollbar(b.Get()); })
-        .Property<Ref<Scrollbar>>("verticalScrollbar", [](const ScrollRect& s) { return s.mVerticalScrollbar; },
-                                  [](ScrollRect& s, Ref<Scrollbar> b) { s.SetVerticalScrollbar(b.Get()); });
+        .Property<Ref<Scrollbar>>(
+            "horizontalScrollbar", [](const ScrollRect& s) { return s.mHorizontalScrollbar; },
+            [](ScrollRect& s, Ref<Scrollbar> b) { s.SetHorizontalScrollbar(b.Get()); })
+        .Property<Ref<Scrollbar>>(
+            "verticalScrollbar", [](const ScrollRect& s) { return s.mVerticalScrollbar; },
+            [](ScrollRect& s, Ref<Scrollbar> b) { s.SetVerticalScrollbar(b.Get()); });
 }
 
 RectTransform* ScrollRect::viewRect() const {
@@ -293,7 +295,10 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
     if (std::fabs(delta) > 0.01f) {
         // The content sits in the view (its parent), so view units are its local units.
         Vector3 lp = c->localPosition();
-        if (axis == 0) lp.x += delta; else lp.y += delta;
+        if (axis == 0)
+            lp.x += delta;
+        else
+            lp.y += delta;
         c->SetLocalPosition(lp);
         SetAxis(mVelocity, axis, 0);
     }

@@ -2,6 +2,7 @@
 // edges that spring back, inertia that decelerates after a release, StopMovement, a normalised
 // position (0..1 on each axis), optional scroll bars, and onValueChanged for every movement.
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UIEvent.h"
-#include "engine/core/Behaviour.h"
 
 namespace engine {
 template <class T>

@@ -12,14 +12,19 @@ namespace engine::ui {
 
 void Scrollbar::Describe(TypeBuilder<Scrollbar>& t) {
     t.Base<Selectable>()
-        .Property<Ref<RectTransform>>("handleRect", [](const Scrollbar& s) { return s.mHandleRect; },
-                                      [](Scrollbar& s, Ref<RectTransform> r) { s.SetHandleRect(r.Get()); })
-        .Property<int>("direction", [](const Scrollbar& s) { return static_cast<int>(s.mDirection); },
-                       [](Scrollbar& s, int v) { s.SetDirection(static_cast<Direction>(std::clamp(v, 0, 3))); })
-        .Property<float>("size", [](const Scrollbar& s) { return s.mSize; }, [](Scrollbar& s, float v) { s.SetSize(v); })
-        .Property<int>("numberOfSteps", [](const Scrollbar& s) { return s.mNumberOfSteps; },
-                       [](Scrollbar& s, int v) { s.SetNumberOfSteps(v); })
-        .Property<float>("value", [](const Scrollbar& s) { return s.mValue; }, [](Scrollbar& s, float v) { s.Set(v, false); });
+        .Property<Ref<RectTransform>>(
+            "handleRect", [](const Scrollbar& s) { return s.mHandleRect; },
+            [](Scrollbar& s, Ref<RectTransform> r) { s.SetHandleRect(r.Get()); })
+        .Property<int>(
+            "direction", [](const Scrollbar& s) { return static_cast<int>(s.mDirection); },
+            [](Scrollbar& s, int v) { s.SetDirection(static_cast<Direction>(std::clamp(v, 0, 3))); })
+        .Property<float>(
+            "size", [](const Scrollbar& s) { return s.mSize; }, [](Scrollbar& s, float v) { s.SetSize(v); })
+        .Property<int>(
+            "numberOfSteps", [](const Scrollbar& s) { return s.mNumberOfSteps; },
+            [](Scrollbar& s, int v) { s.SetNumberOfSteps(v); })
+        .Property<float>(
+            "value", [](const Scrollbar& s) { return s.mValue; }, [](Scrollbar& s, float v) { s.Set(v, false); });
 }
 
 float Scrollbar::value() const {

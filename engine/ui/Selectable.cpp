@@ -9,8 +9,9 @@
 namespace engine::ui {
 
 void Selectable::Describe(TypeBuilder<Selectable>& t) {
-    t.Property<bool>("interactable", [](const Selectable& s) { return s.mInteractable; },
-                     [](Selectable& s, bool v) { s.SetInteractable(v); })
+    t.Property<bool>(
+         "interactable", [](const Selectable& s) { return s.mInteractable; },
+         [](Selectable& s, bool v) { s.SetInteractable(v); })
         .Field("targetGraphic", &Selectable::mTargetGraphic)
         .Field("transition", &Selectable::mTransition);
 }

@@ -13,17 +13,23 @@ namespace engine::ui {
 
 void Slider::Describe(TypeBuilder<Slider>& t) {
     t.Base<Selectable>()
-        .Property<Ref<RectTransform>>("fillRect", [](const Slider& s) { return s.mFillRect; },
-                                      [](Slider& s, Ref<RectTransform> r) { s.SetFillRect(r.Get()); })
-        .Property<Ref<RectTransform>>("handleRect", [](const Slider& s) { return s.mHandleRect; },
-                                      [](Slider& s, Ref<RectTransform> r) { s.SetHandleRect(r.Get()); })
-        .Property<int>("direction", [](const Slider& s) { return static_cast<int>(s.mDirection); },
-                       [](Slider& s, int v) { s.SetDirection(static_cast<Direction>(std::clamp(v, 0, 3))); })
-        .Property<float>("minValue", [](const Slider& s) { return s.mMinValue; }, [](Slider& s, float v) { s.SetMinValue(v); })
-        .Property<float>("maxValue", [](const Slider& s) { return s.mMaxValue; }, [](Slider& s, float v) { s.SetMaxValue(v); })
-        .Property<bool>("wholeNumbers", [](const Slider& s) { return s.mWholeNumbers; },
-                        [](Slider& s, bool v) { s.SetWholeNumbers(v); })
-        .Property<float>("value", [](const Slider& s) { return s.mValue; }, [](Slider& s, float v) { s.Set(v, false); });
+        .Property<Ref<RectTransform>>(
+            "fillRect", [](const Slider& s) { return s.mFillRect; },
+            [](Slider& s, Ref<RectTransform> r) { s.SetFillRect(r.Get()); })
+        .Property<Ref<RectTransform>>(
+            "handleRect", [](const Slider& s) { return s.mHandleRect; },
+            [](Slider& s, Ref<RectTransform> r) { s.SetHandleRect(r.Get()); })
+        .Property<int>(
+            "direction", [](const Slider& s) { return static_cast<int>(s.mDirection); },
+            [](Slider& s, int v) { s.SetDirection(static_cast<Direction>(std::clamp(v, 0, 3))); })
+        .Property<float>(
+            "minValue", [](const Slider& s) { return s.mMinValue; }, [](Slider& s, float v) { s.SetMinValue(v); })
+        .Property<float>(
+            "maxValue", [](const Slider& s) { return s.mMaxValue; }, [](Slider& s, float v) { s.SetMaxValue(v); })
+        .Property<bool>(
+            "wholeNumbers", [](const Slider& s) { return s.mWholeNumbers; }, [](Slider& s, bool v) { s.SetWholeNumbers(v); })
+        .Property<float>(
+            "value", [](const Slider& s) { return s.mValue; }, [](Slider& s, float v) { s.Set(v, false); });
 }
 
 float Slider::ClampValue(float v) const {

@@ -8,7 +8,8 @@ namespace engine::ui {
 
 void Toggle::Describe(TypeBuilder<Toggle>& t) {
     t.Base<Selectable>()
-        .Property<bool>("isOn", [](const Toggle& x) { return x.mIsOn; }, [](Toggle& x, bool v) { x.Set(v, false); })
+        .Property<bool>(
+            "isOn", [](const Toggle& x) { return x.mIsOn; }, [](Toggle& x, bool v) { x.Set(v, false); })
         .Field("graphic", &Toggle::mGraphic);
 }
 

@@ -163,8 +163,9 @@ void Build(Structure& s) {
                 }
                 const auto groupsEnd = static_cast<uint32_t>(s.groups.size());
                 for (Graphic* g : drawn) {
-                    Structure::Entry e{g, dynamic_cast<MaskableGraphic*>(g), group, order, chainBegin, chainEnd,
-                                       groupsBegin, groupsEnd, nodeOf(go->transform()), {}};
+                    Structure::Entry e{
+                        g,         dynamic_cast<MaskableGraphic*>(g), group, order, chainBegin, chainEnd, groupsBegin,
+                        groupsEnd, nodeOf(go->transform()),           {}};
                     if (auto k = kept.find(g); k != kept.end()) e.drawn = std::move(k->second);
                     s.entries.push_back(std::move(e));
                 }
@@ -172,7 +173,8 @@ void Build(Structure& s) {
             for (Transform* child : go->transform()->children()) {
                 GameObject* cg = child->gameObject();
                 // A nested canvas with its own order is drawn as a group of its own.
-                if (Canvas* nested = cg->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled() && nested->overrideSorting())
+                if (Canvas* nested = cg->GetComponent<Canvas>();
+                    nested && nested->isActiveAndEnabled() && nested->overrideSorting())
                     continue;
                 visit(cg);
             }
@@ -190,7 +192,8 @@ Structure& Current() {
     const Runtime* rt = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
     bool stale = s.runtime != rt || s.changes != SceneChanges::count();
     // Orders are read again each frame: a nested canvas takes its root's, whatever set it.
-    for (size_t i = 0; !stale && i < s.sortCanvases.size(); ++i) stale = s.sortCanvases[i]->sortingOrder() != s.sortOrders[i];
+    for (size_t i = 0; !stale && i < s.sortCanvases.size(); ++i)
+        stale = s.sortCanvases[i]->sortingOrder() != s.sortOrders[i];
     if (stale) {
         s.runtime = rt;
         s.changes = SceneChanges::count();
@@ -247,7 +250,8 @@ std::vector<UIRenderer::Item> UIRenderer::DrawList() {
     std::vector<Item> out;
     out.reserve(s.entries.size());
     int depth = 0;
-    for (const auto& e : s.entries) out.push_back({e.graphic, e.sortCanvas, e.sortingOrder, depth++, AlphaOf(s, e), ClipOf(s, e)});
+    for (const auto& e : s.entries)
+        out.push_back({e.graphic, e.sortCanvas, e.sortingOrder, depth++, AlphaOf(s, e), ClipOf(s, e)});
     return out;
 }
 

@@ -23,8 +23,8 @@ public:
         Graphic* graphic;
         Canvas* sortCanvas;  // the canvas whose sorting order places it
         int sortingOrder;
-        int depth;           // position in the whole drawing order
-        float alpha;         // canvas groups above it
+        int depth;    // position in the whole drawing order
+        float alpha;  // canvas groups above it
         std::optional<Rect> clip;
     };
     // Every graphic that would be drawn now, in drawing order (back first).

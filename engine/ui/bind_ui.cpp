@@ -52,26 +52,32 @@ void BindUIRects(LuaBinder& b) {
         .Doc("The lower-left corner's distance from the lower-left anchor.")
         .Property("offsetMax", &RectTransform::offsetMax, &RectTransform::SetOffsetMax)
         .Doc("The upper-right corner's distance from the upper-right anchor.")
-        .ReadOnly("rect", &RectTransform::rect).Doc("The rectangle in local coordinates, with the pivot at 0, 0.")
-        .Method("SetSizeWithCurrentAnchors", [](RectTransform& r, int axis, float size) {
-            r.SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
-        }, V{"axis", "size"})
+        .ReadOnly("rect", &RectTransform::rect)
+        .Doc("The rectangle in local coordinates, with the pivot at 0, 0.")
+        .Method(
+            "SetSizeWithCurrentAnchors",
+            [](RectTransform& r, int axis, float size) {
+                r.SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
+            },
+            V{"axis", "size"})
         .Doc("Sets the width (axis 0) or the height (axis 1), keeping the anchors.");
 
     b.Class<RectTransformUtility>("Engine.UI.RectTransformUtility")
         .Doc("Conversions between screen points and UI rectangles.")
-        .Static("ScreenPointToLocalPointInRectangle",
-                [](RectTransform* r, Vector2 p) { return ScreenToLocal(r, p, nullptr); }, V{"rect", "screenPoint"})
+        .Static(
+            "ScreenPointToLocalPointInRectangle", [](RectTransform* r, Vector2 p) { return ScreenToLocal(r, p, nullptr); },
+            V{"rect", "screenPoint"})
         .Doc("Answers hit and the screen point in rect's local space; camera is nil for overlay canvases.")
         .Static("ScreenPointToLocalPointInRectangle", &ScreenToLocal, V{"rect", "screenPoint", "camera"})
-        .Static("RectangleContainsScreenPoint",
-                [](RectTransform* r, Vector2 p) { return RectTransformUtility::RectangleContainsScreenPoint(r, p); },
-                V{"rect", "screenPoint"})
+        .Static(
+            "RectangleContainsScreenPoint",
+            [](RectTransform* r, Vector2 p) { return RectTransformUtility::RectangleContainsScreenPoint(r, p); },
+            V{"rect", "screenPoint"})
         .Doc("True when the screen point in pixels falls inside the rectangle of an overlay canvas.");
 
     b.Enum<RenderMode>("Engine.UI.RenderMode", {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
-                                                 {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
-                                                 {"WorldSpace", RenderMode::WorldSpace}});
+                                                {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                                                {"WorldSpace", RenderMode::WorldSpace}});
     b.Class<Canvas>("Engine.UI.Canvas")
         .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder)
         .Doc("Drawing order among canvases, higher in front; nested ones without override use the root.")
@@ -79,21 +85,24 @@ void BindUIRects(LuaBinder& b) {
         .Doc("Pixels per canvas unit, usually set by a CanvasScaler; 0 or less is ignored.")
         .Property("worldCamera", &Canvas::worldCamera, &Canvas::SetWorldCamera)
         .Doc("The camera of a camera-space or world-space canvas; nil for an overlay.")
-        .ReadOnly("isRootCanvas", &Canvas::isRootCanvas).Doc("True when no canvas is above this one.")
-        .ReadOnly("rootCanvas", &Canvas::rootCanvas).Doc("The topmost canvas above this one; itself when it is a root.")
+        .ReadOnly("isRootCanvas", &Canvas::isRootCanvas)
+        .Doc("True when no canvas is above this one.")
+        .ReadOnly("rootCanvas", &Canvas::rootCanvas)
+        .Doc("The topmost canvas above this one; itself when it is a root.")
         .Static("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases)
         .Doc("Places every root canvas over the screen now, to read sizes within the frame.");
 
-    b.Class<CanvasScaler>("Engine.UI.CanvasScaler").Doc("Fits a root canvas to the screen.")
+    b.Class<CanvasScaler>("Engine.UI.CanvasScaler")
+        .Doc("Fits a root canvas to the screen.")
         .Base<Behaviour>()
-        .Property("uiScaleMode", [](const CanvasScaler& s) { return static_cast<int>(s.uiScaleMode()); },
-                  [](CanvasScaler& s, int m) { s.SetUIScaleMode(static_cast<CanvasScaler::ScaleMode>(m)); })
+        .Property(
+            "uiScaleMode", [](const CanvasScaler& s) { return static_cast<int>(s.uiScaleMode()); },
+            [](CanvasScaler& s, int m) { s.SetUIScaleMode(static_cast<CanvasScaler::ScaleMode>(m)); })
         .Doc("Scale mode: 0 constant pixel size, 1 scale with screen size, 2 constant physical size.")
         .Property("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight)
         .Doc("Blends matching the reference width (0) to its height (1); clamped to 0..1.")
         .Property("scaleFactor", &CanvasScaler::scaleFactor, &CanvasScaler::SetScaleFactor)
         .Doc("The scale of the constant pixel size mode; 0 or less is ignored.");
-
 }
 
 }  // namespace engine::lua

@@ -1,7 +1,6 @@
 // Script bindings of the UI toolkit's controls under Engine.UI: selectables, buttons, toggles,
 // sliders and input fields, with their events.
 #include "engine/lua/LuaBinder.h"
-#include "engine/ui/bind_ui_event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/bind_ui_event.h"
 
 namespace engine::lua {
 
@@ -43,15 +43,18 @@ void BindUIControls(LuaBinder& b) {
 
     BindUIEvent<ButtonEvent, Button>(b, "Engine.UI.ButtonClickedEvent",
                                      "The click event of a button; its listeners get no arguments.");
-    b.Class<Button>("Engine.UI.Button").Doc("A control that reports a click: a press and a release over it.")
+    b.Class<Button>("Engine.UI.Button")
+        .Doc("A control that reports a click: a press and a release over it.")
         .Base<Selectable>()
-        .ReadOnly("onClick", UIEventOf<ButtonEvent, Button>(&Button::onClick)).Doc("The event raised on each click.")
+        .ReadOnly("onClick", UIEventOf<ButtonEvent, Button>(&Button::onClick))
+        .Doc("The event raised on each click.")
         .Method("Press", &Button::Press)
         .Doc("Clicks the button from code as a pointer would; nothing when not interactable.");
 
     BindUIEvent<ToggleEvent, Toggle, bool>(b, "Engine.UI.ToggleEvent",
                                            "The value event of a toggle; its listeners get the new isOn value.");
-    b.Class<Toggle>("Engine.UI.Toggle").Doc("An on/off control; a click flips isOn.")
+    b.Class<Toggle>("Engine.UI.Toggle")
+        .Doc("An on/off control; a click flips isOn.")
         .Base<Selectable>()
         .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
         .Doc("Whether the toggle is on; setting a new value raises onValueChanged.")
@@ -64,7 +67,8 @@ void BindUIControls(LuaBinder& b) {
 
     BindUIEvent<SliderEvent, Slider, float>(b, "Engine.UI.SliderEvent",
                                             "The value event of a slider; its listeners get the new value.");
-    b.Class<Slider>("Engine.UI.Slider").Doc("A value between a minimum and a maximum, shown by a fill and a handle.")
+    b.Class<Slider>("Engine.UI.Slider")
+        .Doc("A value between a minimum and a maximum, shown by a fill and a handle.")
         .Base<Selectable>()
         .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
         .Doc("The lowest value; the value is clamped again when it changes.")
@@ -87,9 +91,11 @@ void BindUIControls(LuaBinder& b) {
 
     BindUIEvent<InputFieldEvent, InputField, const std::string&>(
         b, "Engine.UI.InputFieldEvent", "A text event of an input field; its listeners get the text.");
-    b.Class<InputField>("Engine.UI.InputField").Doc("A text entry: a click focuses it and typed text goes in.")
+    b.Class<InputField>("Engine.UI.InputField")
+        .Doc("A text entry: a click focuses it and typed text goes in.")
         .Base<Selectable>()
-        .Property("text", [](const InputField& f) { return f.text(); }, [](InputField& f, const std::string& s) { f.SetText(s); })
+        .Property(
+            "text", [](const InputField& f) { return f.text(); }, [](InputField& f, const std::string& s) { f.SetText(s); })
         .Doc("The entered text; setting a new one raises onValueChanged.")
         .Property("textComponent", &InputField::textComponent, &InputField::SetTextComponent)
         .Doc("The Text label that shows the entered text.")
@@ -97,7 +103,8 @@ void BindUIControls(LuaBinder& b) {
         .Doc("The most characters (code points) the text may hold; 0 means no limit.")
         .Property("readOnly", &InputField::readOnly, &InputField::SetReadOnly)
         .Doc("True keeps typing from changing the text.")
-        .ReadOnly("isFocused", &InputField::isFocused).Doc("True while the field takes typed text.")
+        .ReadOnly("isFocused", &InputField::isFocused)
+        .Doc("True while the field takes typed text.")
         .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify, V{"value"})
         .Doc("Sets the text without raising onValueChanged.")
         .Method("ActivateInputField", &InputField::ActivateInputField)

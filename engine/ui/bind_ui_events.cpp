@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/lua/LuaBinder.h"
-#include "engine/ui/bind_ui_types.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/bind_ui_types.h"
 
 namespace engine::lua {
 
@@ -21,7 +21,8 @@ void BindUIEventSystem(LuaBinder& b) {
         .Doc("The pointer's position in screen pixels, from the bottom left.")
         .Property("delta", &PointerEventData::delta)
         .Doc("How far the pointer moved since the previous event, in pixels.")
-        .Property("pressPosition", &PointerEventData::pressPosition).Doc("Where the press began, in screen pixels.")
+        .Property("pressPosition", &PointerEventData::pressPosition)
+        .Doc("Where the press began, in screen pixels.")
         .Property("pointerId", &PointerEventData::pointerId)
         .Doc("An id of the pointer; the event system has one pointer and leaves it -1.")
         .Property("clickCount", &PointerEventData::clickCount)
@@ -30,17 +31,22 @@ void BindUIEventSystem(LuaBinder& b) {
         .Doc("True while the pointer drags, once past the drag threshold.")
         .Property("eligibleForClick", &PointerEventData::eligibleForClick)
         .Doc("True while a release would still count as a click.")
-        .ReadOnly("pointerEnter", &PointerEventData::pointerEnter).Doc("The object the pointer is over now, or nil.")
+        .ReadOnly("pointerEnter", &PointerEventData::pointerEnter)
+        .Doc("The object the pointer is over now, or nil.")
         .ReadOnly("pointerPress", &PointerEventData::pointerPress)
         .Doc("The object that took the press (its down or click handler), or nil.")
         .ReadOnly("rawPointerPress", &PointerEventData::rawPointerPress)
         .Doc("The object under the pointer at the press, handler or not, or nil.")
-        .ReadOnly("pointerDrag", &PointerEventData::pointerDrag).Doc("The object being dragged, or nil.")
-        .ReadOnly("pressEventCamera", [](const PointerEventData& e) { return const_cast<render::Camera*>(e.pressEventCamera()); })
+        .ReadOnly("pointerDrag", &PointerEventData::pointerDrag)
+        .Doc("The object being dragged, or nil.")
+        .ReadOnly("pressEventCamera",
+                  [](const PointerEventData& e) { return const_cast<render::Camera*>(e.pressEventCamera()); })
         .Doc("The camera of the canvas hit at the press; nil for an overlay canvas.")
-        .ReadOnly("enterEventCamera", [](const PointerEventData& e) { return const_cast<render::Camera*>(e.enterEventCamera()); })
+        .ReadOnly("enterEventCamera",
+                  [](const PointerEventData& e) { return const_cast<render::Camera*>(e.enterEventCamera()); })
         .Doc("The camera of the canvas under the pointer; nil for an overlay canvas.")
-        .ReadOnly("used", &PointerEventData::used).Doc("True once a handler has called Use.")
+        .ReadOnly("used", &PointerEventData::used)
+        .Doc("True once a handler has called Use.")
         .Method("Use", &PointerEventData::Use)
         .Doc("Marks the event as consumed, for a handler that wants no one else to act on it.")
         .Method("IsPointerMoving", &PointerEventData::IsPointerMoving)

@@ -15,10 +15,14 @@ void BindUIGraphics(LuaBinder& b) {
     using namespace ui;
 
     b.Class<Graphic>("Engine.UI.Graphic")
-        .ReadOnly("rectTransform", &Graphic::rectTransform).Doc("The graphic's RectTransform.")
-        .ReadOnly("canvas", &Graphic::canvas).Doc("The nearest canvas on this object or above it, or nil.")
-        .Method("SetVerticesDirty", &Graphic::SetVerticesDirty).Doc("Makes the mesh rebuild before the next draw.")
-        .Method("SetMaterialDirty", &Graphic::SetMaterialDirty).Doc("Makes the material refresh before the next draw.")
+        .ReadOnly("rectTransform", &Graphic::rectTransform)
+        .Doc("The graphic's RectTransform.")
+        .ReadOnly("canvas", &Graphic::canvas)
+        .Doc("The nearest canvas on this object or above it, or nil.")
+        .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
+        .Doc("Makes the mesh rebuild before the next draw.")
+        .Method("SetMaterialDirty", &Graphic::SetMaterialDirty)
+        .Doc("Makes the material refresh before the next draw.")
         .Method("SetAllDirty", &Graphic::SetAllDirty)
         .Doc("Makes both the mesh and the material refresh before the next draw.")
         .Method("CrossFadeAlpha", &Graphic::CrossFadeAlpha, V{"alpha", "duration", "ignoreTimeScale"})
@@ -30,14 +34,16 @@ void BindUIGraphics(LuaBinder& b) {
         .Base<Graphic>();
 
     b.Enum<Image::Type>("Engine.UI.ImageType", {{"Simple", Image::Type::Simple},
-                                                 {"Sliced", Image::Type::Sliced},
-                                                 {"Tiled", Image::Type::Tiled},
-                                                 {"Filled", Image::Type::Filled}});
-    b.Class<Image>("Engine.UI.Image").Doc("Draws a sprite: whole, nine-sliced, tiled or filled.")
+                                                {"Sliced", Image::Type::Sliced},
+                                                {"Tiled", Image::Type::Tiled},
+                                                {"Filled", Image::Type::Filled}});
+    b.Class<Image>("Engine.UI.Image")
+        .Doc("Draws a sprite: whole, nine-sliced, tiled or filled.")
         .Base<MaskableGraphic>()
         .Property("sprite", &Image::sprite, &Image::SetSprite)
         .Doc("The sprite drawn; nil draws a plain rectangle in color.")
-        .Property("type", &Image::type, &Image::SetType).Doc("How the sprite fills the rectangle, an ImageType value.")
+        .Property("type", &Image::type, &Image::SetType)
+        .Doc("How the sprite fills the rectangle, an ImageType value.")
         .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
         .Doc("How much of a Filled image shows, 0 to 1 (clamped).")
         .Property("fillClockwise", &Image::fillClockwise, &Image::SetFillClockwise)
@@ -49,7 +55,8 @@ void BindUIGraphics(LuaBinder& b) {
         .Method("SetNativeSize", &Image::SetNativeSize)
         .Doc("Sizes the rectangle to the sprite's pixel size; nothing without a sprite.");
 
-    b.Class<RawImage>("Engine.UI.RawImage").Doc("Draws a texture through a UV rectangle.")
+    b.Class<RawImage>("Engine.UI.RawImage")
+        .Doc("Draws a texture through a UV rectangle.")
         .Base<MaskableGraphic>()
         .Property("texture", &RawImage::texture, &RawImage::SetTexture)
         .Doc("The texture drawn; nil draws a plain rectangle in color.")
@@ -58,11 +65,14 @@ void BindUIGraphics(LuaBinder& b) {
         .Method("SetNativeSize", &RawImage::SetNativeSize)
         .Doc("Sizes the rectangle to the texture's pixels times the UV rectangle's size.");
 
-    b.Class<Text>("Engine.UI.Text").Doc("A text label with font, size, alignment, wrapping and rich-text colour tags.")
+    b.Class<Text>("Engine.UI.Text")
+        .Doc("A text label with font, size, alignment, wrapping and rich-text colour tags.")
         .Base<MaskableGraphic>()
-        .Property("text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& s) { t.SetText(s); })
+        .Property(
+            "text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& s) { t.SetText(s); })
         .Doc("The text shown; colour tags in it apply when supportRichText is on.")
-        .Property("font", &Text::font, &Text::SetFont).Doc("The font; nil uses the default font, DejaVu Sans.")
+        .Property("font", &Text::font, &Text::SetFont)
+        .Doc("The font; nil uses the default font, DejaVu Sans.")
         .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
         .Doc("The letter size in canvas units, clamped to 1..300.")
         .Property("alignment", &Text::alignment, &Text::SetAlignment)
@@ -73,7 +83,8 @@ void BindUIGraphics(LuaBinder& b) {
         .Doc("True reads colour tags in the text instead of showing them.")
         .ReadOnly("preferredWidth", &Text::preferredWidth)
         .Doc("The width the text needs without wrapping, in canvas units.")
-        .ReadOnly("preferredHeight", &Text::preferredHeight).Doc("The height the text needs in full, in canvas units.");
+        .ReadOnly("preferredHeight", &Text::preferredHeight)
+        .Doc("The height the text needs in full, in canvas units.");
 }
 
 }  // namespace engine::lua

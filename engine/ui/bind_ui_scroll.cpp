@@ -1,10 +1,10 @@
 // Script bindings of the UI toolkit's scroll views under Engine.UI: scrollbars and scroll
 // rectangles, with their events.
 #include "engine/lua/LuaBinder.h"
-#include "engine/ui/bind_ui_event.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/bind_ui_event.h"
 
 namespace engine::lua {
 
@@ -21,11 +21,13 @@ void BindUIScrolling(LuaBinder& b) {
 
     BindUIEvent<ScrollbarEvent, Scrollbar, float>(b, "Engine.UI.ScrollbarEvent",
                                                   "The value event of a scrollbar; its listeners get the new value.");
-    b.Class<Scrollbar>("Engine.UI.Scrollbar").Doc("A bar whose handle shows a position and a visible share.")
+    b.Class<Scrollbar>("Engine.UI.Scrollbar")
+        .Doc("A bar whose handle shows a position and a visible share.")
         .Base<Selectable>()
         .Property("value", &Scrollbar::value, [](Scrollbar& s, float v) { s.SetValueWithoutNotify(v); })
         .Doc("The handle's position, 0 to 1; setting it does not raise onValueChanged.")
-        .Property("size", &Scrollbar::size, &Scrollbar::SetSize).Doc("The handle's share of the bar, 0 to 1.")
+        .Property("size", &Scrollbar::size, &Scrollbar::SetSize)
+        .Doc("The handle's share of the bar, 0 to 1.")
         .Property("numberOfSteps", &Scrollbar::numberOfSteps, &Scrollbar::SetNumberOfSteps)
         .Doc("The number of positions the value snaps to; 0 or 1 for a smooth value.")
         .Property("handleRect", &Scrollbar::handleRect, &Scrollbar::SetHandleRect)
@@ -35,9 +37,11 @@ void BindUIScrolling(LuaBinder& b) {
 
     BindUIEvent<ScrollRectEvent, ScrollRect, Vector2>(
         b, "Engine.UI.ScrollRectEvent", "The movement event of a scroll view; listeners get its normalised position.");
-    b.Class<ScrollRect>("Engine.UI.ScrollRect").Doc("A scroll view whose content moves inside a viewport by dragging.")
+    b.Class<ScrollRect>("Engine.UI.ScrollRect")
+        .Doc("A scroll view whose content moves inside a viewport by dragging.")
         .Base<Behaviour>()
-        .Property("content", &ScrollRect::content, &ScrollRect::SetContent).Doc("The rectangle that scrolls.")
+        .Property("content", &ScrollRect::content, &ScrollRect::SetContent)
+        .Doc("The rectangle that scrolls.")
         .Property("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport)
         .Doc("The visible window; nil uses the scroll view's own rectangle.")
         .Property("horizontal", &ScrollRect::horizontal, &ScrollRect::SetHorizontal)
@@ -56,16 +60,21 @@ void BindUIScrolling(LuaBinder& b) {
         .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
                   &ScrollRect::SetVerticalNormalizedPosition)
         .Doc("The vertical scroll position: 0 the bottom end, 1 the top end.")
-        .Property("normalizedPosition",
-                  [](const ScrollRect& s) { return Vector2{s.horizontalNormalizedPosition(), s.verticalNormalizedPosition()}; },
-                  [](ScrollRect& s, Vector2 v) { s.SetNormalizedPosition(v); })
+        .Property(
+            "normalizedPosition",
+            [](const ScrollRect& s) {
+                return Vector2{s.horizontalNormalizedPosition(), s.verticalNormalizedPosition()};
+            },
+            [](ScrollRect& s, Vector2 v) { s.SetNormalizedPosition(v); })
         .Doc("Both scroll positions as a Vector2; 0 left or bottom, 1 right or top.")
         .Property("horizontalScrollbar", &ScrollRect::horizontalScrollbar, &ScrollRect::SetHorizontalScrollbar)
         .Doc("The scrollbar tied to the horizontal position; nil for none.")
         .Property("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar)
         .Doc("The scrollbar tied to the vertical position; nil for none.")
-        .ReadOnly("dragging", &ScrollRect::dragging).Doc("True while the content is being dragged.")
-        .Method("StopMovement", &ScrollRect::StopMovement).Doc("Stops the inertia movement at once.")
+        .ReadOnly("dragging", &ScrollRect::dragging)
+        .Doc("True while the content is being dragged.")
+        .Method("StopMovement", &ScrollRect::StopMovement)
+        .Doc("Stops the inertia movement at once.")
         .ReadOnly("onValueChanged", UIEventOf<ScrollRectEvent, ScrollRect>(&ScrollRect::onValueChanged))
         .Doc("The event raised with the normalised position on every movement.");
 }

@@ -158,9 +158,12 @@ float EaseAction::Punch(float amplitude, float value) {
 float EaseAction::Clerp(float start, float end, float value) {
     float d = end - start;
     float retval;
-    if (d < -180) retval = (360 - start) + end;
-    else if (d > 180) retval = -((360 - end) + start);
-    else retval = d;
+    if (d < -180)
+        retval = (360 - start) + end;
+    else if (d > 180)
+        retval = -((360 - end) + start);
+    else
+        retval = d;
     return start + retval * value;
 }
 

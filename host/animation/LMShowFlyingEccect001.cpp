@@ -19,7 +19,8 @@ void LMShowFlyingEccect001::Describe(engine::TypeBuilder<LMShowFlyingEccect001>&
 
 void LMShowFlyingEccect001::OnEnable() {
     // Disabling ends the schedule, so enabling again never runs two of them.
-    InvokeRepeating("Run", [this] { Run(); }, 0.1f, 0.05f);
+    InvokeRepeating(
+        "Run", [this] { Run(); }, 0.1f, 0.05f);
 }
 
 engine::Transform* LMShowFlyingEccect001::Take() {

@@ -21,8 +21,8 @@ bool LMSpriteAnimation::Build() {
     engine::Texture2D* tex = texture.Get();
     if (!tex) return false;
     if (hCount < 1 || VCount < 1) {
-        lumen::Util::LogWarning("LMSpriteAnimation: a sheet of " + std::to_string(hCount) + " x " +
-                                std::to_string(VCount) + " cells is refused, both counts must be at least 1");
+        lumen::Util::LogWarning("LMSpriteAnimation: a sheet of " + std::to_string(hCount) + " x " + std::to_string(VCount) +
+                                " cells is refused, both counts must be at least 1");
         return false;
     }
     int32_t w = tex->width() / hCount;
@@ -30,9 +30,9 @@ bool LMSpriteAnimation::Build() {
     // Every cell is a sprite of its own: cells under a pixel, or more than a sheet can sensibly
     // hold, would only spend memory.
     if (w < 1 || h < 1 || static_cast<int64_t>(hCount) * VCount > MAX_CELLS) {
-        lumen::Util::LogWarning("LMSpriteAnimation: a sheet of " + std::to_string(hCount) + " x " +
-                                std::to_string(VCount) + " cells is refused for a texture of " +
-                                std::to_string(tex->width()) + " x " + std::to_string(tex->height()));
+        lumen::Util::LogWarning("LMSpriteAnimation: a sheet of " + std::to_string(hCount) + " x " + std::to_string(VCount) +
+                                " cells is refused for a texture of " + std::to_string(tex->width()) + " x " +
+                                std::to_string(tex->height()));
         return false;
     }
     mSpriteList.clear();

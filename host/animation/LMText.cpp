@@ -2,8 +2,6 @@
 
 namespace LM_Game {
 
-void LMText::Describe(engine::TypeBuilder<LMText>& t) {
-    t.Base<engine::ui::Text>().Field("savedText", &LMText::savedText);
-}
+void LMText::Describe(engine::TypeBuilder<LMText>& t) { t.Base<engine::ui::Text>().Field("savedText", &LMText::savedText); }
 
 }  // namespace LM_Game

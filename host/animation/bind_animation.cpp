@@ -12,7 +12,8 @@ void BindAnimation(engine::lua::LuaBinder& b) {
     using engine::Sprite;
     using engine::Texture2D;
 
-    b.Class<UIImageAnimation>("UIImageAnimation").Doc("Plays the cells of a sprite sheet on an image.")
+    b.Class<UIImageAnimation>("UIImageAnimation")
+        .Doc("Plays the cells of a sprite sheet on an image.")
         .Base<engine::Behaviour>()
         .Method("RebuildData", &UIImageAnimation::RebuildData)
         .Doc("Recomputes the cell size and the seconds per frame from hCount, vCount and fps.")
@@ -42,14 +43,18 @@ void BindAnimation(engine::lua::LuaBinder& b) {
         .Doc("The sprite sheet shown on the raw image; setting it resizes the image to one cell.")
         .Property("times", &UIImageAnimation::times, &UIImageAnimation::SetTimes)
         .Doc("How many passes to play (0 plays one); negative, the default -1, repeats for ever.")
-        .ReadOnly("Length", &UIImageAnimation::Length).Doc("Seconds of one pass: hCount / fps.");
+        .ReadOnly("Length", &UIImageAnimation::Length)
+        .Doc("Seconds of one pass: hCount / fps.");
 
-    b.Class<UISpriteAnimation>("UISpriteAnimation").Doc("Plays a list of sprites on the UI image of its object.")
+    b.Class<UISpriteAnimation>("UISpriteAnimation")
+        .Doc("Plays a list of sprites on the UI image of its object.")
         .Base<engine::Behaviour>()
-        .Method("RebuildData", &UISpriteAnimation::RebuildData).Doc("Recomputes the seconds per frame from fps.")
+        .Method("RebuildData", &UISpriteAnimation::RebuildData)
+        .Doc("Recomputes the seconds per frame from fps.")
         .Method("RebuildSprite", &UISpriteAnimation::RebuildSprite)
         .Doc("Shows the first sprite on the image; the frame counter stays.")
-        .Method("RebuildAll", &UISpriteAnimation::RebuildAll).Doc("Runs RebuildData, then RebuildSprite.")
+        .Method("RebuildAll", &UISpriteAnimation::RebuildAll)
+        .Doc("Runs RebuildData, then RebuildSprite.")
         .Method("Play", &UISpriteAnimation::Play)
         .Doc("Plays again from the start; the next step shows the second sprite.")
         .Method("Stop", &UISpriteAnimation::Stop)
@@ -75,25 +80,31 @@ void BindAnimation(engine::lua::LuaBinder& b) {
     b.Class<LMSpriteAnimation>("LM_Game.LMSpriteAnimation")
         .Method("SetComponent", [](LMSpriteAnimation& a) { a.SetComponent(); })
         .Doc("Sets up the UI image (ui true) or sprite renderer, and sizes the image when both are > 0.")
-        .Method("SetComponent", [](LMSpriteAnimation& a, float w, float h) { a.SetComponent(w, h); }, V{"_width", "_heigth"})
-        .Method("Play", &LMSpriteAnimation::Play).Doc("Restarts the current direction's row and shows the object.")
+        .Method(
+            "SetComponent", [](LMSpriteAnimation& a, float w, float h) { a.SetComponent(w, h); }, V{"_width", "_heigth"})
+        .Method("Play", &LMSpriteAnimation::Play)
+        .Doc("Restarts the current direction's row and shows the object.")
         .Method("SetStop", &LMSpriteAnimation::SetStop, V{"_flag"})
         .Doc("True holds the first frame of the direction's row; false plays on.")
         .Method("SetAction", &LMSpriteAnimation::SetAction, V{"act"})
         .Doc("Turns to the direction (0 up, 1 right, 2 left, 3 down) and shows its first frame.")
-        .Property("aniTriget", [](const LMSpriteAnimation& a) { return static_cast<int32_t>(a.aniTriget); },
-                  [](LMSpriteAnimation& a, int32_t v) { a.aniTriget = static_cast<LMSpriteAnimation::Action>(v); })
+        .Property(
+            "aniTriget", [](const LMSpriteAnimation& a) { return static_cast<int32_t>(a.aniTriget); },
+            [](LMSpriteAnimation& a, int32_t v) { a.aniTriget = static_cast<LMSpriteAnimation::Action>(v); })
         .Doc("Direction shown: 0 up, 1 right, 2 left, 3 down (default); a missing row plays row 0.")
         .ReadOnly("onceTime", &LMSpriteAnimation::onceTime)
         .Doc("Seconds of one pass of a row: hCount / (frame * speed).");
 
     using LM_Game::LMText;
-    b.Class<LMText>("LM_Game.LMText").Doc("The UI text element under the game's own class name, with one saved text.")
+    b.Class<LMText>("LM_Game.LMText")
+        .Doc("The UI text element under the game's own class name, with one saved text.")
         .Base<engine::ui::Text>()
-        .Method("Refresh", &LMText::Refresh).Doc("Does nothing: the text redraws itself when it changes.")
+        .Method("Refresh", &LMText::Refresh)
+        .Doc("Does nothing: the text redraws itself when it changes.")
         .Property("savedText", &LMText::savedText)
         .Doc("A text the scripts keep beside the one shown; empty by default.")
-        .Property("text", [](const LMText& t) { return t.text(); }, [](LMText& t, const std::string& s) { t.SetText(s); })
+        .Property(
+            "text", [](const LMText& t) { return t.text(); }, [](LMText& t, const std::string& s) { t.SetText(s); })
         .Doc("The text shown.");
 }
 

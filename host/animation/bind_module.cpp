@@ -18,17 +18,18 @@ namespace lumen {
 void BindAnimation(engine::lua::LuaBinder& b);  // bind_animation.cpp
 
 extern const engine::Module ANIMATION_MODULE{"host/animation", [](engine::lua::LuaModule& m) {
-    m.Type<UIImageAnimation>("UIImageAnimation")
-        .Type<UISpriteAnimation>("UISpriteAnimation")
-        .Type<ImageFrameAnimation>("ImageFrameAnimation")
-        .Type<EasyAnimationSpace::EasyAnimation>("EasyAnimation")
-        .Component<LM_Game::LMSpriteAnimation>("LMSpriteAnimation", "LM_Game.LMSpriteAnimation")
-        .Type<LM_Game::LMShowFlyingEccect001>("LMShowFlyingEccect001")
-        .Type<LM_Game::LMText>("LMText")
-        .Type<LM_Game::LMTextListener>("LMTextListener")
-        .Type<LM_Game::LMImageRecovery>("LMImageRecovery")
-        .Type<LM_Game::LMUIButton>("LMUIButton")
-        .Bind(&BindAnimation);
-}};
+                                                 m.Type<UIImageAnimation>("UIImageAnimation")
+                                                     .Type<UISpriteAnimation>("UISpriteAnimation")
+                                                     .Type<ImageFrameAnimation>("ImageFrameAnimation")
+                                                     .Type<EasyAnimationSpace::EasyAnimation>("EasyAnimation")
+                                                     .Component<LM_Game::LMSpriteAnimation>("LMSpriteAnimation",
+                                                                                            "LM_Game.LMSpriteAnimation")
+                                                     .Type<LM_Game::LMShowFlyingEccect001>("LMShowFlyingEccect001")
+                                                     .Type<LM_Game::LMText>("LMText")
+                                                     .Type<LM_Game::LMTextListener>("LMTextListener")
+                                                     .Type<LM_Game::LMImageRecovery>("LMImageRecovery")
+                                                     .Type<LM_Game::LMUIButton>("LMUIButton")
+                                                     .Bind(&BindAnimation);
+                                             }};
 
 }  // namespace lumen

@@ -22,9 +22,12 @@ int LoadAsset(lua_State* L) {
         return *t.cls->typeInfo;
     };
     engine::Object* asset = nullptr;
-    if (n <= 2) asset = m->LoadAsset(LuaStack<std::string>::Check(L, 2));
-    else if (n == 3) asset = m->LoadAsset(LuaStack<std::string>::Check(L, 2), typeOf(3));
-    else asset = m->LoadAsset(LuaStack<std::string>::Check(L, 2), LuaStack<std::string>::Check(L, 3), typeOf(4));
+    if (n <= 2)
+        asset = m->LoadAsset(LuaStack<std::string>::Check(L, 2));
+    else if (n == 3)
+        asset = m->LoadAsset(LuaStack<std::string>::Check(L, 2), typeOf(3));
+    else
+        asset = m->LoadAsset(LuaStack<std::string>::Check(L, 2), LuaStack<std::string>::Check(L, 3), typeOf(4));
     LuaStack<engine::Object*>::Push(L, asset);
     return 1;
 }

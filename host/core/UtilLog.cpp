@@ -51,9 +51,7 @@ std::string LogTimeStamp(std::chrono::system_clock::time_point now) {
 
 std::string Util::LogTimeStamp() { return lumen::LogTimeStamp(std::chrono::system_clock::now()); }
 
-void Util::Log(const std::string& str) {
-    engine::Debug::WriteStamped(engine::LogLevel::Info, LogTimeStamp() + ": " + str);
-}
+void Util::Log(const std::string& str) { engine::Debug::WriteStamped(engine::LogLevel::Info, LogTimeStamp() + ": " + str); }
 
 void Util::LogWarning(const std::string& str) { engine::Debug::LogWarning(str); }
 

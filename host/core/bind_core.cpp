@@ -13,8 +13,10 @@ void BindShell(engine::lua::LuaBinder& b) {
     using engine::mvc::Facade;
 
     auto constant = [](const std::string& value) { return [&value] { return value; }; };
-    b.Class<AppConst>("AppConst").Doc("The application's constants, start-up values and storage locations, all static.")
-        .Constructor<>().Doc("Makes an AppConst instance; it carries nothing, every member is static.")
+    b.Class<AppConst>("AppConst")
+        .Doc("The application's constants, start-up values and storage locations, all static.")
+        .Constructor<>()
+        .Doc("Makes an AppConst instance; it carries nothing, every member is static.")
         .StaticProperty("OS", &AppConst::OS)
         .Doc("Platform folder name on the resource server; \"android\" unless a script changes it.")
         .StaticProperty("AppVersion", &AppConst::AppVersion)
@@ -33,11 +35,14 @@ void BindShell(engine::lua::LuaBinder& b) {
         .Doc("Whether the download step shows its progress; IS_SHOWUPDATA, true by default.")
         .StaticProperty("IsShowMessageBox", &AppConst::IsShowMessageBox)
         .Doc("Whether the version check asks before a download; IS_SHOWMESSAGEBOX, true by default.")
-        .StaticProperty("Vtime", &AppConst::Vtime).Doc("A free text for the scripts; the host never sets or reads it.")
+        .StaticProperty("Vtime", &AppConst::Vtime)
+        .Doc("A free text for the scripts; the host never sets or reads it.")
         .StaticProperty("Pay_ip", &AppConst::Pay_ip)
         .Doc("Payment server address from the server configuration's PAY_IP.")
-        .StaticReadOnly("AppName", constant(AppConst::AppName)).Doc("The application's name, \"Lumen\".")
-        .StaticReadOnly("AppPrefix", constant(AppConst::AppPrefix)).Doc("The application's prefix, \"Lumen_\".")
+        .StaticReadOnly("AppName", constant(AppConst::AppName))
+        .Doc("The application's name, \"Lumen\".")
+        .StaticReadOnly("AppPrefix", constant(AppConst::AppPrefix))
+        .Doc("The application's prefix, \"Lumen_\".")
         .StaticReadOnly("VerionName", constant(AppConst::VerionName))
         .Doc("File name of the resource version list, \"version.txt\".")
         .StaticReadOnly("PatchName", constant(AppConst::PatchName))
@@ -48,7 +53,8 @@ void BindShell(engine::lua::LuaBinder& b) {
         .Doc("Root of asset paths inside bundles, \"Assets/Lumen/Assets/\".")
         .StaticReadOnly("CachePath", &AppConst::CachePath)
         .Doc("Cache folder of this version: persistent data folder + \"/cache/\" + AppVersion + \"/\".")
-        .StaticReadOnly("DataPath", &AppConst::DataPath).Doc("Persistent data folder + \"/data/\".")
+        .StaticReadOnly("DataPath", &AppConst::DataPath)
+        .Doc("Persistent data folder + \"/data/\".")
         .StaticReadOnly("SettingPath", &AppConst::SettingPath)
         .Doc("Path of the packaged settings file, \"Setting.xml\" in the packaged files.")
         .StaticReadOnly("ABZipPath", &AppConst::ABZipPath)
@@ -63,30 +69,39 @@ void BindShell(engine::lua::LuaBinder& b) {
     // The framework's facade, in the framework's module.
     b.Class<Facade>("MVC.Facade")
         .Doc("The framework's facade: sends notifications and keeps commands, mediators and proxies.")
-        .Method("SendNotification", [](Facade& f, const std::string& name) { f.SendNotification(name); }, V{"name"})
+        .Method(
+            "SendNotification", [](Facade& f, const std::string& name) { f.SendNotification(name); }, V{"name"})
         .Doc("Sends a notification by name, with an optional body and type, and runs its handlers at once.")
-        .Method("SendNotification", [](Facade& f, const std::string& name, std::any body) { f.SendNotification(name, std::move(body)); },
-                V{"name", "body"})
-        .Method("SendNotification",
-                [](Facade& f, const std::string& name, std::any body, const std::string& type) {
-                    f.SendNotification(name, std::move(body), type);
-                },
-                V{"name", "body", "type"})
+        .Method(
+            "SendNotification",
+            [](Facade& f, const std::string& name, std::any body) { f.SendNotification(name, std::move(body)); },
+            V{"name", "body"})
+        .Method(
+            "SendNotification",
+            [](Facade& f, const std::string& name, std::any body, const std::string& type) {
+                f.SendNotification(name, std::move(body), type);
+            },
+            V{"name", "body", "type"})
         .Method("HasCommand", &Facade::HasCommand, V{"name"})
         .Doc("True when a command is registered under the notification name.")
         .Method("RemoveCommand", &Facade::RemoveCommand, V{"name"})
         .Doc("Removes the command registered under the notification name, if any.")
         .Method("HasMediator", &Facade::HasMediator, V{"name"})
         .Doc("True when a mediator is registered under the name.")
-        .Method("RemoveMediator", [](Facade& f, const std::string& name) { f.RemoveMediator(name); }, V{"name"})
+        .Method(
+            "RemoveMediator", [](Facade& f, const std::string& name) { f.RemoveMediator(name); }, V{"name"})
         .Doc("Removes the mediator registered under the name, if any.")
-        .Method("HasProxy", &Facade::HasProxy, V{"name"}).Doc("True when a proxy is registered under the name.")
-        .Method("RemoveProxy", [](Facade& f, const std::string& name) { f.RemoveProxy(name); }, V{"name"})
+        .Method("HasProxy", &Facade::HasProxy, V{"name"})
+        .Doc("True when a proxy is registered under the name.")
+        .Method(
+            "RemoveProxy", [](Facade& f, const std::string& name) { f.RemoveProxy(name); }, V{"name"})
         .Doc("Removes the proxy registered under the name, if any.");
 
-    b.Class<AppFacade>("AppFacade").Doc("The application's one facade; holds the main object and the managers on it.")
+    b.Class<AppFacade>("AppFacade")
+        .Doc("The application's one facade; holds the main object and the managers on it.")
         .Base<Facade>()
-        .StaticReadOnly("Instance", &AppFacade::Instance).Doc("The one facade, created on first use.")
+        .StaticReadOnly("Instance", &AppFacade::Instance)
+        .Doc("The one facade, created on first use.")
         .ReadOnly("MainObject", &AppFacade::MainObject)
         .Doc("The scene object that carries every manager; nil until Startup has run.")
         .Method("Startup", &AppFacade::Startup, V{"main"})
@@ -110,7 +125,8 @@ void BindShell(engine::lua::LuaBinder& b) {
         .Static("GetBool", &GameConfig::GetBool, V{"_key"})
         .Doc("False when absent, empty, \"false\", \"no\", \"null\" or \"nil\" in any case; true otherwise.");
 
-    b.Class<Manager>("Manager").Doc("The base of every manager component on the main object.")
+    b.Class<Manager>("Manager")
+        .Doc("The base of every manager component on the main object.")
         .Base<engine::Behaviour>()
         .Method("Initialize", &Manager::Initialize)
         .Doc("Prepares the manager; the base does nothing, each manager adds its own step.");

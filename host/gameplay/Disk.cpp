@@ -27,8 +27,8 @@ int32_t Disk::Right() {
 void Disk::Turn() {
     // The tween library's default easing; a running turn is not stopped. The tween dies with the
     // disk, since its setter reaches into it.
-    engine::tween::Tweens::To<float>([this] { return current; }, [this](float v) { OnMove(v); },
-                                     static_cast<float>(angle), TURN_SECONDS)
+    engine::tween::Tweens::To<float>([this] { return current; }, [this](float v) { OnMove(v); }, static_cast<float>(angle),
+                                     TURN_SECONDS)
         ->SetTarget(this);
 }
 

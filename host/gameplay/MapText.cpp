@@ -1,9 +1,9 @@
 #include "host/gameplay/MapText.h"
 
 #include <limits>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace lumen {
 namespace {
@@ -61,15 +61,16 @@ MapText MapText::Parse(std::string_view text) {
             first = false;
             std::vector<std::string_view> fields;
             Split(row, ',', [&](std::string_view f) { fields.push_back(f); });
-            if (fields.size() < 2) throw std::invalid_argument("map size line \"" + std::string(row) + "\" needs a width and a height");
+            if (fields.size() < 2)
+                throw std::invalid_argument("map size line \"" + std::string(row) + "\" needs a width and a height");
             map.width = ParseSize(fields[0]);
             map.height = ParseSize(fields[1]);
             // Each side on its own: a zero side keeps the cell count small while the other
             // still sizes the finders' tables.
             for (auto [name, side] : {std::pair{"width", map.width}, std::pair{"height", map.height}})
                 if (side > MAX_SIDE)
-                    throw std::out_of_range(std::string("map ") + name + " " + std::to_string(side) +
-                                            " is larger than " + std::to_string(MAX_SIDE));
+                    throw std::out_of_range(std::string("map ") + name + " " + std::to_string(side) + " is larger than " +
+                                            std::to_string(MAX_SIDE));
             if (int64_t(map.width) * map.height > MAX_CELLS)
                 throw std::out_of_range("map of " + std::to_string(map.width) + " x " + std::to_string(map.height) +
                                         " cells is larger than " + std::to_string(MAX_CELLS) + " cells");
@@ -77,7 +78,8 @@ MapText MapText::Parse(std::string_view text) {
         }
         ++line;
         if (line > map.width)
-            throw std::out_of_range("map line " + std::to_string(line) + " is beyond the map width " + std::to_string(map.width));
+            throw std::out_of_range("map line " + std::to_string(line) + " is beyond the map width " +
+                                    std::to_string(map.width));
         std::vector<uint8_t> column;
         Split(row, ',', [&](std::string_view entry) {
             if (int64_t(column.size()) >= map.height)

@@ -16,8 +16,8 @@ public:
     static constexpr int32_t MAX_SIDE = 16 * 1024;
 
     // Throws std::invalid_argument for a size line without two integers, std::out_of_range for
-    // a negative or too large size (a side past MAX_SIDE or more cells than MAX_CELLS), more column lines than W or more entries in a line than H.
-    // Lines are split at line feeds only: a carriage return stays part of the last entry.
+    // a negative or too large size (a side past MAX_SIDE or more cells than MAX_CELLS), more column lines than W or more
+    // entries in a line than H. Lines are split at line feeds only: a carriage return stays part of the last entry.
     static MapText Parse(std::string_view text);
 
     int32_t width = 0;

@@ -64,9 +64,7 @@ engine::Vector3 NewAStar::IsBarAndGetPosition(engine::Vector3 point) const {
     return GetPosition(point);
 }
 
-engine::Vector2 NewAStar::GetMapEndPos() const {
-    return {static_cast<float>(map.end_X), static_cast<float>(map.end_y)};
-}
+engine::Vector2 NewAStar::GetMapEndPos() const { return {static_cast<float>(map.end_X), static_cast<float>(map.end_y)}; }
 
 bool NewAStar::Geteventpos(int32_t x, int32_t y) const {
     const int32_t v = Cell(x, y);

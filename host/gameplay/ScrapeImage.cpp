@@ -39,7 +39,8 @@ void ScrapeImage::Reset() {
     auto copy = std::make_unique<engine::Texture2D>(src->width(), src->height(), src->name());
     copy->mutablePixels() = src->pixels();
     copy->Apply();
-    auto sprite = std::make_unique<engine::Sprite>(copy.get(), source->rect(), source->pivot(), source->border(), source->name());
+    auto sprite =
+        std::make_unique<engine::Sprite>(copy.get(), source->rect(), source->pivot(), source->border(), source->name());
     sprite->SetPixelsPerUnit(source->pixelsPerUnit());
     if (engine::ui::Image* image = mImage.Get()) image->SetSprite(sprite.get());
     // The image now shows the new copy; the old one goes, so rounds do not pile up textures.

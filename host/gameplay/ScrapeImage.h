@@ -19,9 +19,7 @@
 
 namespace lumen {
 
-class ScrapeImage : public engine::Behaviour,
-                    public engine::ui::IPointerDownHandler,
-                    public engine::ui::IPointerUpHandler {
+class ScrapeImage : public engine::Behaviour, public engine::ui::IPointerDownHandler, public engine::ui::IPointerUpHandler {
 public:
     using Handle = std::shared_ptr<engine::lua::LuaFunction>;
     static void Describe(auto& t) {

@@ -15,13 +15,13 @@ void BindBallMachine(engine::lua::LuaBinder& b);  // bind_ballmachine.cpp
 void BindScrapeImage(engine::lua::LuaBinder& b);  // bind_scrape_image.cpp
 
 extern const engine::Module GAMEPLAY_MODULE{"host/gameplay", [](engine::lua::LuaModule& m) {
-    m.Component<RigidBodyBallRoot>("RigidBodyBallRoot")
-        .Component<Disk>("Disk")
-        .Type<GyroChange>("GyroChange")
-        .Component<ScrapeImage>("ScrapeImage")
-        .Bind(&BindGameplay)
-        .Bind(&BindBallMachine)
-        .Bind(&BindScrapeImage);
-}};
+                                                m.Component<RigidBodyBallRoot>("RigidBodyBallRoot")
+                                                    .Component<Disk>("Disk")
+                                                    .Type<GyroChange>("GyroChange")
+                                                    .Component<ScrapeImage>("ScrapeImage")
+                                                    .Bind(&BindGameplay)
+                                                    .Bind(&BindBallMachine)
+                                                    .Bind(&BindScrapeImage);
+                                            }};
 
 }  // namespace lumen

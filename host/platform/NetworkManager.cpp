@@ -7,10 +7,10 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
-#include "host/platform/FrameCodec.h"
-#include "host/platform/HostHelper.h"
 #include "host/core/AppConst.h"
 #include "host/core/AppFacade.h"
+#include "host/platform/FrameCodec.h"
+#include "host/platform/HostHelper.h"
 #include "host/util/IScriptManager.h"
 
 namespace lumen {
@@ -34,10 +34,12 @@ void NetworkManager::Initialize() {
 }
 
 void NetworkManager::Connect(const std::string& host, int port) {
-    if (port < 0 || port > 65535) throw std::out_of_range("NetworkManager.Connect: port " + std::to_string(port) + " is out of range");
+    if (port < 0 || port > 65535)
+        throw std::out_of_range("NetworkManager.Connect: port " + std::to_string(port) + " is out of range");
     const HostHelper::Address address = HostHelper::ConvertIPAddress(host);
     mClient.reset();
-    mClient = std::make_unique<SocketClient>([this](int code, SocketClient::Bytes body) { AddEvent(code, std::move(body)); });
+    mClient =
+        std::make_unique<SocketClient>([this](int code, SocketClient::Bytes body) { AddEvent(code, std::move(body)); });
     mTiming = true;
     mTicks = 0;
     mTickClock = 0;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "host/core/Manager.h"
 #include "host/platform/ByteBuffer.h"
 #include "host/platform/NetEvent.h"
 #include "host/platform/SocketClient.h"
-#include "host/core/Manager.h"
 
 namespace lumen {
 

@@ -96,9 +96,7 @@ bool SDKClient::OnNativeMessage(const std::string& method, const std::string& me
     return true;
 }
 
-void SDKClient::Deliver(const std::string& message) {
-    engine::native::NativeMessages::Post(GO_NAME, "OnMessage", message);
-}
+void SDKClient::Deliver(const std::string& message) { engine::native::NativeMessages::Post(GO_NAME, "OnMessage", message); }
 
 void SDKClient::OnDestroy() {
     if (mInstance.Get() == this) mInstance.Reset();
@@ -161,19 +159,22 @@ void SDKClient::Verify(const std::string& url, const std::string& param) {
         if (value.is_null()) return refuse("the purchase data's member \"" + key + "\" is null");
         form.emplace_back(key, FieldText(value));
     }
-    StartCoroutine(Request(url, std::move(form), [this, param](bool success, const std::string& response) {
-        if (!success) {
-            OnMessage("VERIFY_FAILED|0#");
-            return;
-        }
-        Util::Log("Verify Result: " + response);
-        if (response == "0")
-            OnMessage("VERIFY_SUCCEED|" + param);
-        else if (response == "1")
-            OnMessage("VERIFY_FAILED|1#" + param);
-        else
-            OnMessage("VERIFY_FAILED|0#" + response);
-    }, true));
+    StartCoroutine(Request(
+        url, std::move(form),
+        [this, param](bool success, const std::string& response) {
+            if (!success) {
+                OnMessage("VERIFY_FAILED|0#");
+                return;
+            }
+            Util::Log("Verify Result: " + response);
+            if (response == "0")
+                OnMessage("VERIFY_SUCCEED|" + param);
+            else if (response == "1")
+                OnMessage("VERIFY_FAILED|1#" + param);
+            else
+                OnMessage("VERIFY_FAILED|0#" + response);
+        },
+        true));
 }
 
 engine::Co SDKClient::Request(std::string url, engine::net::WebForm form, std::function<void(bool, std::string)> callback,
@@ -193,8 +194,8 @@ engine::Co SDKClient::Request(std::string url, engine::net::WebForm form, std::f
     }
     const bool tooLong = request->downloadedBytes() > MAX_RESPONSE_BYTES;
     if (request->isNetworkError() || request->isHttpError() || tooLong) {
-        const std::string error = tooLong ? "the answer is longer than " + std::to_string(MAX_RESPONSE_BYTES) + " bytes"
-                                          : request->error();
+        const std::string error =
+            tooLong ? "the answer is longer than " + std::to_string(MAX_RESPONSE_BYTES) + " bytes" : request->error();
         if (logOutcome) Util::Log("Web Request Failed: " + error);
         request->Dispose();
         callback(false, error);

@@ -9,9 +9,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Co.h"
 #include "engine/core/Ref.h"
-#include "engine/net/WebRequest.h"
 #include "engine/native/NativeObject.h"
 #include "engine/native/NativeReceiver.h"
+#include "engine/net/WebRequest.h"
 
 namespace lumen {
 

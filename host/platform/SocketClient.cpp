@@ -1,8 +1,5 @@
 #include "host/platform/SocketClient.h"
 
-#include <sys/socket.h>
-#include <sys/time.h>
-
 #include <array>
 #include <atomic>
 #include <deque>
@@ -10,6 +7,8 @@
 #include <thread>
 
 #include <asio.hpp>
+#include <sys/socket.h>
+#include <sys/time.h>
 
 #include "engine/core/Debug.h"
 #include "host/platform/FrameCodec.h"

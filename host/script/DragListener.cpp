@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/ui/bind_ui_types.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/bind_ui_types.h"
 
 namespace lumen {
 

@@ -1,8 +1,8 @@
 #include "host/script/LuaManager.h"
 
-#include <lua.hpp>
-
 #include <chrono>
+
+#include <lua.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -13,9 +13,9 @@
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaState.h"
 #include "engine/lua/LuaTasks.h"
+#include "host/core/LuaConst.h"
 #include "host/script/LuaLoader.h"
 #include "host/script/LuaLooper.h"
-#include "host/core/LuaConst.h"
 
 namespace lumen {
 
@@ -148,7 +148,8 @@ std::string LuaManager::MainSpellingHint() {
             std::string name = lua_tostring(L, -2);
             std::string lower;
             for (char c : name) lower.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
-            if (lower == "main" && hint.empty()) hint = " (there is a global function " + name + "; names are case-sensitive)";
+            if (lower == "main" && hint.empty())
+                hint = " (there is a global function " + name + "; names are case-sensitive)";
         }
         lua_pop(L, 1);
     }

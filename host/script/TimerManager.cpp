@@ -28,8 +28,10 @@ engine::Co TimerManager::Tick() {
 
 void TimerManager::AddTimerEvent(std::shared_ptr<TimerInfo> info) {
     if (!info) return;
-    if (std::find(mEvents.begin(), mEvents.end(), info) == mEvents.end()) mEvents.push_back(std::move(info));
-    else info->delete_ = false;
+    if (std::find(mEvents.begin(), mEvents.end(), info) == mEvents.end())
+        mEvents.push_back(std::move(info));
+    else
+        info->delete_ = false;
 }
 
 void TimerManager::RemoveTimerEvent(const std::shared_ptr<TimerInfo>& info) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Co.h"
-#include "host/script/TimerInfo.h"
 #include "host/core/Manager.h"
+#include "host/script/TimerInfo.h"
 
 namespace lumen {
 

@@ -12,11 +12,11 @@ namespace lumen {
 void BindScriptHost(engine::lua::LuaBinder& b);  // bind_script.cpp
 
 extern const engine::Module SCRIPT_MODULE{"host/script", [](engine::lua::LuaModule& m) {
-    m.Type<LuaListener>("LuaListener")
-        .Type<DragListener>("DragListener")
-        .Type<LuaBaseView>("LuaBaseView")
-        .Type<LuaLooper>("LuaLooper")
-        .Bind(&BindScriptHost);
-}};
+                                              m.Type<LuaListener>("LuaListener")
+                                                  .Type<DragListener>("DragListener")
+                                                  .Type<LuaBaseView>("LuaBaseView")
+                                                  .Type<LuaLooper>("LuaLooper")
+                                                  .Bind(&BindScriptHost);
+                                          }};
 
 }  // namespace lumen

@@ -2,18 +2,18 @@
 // getters, the event bridges, and Util's two members that reach the script manager.
 #include "engine/lua/Lua.h"
 #include "engine/ui/bind_ui_types.h"
+#include "host/assets/AssetManager.h"
+#include "host/core/AppFacade.h"
+#include "host/platform/NetworkManager.h"
 #include "host/script/DragListener.h"
 #include "host/script/LuaBaseView.h"
 #include "host/script/LuaHelper.h"
 #include "host/script/LuaListener.h"
 #include "host/script/LuaManager.h"
 #include "host/script/TimerManager.h"
-#include "host/assets/AssetManager.h"
-#include "host/platform/NetworkManager.h"
 #include "host/ui/LayerManager.h"
 #include "host/util/PoolManager.h"
 #include "host/util/SoundManager.h"
-#include "host/core/AppFacade.h"
 #include "host/util/UtilScript.h"
 #include "host/util/bind_util.h"
 
@@ -102,12 +102,14 @@ void BindScriptHost(engine::lua::LuaBinder& b) {
 
     b.Class<TimerInfo>("TimerInfo")
         .Doc("One event of the timer service: counts its ticks and calls `onTick` at each until stopped or deleted.")
-        .Static("New", [](const std::string& className) { return std::make_shared<TimerInfo>(className); }, V{"className"})
-        .Static("New",
-                [](const std::string& className, TimerInfo::Callback onTick) {
-                    return std::make_shared<TimerInfo>(className, std::move(onTick));
-                },
-                V{"className", "onTick"})
+        .Static(
+            "New", [](const std::string& className) { return std::make_shared<TimerInfo>(className); }, V{"className"})
+        .Static(
+            "New",
+            [](const std::string& className, TimerInfo::Callback onTick) {
+                return std::make_shared<TimerInfo>(className, std::move(onTick));
+            },
+            V{"className", "onTick"})
         .Callback<void(TimerInfo&)>({"info"})
         .Doc("A timer event under a name, optionally with the function called at each tick.")
         .Property("className", &TimerInfo::className)
@@ -227,14 +229,18 @@ void BindScriptHost(engine::lua::LuaBinder& b) {
     b.Class<LuaBaseView>("LuaBaseView")
         .Doc("A data-bound view that scripts drive: setting Data redraws it once it has started.")
         .Base<engine::Behaviour>()
-        .Property("Data", [](const LuaBaseView& v) { return v.Data(); }, [](LuaBaseView& v, std::any d) { v.SetData(std::move(d)); })
+        .Property(
+            "Data", [](const LuaBaseView& v) { return v.Data(); },
+            [](LuaBaseView& v, std::any d) { v.SetData(std::move(d)); })
         .Doc("The view's data; setting it invalidates the view.")
         .Method("Invalidate", &LuaBaseView::Invalidate)
         .Doc("Marks the view for a redraw with its current data.");
 
     b.Class<UtilClass>("Util")
         .Raw("CallMethod", &UtilCallMethod, true, {str, str, any}, results, V{"module", "func", "..."})
-        .Doc("Calls the script function `module.func` with the rest of the arguments; its results, or nothing; its error is raised here.")
+        .Doc(
+            "Calls the script function `module.func` with the rest of the arguments; its results, or nothing; its error is "
+            "raised here.")
         .Static("ClearMemory", &Util::ClearMemory)
         .Doc("Frees memory: host collection, unused assets, then a full script collection.");
 }

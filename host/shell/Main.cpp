@@ -14,15 +14,15 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/WebRequest.h"
-#include "host/platform/TDClient.h"
 #include "host/core/AppConst.h"
 #include "host/core/AppFacade.h"
 #include "host/core/NotiConst.h"
 #include "host/core/SDKConst.h"
+#include "host/core/UtilLog.h"
+#include "host/platform/TDClient.h"
 #include "host/shell/PreloadCommand.h"
 #include "host/shell/SplashCommand.h"
 #include "host/shell/StartupCommand.h"
-#include "host/core/UtilLog.h"
 
 #ifndef LUMEN_STORE_CHANNEL
 #define LUMEN_STORE_CHANNEL "GooglePlay"
@@ -119,8 +119,8 @@ void Main::ReadSetting(const std::string& bytes) {
     pugi::xml_document doc;
     pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size());
     if (!result)
-        throw std::runtime_error(std::string("Setting.xml is not well-formed XML: ") + result.description() +
-                                 " at offset " + std::to_string(result.offset));
+        throw std::runtime_error(std::string("Setting.xml is not well-formed XML: ") + result.description() + " at offset " +
+                                 std::to_string(result.offset));
     VisitSettings(doc);
 }
 

@@ -4,23 +4,23 @@
 
 // Every module with a descriptor (its folder's bind_module.cpp), bottom floor first: engine's,
 // then host's. Types register and bindings apply in this order. A new module is one line here.
-#define LUMEN_MODULES(M)           \
-    M(engine, CORE_MODULE)         \
-    M(engine, ASSET_MODULE)        \
-    M(engine, PHYSICS2D_MODULE)    \
-    M(engine, TWEEN_MODULE)        \
-    M(engine, AUDIO_MODULE)        \
-    M(engine, RENDER_MODULE)       \
-    M(engine, UI_MODULE)           \
-    M(lumen, CORE_MODULE)          \
-    M(lumen, UTIL_MODULE)          \
-    M(lumen, PLATFORM_MODULE)      \
-    M(lumen, ASSETS_MODULE)        \
-    M(lumen, UI_MODULE)            \
-    M(lumen, GAMEPLAY_MODULE)      \
-    M(lumen, ANIMATION_MODULE)     \
-    M(lumen, SCRIPT_MODULE)        \
-    M(lumen, UPDATE_MODULE)        \
+#define LUMEN_MODULES(M)        \
+    M(engine, CORE_MODULE)      \
+    M(engine, ASSET_MODULE)     \
+    M(engine, PHYSICS2D_MODULE) \
+    M(engine, TWEEN_MODULE)     \
+    M(engine, AUDIO_MODULE)     \
+    M(engine, RENDER_MODULE)    \
+    M(engine, UI_MODULE)        \
+    M(lumen, CORE_MODULE)       \
+    M(lumen, UTIL_MODULE)       \
+    M(lumen, PLATFORM_MODULE)   \
+    M(lumen, ASSETS_MODULE)     \
+    M(lumen, UI_MODULE)         \
+    M(lumen, GAMEPLAY_MODULE)   \
+    M(lumen, ANIMATION_MODULE)  \
+    M(lumen, SCRIPT_MODULE)     \
+    M(lumen, UPDATE_MODULE)     \
     M(lumen, SHELL_MODULE)
 
 #define LUMEN_DECLARE_MODULE(ns, name) \

@@ -1,17 +1,17 @@
 #include "host/shell/PreloadCommand.h"
 
 #include "host/assets/AssetManager.h"
+#include "host/core/AppFacade.h"
+#include "host/core/UtilLog.h"
 #include "host/platform/NetworkManager.h"
 #include "host/script/LuaManager.h"
 #include "host/script/TimerManager.h"
-#include "host/core/AppFacade.h"
-#include "host/ui/PreloadMediator.h"
 #include "host/ui/LayerManager.h"
+#include "host/ui/PreloadMediator.h"
 #include "host/update/GameManager.h"
 #include "host/update/ThreadManager.h"
 #include "host/util/PoolManager.h"
 #include "host/util/SoundManager.h"
-#include "host/core/UtilLog.h"
 
 namespace lumen {
 

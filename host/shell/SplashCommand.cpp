@@ -2,8 +2,8 @@
 
 #include "host/core/AppFacade.h"
 #include "host/core/NotiConst.h"
-#include "host/ui/LayerManager.h"
 #include "host/core/UtilLog.h"
+#include "host/ui/LayerManager.h"
 
 namespace lumen {
 

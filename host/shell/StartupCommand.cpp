@@ -4,11 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "host/assets/AssetManager.h"
+#include "host/core/AppFacade.h"
+#include "host/core/UtilLog.h"
 #include "host/platform/NetworkManager.h"
 #include "host/script/LuaManager.h"
-#include "host/core/AppFacade.h"
 #include "host/ui/PreloadMediator.h"
-#include "host/core/UtilLog.h"
 
 namespace lumen {
 

@@ -7,8 +7,9 @@
 
 namespace lumen {
 
-extern const engine::Module SHELL_MODULE{"host/shell", [](engine::lua::LuaModule& m) {
-    m.Type<Main>("Main").Register([] { AppFacade::SetCommandSetup(&Main::RegisterCommands); });
-}};
+extern const engine::Module SHELL_MODULE{
+    "host/shell", [](engine::lua::LuaModule& m) {
+        m.Type<Main>("Main").Register([] { AppFacade::SetCommandSetup(&Main::RegisterCommands); });
+    }};
 
 }  // namespace lumen

@@ -1,10 +1,10 @@
 #include "host/ui/HyperlinkText.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <algorithm>
 #include <stdexcept>
+
+#include <pcre2.h>
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/TextLayout.h"
@@ -143,7 +143,7 @@ void HyperlinkText::OnPopulateMesh(engine::ui::VertexHelper& vh) {
 void HyperlinkText::OnPointerClick(engine::ui::PointerEventData& eventData) {
     engine::Vector2 lp;
     if (!engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), eventData.position,
-                                                                             eventData.pressEventCamera(), lp))
+                                                                              eventData.pressEventCamera(), lp))
         return;
     for (const auto& info : m_HrefInfos)
         for (const auto& b : info.boxes)

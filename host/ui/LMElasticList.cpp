@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/DelayedDestroy.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/Tweens.h"
 #include "host/core/UtilLog.h"
 

@@ -21,7 +21,8 @@ public:
         t.Doc("Keeps a row or column of objects evenly spaced and animates removals.")
             .Base(engine::As<GameFramework::GFBehaviour>);
         t.Field("moveTime", &L::moveTime, "Seconds every animation of the list takes; 0.3 by default.")
-            .Field("childs", &L::childs, "The entries in display order; a destroyed entry reads as nil.", engine::Face::ReadOnly)
+            .Field("childs", &L::childs, "The entries in display order; a destroyed entry reads as nil.",
+                   engine::Face::ReadOnly)
             .Field("width", &L::width, "Size of one entry along the list; entries are width + 10 apart.")
             .Field("isHorizontal", &L::isHorizontal,
                    "True runs the list along x (towards negative x); false along y (downward).");

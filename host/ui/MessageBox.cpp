@@ -27,8 +27,7 @@ void MessageBox::Show(const std::string& msg, uint32_t flag, Handler onclose) {
     LayerManager* layers = AppFacade::Instance()->GetManager<LayerManager>();
     engine::Transform* root = layers ? layers->UIRoot() : nullptr;
     if (!root)
-        throw std::logic_error(
-            "MessageBox.Show: there is no UI root (the layer manager is missing or not initialised)");
+        throw std::logic_error("MessageBox.Show: there is no UI root (the layer manager is missing or not initialised)");
     auto* prefab = engine::Resources::Load<engine::Template>("MessageBox");
     if (!prefab) throw std::runtime_error("MessageBox.Show: the built-in template \"MessageBox\" is missing");
     MessageBox* box = Util::AddChild<MessageBox>(root, prefab);

@@ -6,9 +6,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "host/core/AppFacade.h"
 #include "host/core/NotiConst.h"
+#include "host/core/UtilLog.h"
 #include "host/ui/PreloadMediator.h"
 #include "host/ui/PreloadView.h"
-#include "host/core/UtilLog.h"
 #include "host/util/UtilScene.h"
 
 namespace lumen {

@@ -59,12 +59,11 @@ void ScrollRectAutoCenter::MoveContent(int32_t child) {
     scroll->StopMovement();
     engine::tween::Tweens::Kill(content);
     engine::Ref<engine::ui::RectTransform> ref(content);
-    auto glide = engine::tween::Tweens::To<engine::Vector3>(
-        [ref] { return ref ? ref->position() : engine::Vector3{}; },
-        [ref](engine::Vector3 v) {
-            if (ref) ref->SetPosition(v);
-        },
-        to, GLIDE_SECONDS);
+    auto glide = engine::tween::Tweens::To<engine::Vector3>([ref] { return ref ? ref->position() : engine::Vector3{}; },
+                                                            [ref](engine::Vector3 v) {
+                                                                if (ref) ref->SetPosition(v);
+                                                            },
+                                                            to, GLIDE_SECONDS);
     glide->SetTarget(content);
 }
 

@@ -8,9 +8,7 @@
 
 namespace lumen {
 
-void UIDepth::Describe(engine::TypeBuilder<UIDepth>& t) {
-    t.Field("order", &UIDepth::order).Field("isUI", &UIDepth::isUI);
-}
+void UIDepth::Describe(engine::TypeBuilder<UIDepth>& t) { t.Field("order", &UIDepth::order).Field("isUI", &UIDepth::isUI); }
 
 void UIDepth::Apply() {
     engine::GameObject* go = gameObject();

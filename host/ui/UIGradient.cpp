@@ -8,7 +8,9 @@
 namespace lumen {
 
 void UIGradient::Describe(engine::TypeBuilder<UIGradient>& t) {
-    t.Field("GradientType", &UIGradient::GradientType).Field("Offset", &UIGradient::Offset).Field("gradient", &UIGradient::gradient);
+    t.Field("GradientType", &UIGradient::GradientType)
+        .Field("Offset", &UIGradient::Offset)
+        .Field("gradient", &UIGradient::gradient);
 }
 
 void UIGradient::ModifyMesh(engine::ui::VertexHelper& vh) {
@@ -21,8 +23,10 @@ void UIGradient::ModifyMesh(engine::ui::VertexHelper& vh) {
     float lo = axis(vertexList.front()), hi = lo;
     for (size_t i = vertexList.size() - 1; i >= 1; --i) {
         float c = axis(vertexList[i]);
-        if (c > hi) hi = c;
-        else if (c < lo) lo = c;
+        if (c > hi)
+            hi = c;
+        else if (c < lo)
+            lo = c;
     }
     // A flat mesh (hi = lo) has no ramp to spread over: every vertex takes the offset alone,
     // instead of the not-a-number a division by zero would give.

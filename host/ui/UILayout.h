@@ -145,8 +145,10 @@ int64_t LargestFittingRings(int64_t wanted, F&& fits) {
     int64_t lo = 0, hi = wanted;
     while (lo < hi) {
         int64_t mid = lo + (hi - lo + 1) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid - 1;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     return lo;
 }

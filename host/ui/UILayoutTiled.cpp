@@ -62,7 +62,8 @@ void UILayoutTiled::ResetContent() {
         int32_t line = k / m, cross = k - line * m;
         int32_t row = vertical ? line : cross, col = vertical ? cross : line;
         layoutmath::Anchor(item, TOP_LEFT);
-        item->SetAnchoredPosition({static_cast<float>(px * col + padding.left), static_cast<float>(-py * row - padding.top)});
+        item->SetAnchoredPosition(
+            {static_cast<float>(px * col + padding.left), static_cast<float>(-py * row - padding.top)});
         UpdateItem(item, k);
     });
     engine::ui::RectTransform* content = mContent.Get();
@@ -110,8 +111,10 @@ bool UILayoutTiled::Recycle(engine::ui::RectTransform* item, double b, double c,
         dir = up ? 1 : -1;
         bool toEnd = (dir > 0) == (a.sign > 0);
         int64_t wanted = RingsToCover(t, ring);
-        if (!toEnd) rings = LargestFittingRings(wanted, towardStart);
-        else if (!a.vertical || fill || indexAt(u) < count) rings = LargestFittingRings(wanted, towardEnd);
+        if (!toEnd)
+            rings = LargestFittingRings(wanted, towardStart);
+        else if (!a.vertical || fill || indexAt(u) < count)
+            rings = LargestFittingRings(wanted, towardEnd);
     }
     if (rings == 0) return false;
     (a.vertical ? local.y : local.x) = static_cast<float>(u + dir * rings * ring);

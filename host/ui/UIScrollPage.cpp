@@ -41,9 +41,12 @@ void UIScrollPage::OnBeginDrag(engine::ui::PointerEventData&) {
 void UIScrollPage::OnEndDrag(engine::ui::PointerEventData& eventData) {
     if (!Content()) return;
     float dx = (eventData.position - eventData.pressPosition).x;
-    if (std::fabs(dx) <= nextPageThreshold) PageBack();
-    else if (dx > 0) PageUp();
-    else if (dx < 0) PageDown();
+    if (std::fabs(dx) <= nextPageThreshold)
+        PageBack();
+    else if (dx > 0)
+        PageUp();
+    else if (dx < 0)
+        PageDown();
 }
 
 void UIScrollPage::PageDown() {
@@ -85,12 +88,12 @@ void UIScrollPage::Glide(engine::Vector2 to) {
     target->StopMovement();
     engine::tween::Tweens::Kill(content);
     engine::Ref<engine::ui::RectTransform> ref(content);
-    auto glide = engine::tween::Tweens::To<engine::Vector2>(
-        [ref] { return ref ? ref->anchoredPosition() : engine::Vector2{}; },
-        [ref](engine::Vector2 v) {
-            if (ref) ref->SetAnchoredPosition(v);
-        },
-        to, springStrength);
+    auto glide =
+        engine::tween::Tweens::To<engine::Vector2>([ref] { return ref ? ref->anchoredPosition() : engine::Vector2{}; },
+                                                   [ref](engine::Vector2 v) {
+                                                       if (ref) ref->SetAnchoredPosition(v);
+                                                   },
+                                                   to, springStrength);
     glide->SetTarget(content);
 }
 

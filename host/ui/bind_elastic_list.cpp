@@ -18,7 +18,8 @@ void BindElasticList(engine::lua::LuaBinder& b) {
         .Doc("Drops and shrinks the transform over moveTime and destroys it 0.55 s later.")
         .Method("MoveChild", &LMElasticList::MoveChild, V{"t", "i"})
         .Doc("Glides the transform to the 0-based slot over moveTime.")
-        .Method("Clean", &LMElasticList::Clean).Doc("Destroys every entry at once and empties the list.");
+        .Method("Clean", &LMElasticList::Clean)
+        .Doc("Destroys every entry at once and empties the list.");
 }
 
 }  // namespace lumen

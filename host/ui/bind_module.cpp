@@ -28,27 +28,27 @@ void BindUIGraphics(engine::lua::LuaBinder& b);   // bind_ui_graphics.cpp
 void BindElasticList(engine::lua::LuaBinder& b);  // bind_elastic_list.cpp
 
 extern const engine::Module UI_MODULE{"host/ui", [](engine::lua::LuaModule& m) {
-    m.Type<UIDepth>("UIDepth")
-        .Type<ScreenAdjustor>("ScreenAdjustor")
-        .Type<MessageBox>("MessageBox")
-        .Type<UILayoutVertical>("UILayoutVertical")
-        .Type<UILayoutHorizontal>("UILayoutHorizontal")
-        .Type<UILayoutVerticalTiled>("UILayoutVerticalTiled")
-        .Type<UILayoutHorizontalTiled>("UILayoutHorizontalTiled")
-        .Component<UIScrollPage>("UIScrollPage")
-        .Component<UIScrollbar>("UIScrollbar")
-        .Component<ScrollRectAutoCenter>("ScrollRectAutoCenter")
-        .Component<ScrollRectStageCreate>("ScrollRectStageCreate")
-        .Type<PreloadView>("PreloadView")
-        .Type<PreloadPreview>("PreloadPreview")
-        .Type<HyperlinkText>("HyperlinkText")
-        .Type<UILineRenderer>("UILineRenderer")
-        .Type<UIGradient>("UIGradient")
-        .Component<LM_Game::LMElasticList>("LMElasticList", "LM_Game.LMElasticList")
-        .Bind(&BindHostUI)
-        .Bind(&BindUILayouts)
-        .Bind(&BindUIGraphics)
-        .Bind(&BindElasticList);
-}};
+                                          m.Type<UIDepth>("UIDepth")
+                                              .Type<ScreenAdjustor>("ScreenAdjustor")
+                                              .Type<MessageBox>("MessageBox")
+                                              .Type<UILayoutVertical>("UILayoutVertical")
+                                              .Type<UILayoutHorizontal>("UILayoutHorizontal")
+                                              .Type<UILayoutVerticalTiled>("UILayoutVerticalTiled")
+                                              .Type<UILayoutHorizontalTiled>("UILayoutHorizontalTiled")
+                                              .Component<UIScrollPage>("UIScrollPage")
+                                              .Component<UIScrollbar>("UIScrollbar")
+                                              .Component<ScrollRectAutoCenter>("ScrollRectAutoCenter")
+                                              .Component<ScrollRectStageCreate>("ScrollRectStageCreate")
+                                              .Type<PreloadView>("PreloadView")
+                                              .Type<PreloadPreview>("PreloadPreview")
+                                              .Type<HyperlinkText>("HyperlinkText")
+                                              .Type<UILineRenderer>("UILineRenderer")
+                                              .Type<UIGradient>("UIGradient")
+                                              .Component<LM_Game::LMElasticList>("LMElasticList", "LM_Game.LMElasticList")
+                                              .Bind(&BindHostUI)
+                                              .Bind(&BindUILayouts)
+                                              .Bind(&BindUIGraphics)
+                                              .Bind(&BindElasticList);
+                                      }};
 
 }  // namespace lumen

@@ -19,8 +19,10 @@ void BindHostUI(engine::lua::LuaBinder& b) {
         .Doc("The bottom layer \"UIBackground\", for backgrounds.")
         .ReadOnly("UIModule", &LayerManager::UIModule)
         .Doc("The layer \"UIModule\" above the background, for the main screens.")
-        .ReadOnly("UIWindow", &LayerManager::UIWindow).Doc("The layer \"UIWindow\" above the screens, for windows.")
-        .ReadOnly("UIPopup", &LayerManager::UIPopup).Doc("The layer \"UIPopup\" above the windows, for popups.")
+        .ReadOnly("UIWindow", &LayerManager::UIWindow)
+        .Doc("The layer \"UIWindow\" above the screens, for windows.")
+        .ReadOnly("UIPopup", &LayerManager::UIPopup)
+        .Doc("The layer \"UIPopup\" above the windows, for popups.")
         .ReadOnly("UIEffect", &LayerManager::UIEffect)
         .Doc("The top layer \"UIEffect\", for effects drawn over everything.");
 }

@@ -37,22 +37,29 @@ void BindUIGraphics(engine::lua::LuaBinder& b) {
         .Doc("Inserts a fixed point at the 0-based index; refused unless 0 <= index <= count.")
         .Method("RemovePointAt", &L::RemovePointAt, V{"index"})
         .Doc("Removes the point at the 0-based index; refused unless 0 <= index < count.")
-        .Method("ClearPoints", &L::ClearPoints).Doc("Removes every point.")
-        .Property("LineWidth", [](const L& l) { return l.lineWidth; }, [](L& l, float v) { l.lineWidth = v; })
+        .Method("ClearPoints", &L::ClearPoints)
+        .Doc("Removes every point.")
+        .Property(
+            "LineWidth", [](const L& l) { return l.lineWidth; }, [](L& l, float v) { l.lineWidth = v; })
         .Doc("Thickness of the line in UI units; 2 by default.")
-        .Property("LineList", [](const L& l) { return l.lineList; }, [](L& l, bool v) { l.lineList = v; })
+        .Property(
+            "LineList", [](const L& l) { return l.lineList; }, [](L& l, bool v) { l.lineList = v; })
         .Doc("False draws one line through all points; true a separate segment per pair of points.")
-        .Property("LineCaps", [](const L& l) { return l.lineCaps; }, [](L& l, bool v) { l.lineCaps = v; })
+        .Property(
+            "LineCaps", [](const L& l) { return l.lineCaps; }, [](L& l, bool v) { l.lineCaps = v; })
         .Doc("True adds square caps at the line's ends (at both ends of every segment in pairs).")
-        .Property("LineJoin", [](const L& l) { return l.lineJoin; }, [](L& l, JoinType v) { l.lineJoin = v; })
+        .Property(
+            "LineJoin", [](const L& l) { return l.lineJoin; }, [](L& l, JoinType v) { l.lineJoin = v; })
         .Doc("How segments meet: JoinType.Bevel or JoinType.Miter.")
-        .Property("Space", [](const L& l) { return l.posType; }, [](L& l, PositionType v) { l.posType = v; })
+        .Property(
+            "Space", [](const L& l) { return l.posType; }, [](L& l, PositionType v) { l.posType = v; })
         .Doc("How points are read: PositionType.Relative or Absolute, against the renderer's position.")
         .Property("MainTexture", &L::Texture, &L::SetMainTexture)
         .Doc("The texture drawn along the line; setting it only stores it, with no redraw.")
         .Property("Texture", &L::Texture, &L::SetTexture)
         .Doc("The texture drawn along the line; setting a different one redraws the line.")
-        .Property("UVRect", [](const L& l) { return l.UVRect(); }, [](L& l, engine::Rect r) { l.SetUVRect(r); })
+        .Property(
+            "UVRect", [](const L& l) { return l.UVRect(); }, [](L& l, engine::Rect r) { l.SetUVRect(r); })
         .Doc("The texture's UV rectangle; setting a different one redraws the line.")
         .ReadOnly("mainTexture", [](const L& l) { return const_cast<engine::Texture2D*>(l.mainTexture()); })
         .Doc("The texture drawn: Texture, or the white texture when there is none.");

@@ -1,7 +1,7 @@
 // Script bindings of the virtualised lists and grids and of the scroll helpers.
 #include "engine/lua/Lua.h"
-#include "engine/ui/bind_ui_values.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/bind_ui_values.h"
 #include "host/ui/ScrollRectAutoCenter.h"
 #include "host/ui/ScrollRectStageCreate.h"
 #include "host/ui/UILayout.h"
@@ -30,7 +30,8 @@ void BindUILayouts(engine::lua::LuaBinder& b) {
         .Doc("Resizes the content and refills every item, keeping the scroll position.")
         .Method("Rebuild", &UILayout::Rebuild)
         .Doc("Resizes the content and places every item from the first entry, scrolled back to start.")
-        .Method("Clear", &UILayout::Clear).Doc("Sets DataCount to 0 and hides every item; the content keeps its size.")
+        .Method("Clear", &UILayout::Clear)
+        .Doc("Sets DataCount to 0 and hides every item; the content keeps its size.")
         .Property("DataCount", &UILayout::DataCount, &UILayout::SetDataCount)
         .Doc("How many data entries the list shows; follow a change with Refresh or Rebuild.")
         .Property("ItemRenderer", &UILayout::ItemRenderer, &UILayout::SetItemRenderer)
@@ -43,25 +44,33 @@ void BindUILayouts(engine::lua::LuaBinder& b) {
         .Doc("Called with the item's GameObject and its 1-based data index when the item fills.")
         .Property("padding", &UILayout::padding)
         .Doc("Margins (left, right, top, bottom) between the content's edges and the cells.");
-    b.Class<UILayoutVertical>("UILayoutVertical").Doc("A vertically scrolling list with one item per row.")
+    b.Class<UILayoutVertical>("UILayoutVertical")
+        .Doc("A vertically scrolling list with one item per row.")
         .Base<UILayout>()
-        .Property("spacing", &UILayoutVertical::spacing).Doc("Gap between rows, in UI units.")
-        .Property("cellHeight", &UILayoutVertical::cellHeight).Doc("Height of one row, in UI units; 100 by default.")
+        .Property("spacing", &UILayoutVertical::spacing)
+        .Doc("Gap between rows, in UI units.")
+        .Property("cellHeight", &UILayoutVertical::cellHeight)
+        .Doc("Height of one row, in UI units; 100 by default.")
         .Property("istop", &UILayoutVertical::istop)
         .Doc("True puts entry 1 at the top growing down; false at the bottom growing up.");
-    b.Class<UILayoutHorizontal>("UILayoutHorizontal").Doc("A horizontally scrolling list with one item per column.")
+    b.Class<UILayoutHorizontal>("UILayoutHorizontal")
+        .Doc("A horizontally scrolling list with one item per column.")
         .Base<UILayout>()
-        .Property("spacing", &UILayoutHorizontal::spacing).Doc("Gap between columns, in UI units.")
-        .Property("cellWidth", &UILayoutHorizontal::cellWidth).Doc("Width of one column, in UI units; 100 by default.");
+        .Property("spacing", &UILayoutHorizontal::spacing)
+        .Doc("Gap between columns, in UI units.")
+        .Property("cellWidth", &UILayoutHorizontal::cellWidth)
+        .Doc("Width of one column, in UI units; 100 by default.");
     b.Class<UILayoutVerticalTiled>("UILayoutVerticalTiled")
         .Doc("A vertically scrolling grid that fills each row with columnLimit cells.")
         .Base<UILayout>()
         .Property("spacing", &UILayoutVerticalTiled::spacing)
         .Doc("Gaps between cells (x between columns, y between rows), in UI units.")
-        .Property("cellWidth", &UILayoutVerticalTiled::cellWidth).Doc("Width of one cell, in UI units; 100 by default.")
+        .Property("cellWidth", &UILayoutVerticalTiled::cellWidth)
+        .Doc("Width of one cell, in UI units; 100 by default.")
         .Property("cellHeight", &UILayoutVerticalTiled::cellHeight)
         .Doc("Height of one cell, in UI units; 100 by default.")
-        .Property("columnLimit", &UILayoutVerticalTiled::columnLimit).Doc("Cells per row, at least 1; 2 by default.");
+        .Property("columnLimit", &UILayoutVerticalTiled::columnLimit)
+        .Doc("Cells per row, at least 1; 2 by default.");
     b.Class<UILayoutHorizontalTiled>("UILayoutHorizontalTiled")
         .Doc("A horizontally scrolling grid that fills each column with rowLimit cells.")
         .Base<UILayout>()
@@ -71,7 +80,8 @@ void BindUILayouts(engine::lua::LuaBinder& b) {
         .Doc("Width of one cell, in UI units; 100 by default.")
         .Property("cellHeight", &UILayoutHorizontalTiled::cellHeight)
         .Doc("Height of one cell, in UI units; 100 by default.")
-        .Property("rowLimit", &UILayoutHorizontalTiled::rowLimit).Doc("Cells per column, at least 1; 2 by default.");
+        .Property("rowLimit", &UILayoutHorizontalTiled::rowLimit)
+        .Doc("Cells per column, at least 1; 2 by default.");
 
     b.Class<UIScrollPage>("UIScrollPage")
         .Method("MoveToPage", &UIScrollPage::MoveToPage, V{"page"})

@@ -12,8 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "host/core/AppFacade.h"
 #include "host/core/NotiConst.h"
-#include "host/ui/MessageBox.h"
 #include "host/core/UtilLog.h"
+#include "host/ui/MessageBox.h"
 #include "host/util/UtilValue.h"
 
 namespace lumen {

@@ -14,13 +14,13 @@
 #include "engine/core/Co.h"
 #include "host/core/Manager.h"
 #include "host/core/PreloadViewData.h"
-#include "host/update/detail/OrderedMap.h"
 #include "host/update/PatchAction.h"
+#include "host/update/detail/OrderedMap.h"
 
 namespace engine::net {
 class TransferQueue;
 class WebRequest;
-}
+}  // namespace engine::net
 
 namespace lumen {
 
@@ -93,8 +93,8 @@ public:
     // throws std::invalid_argument.
     static void DecodeVersionFile(const std::string& content, VersionDigests& dict, VersionSizes& size);
     // Appends to `files` every remote name whose cached file is missing or differs, deleting the
-    // differing ones; the files it must hash are hashed on several threads. Script bundles of the other word size are left out. Names that would leave
-    // the cache folder are appended without touching the disk: callers refuse them.
+    // differing ones; the files it must hash are hashed on several threads. Script bundles of the other word size are left
+    // out. Names that would leave the cache folder are appended without touching the disk: callers refuse them.
     static void CompareVersionFile(const VersionDigests& local, const VersionDigests& remote,
                                    std::vector<std::string>& files);
     // What a local list may vouch for: the files last written no later than the list was. A file
@@ -165,9 +165,9 @@ private:
     // Sends a download of `url` into a temporary file of its own beside `target`, limited to the
     // listed size, within the limit of `transfers`. The file is not flushed to disk on its own:
     // the session flushes all it stored before it writes the list that vouches for them.
-    static std::shared_ptr<engine::net::WebRequest> StartDownload(const std::string& url, const std::string& target,
-                                                                 const uint64_t* listedSize,
-                                                                 const std::shared_ptr<engine::net::TransferQueue>& transfers);
+    static std::shared_ptr<engine::net::WebRequest> StartDownload(
+        const std::string& url, const std::string& target, const uint64_t* listedSize,
+        const std::shared_ptr<engine::net::TransferQueue>& transfers);
     // Renames a checked download into place; answers an error text when it cannot.
     static std::string StoreDownload(const engine::net::WebRequest& request, const std::string& target);
     // Removes the temporary file of a failed download.

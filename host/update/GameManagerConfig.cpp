@@ -2,9 +2,9 @@
 // of the packaged archive.
 #include <atomic>
 #include <filesystem>
-#include <utility>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/PlayerPrefs.h"
@@ -13,12 +13,12 @@
 #include "host/core/AppFacade.h"
 #include "host/core/GameConfig.h"
 #include "host/core/NotiConst.h"
+#include "host/core/UtilLog.h"
 #include "host/update/GameManager.h"
 #include "host/update/ServerPolicy.h"
-#include "host/update/detail/UpdateSession.h"
 #include "host/update/ThreadManager.h"
 #include "host/update/UpdateTrust.h"
-#include "host/core/UtilLog.h"
+#include "host/update/detail/UpdateSession.h"
 
 namespace lumen {
 namespace {

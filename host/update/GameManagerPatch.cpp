@@ -4,10 +4,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/net/WebRequest.h"
 #include "host/core/AppConst.h"
-#include "host/update/detail/UpdateSession.h"
+#include "host/core/UtilLog.h"
 #include "host/update/GameManager.h"
 #include "host/update/UpdateTrust.h"
-#include "host/core/UtilLog.h"
+#include "host/update/detail/UpdateSession.h"
 #include "host/util/UtilFile.h"
 
 namespace lumen {

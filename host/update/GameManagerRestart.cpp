@@ -2,14 +2,14 @@
 // the scripts and the UI had and runs the pipeline again from the configuration.
 #include "engine/core/SceneManager.h"
 #include "host/assets/AssetManager.h"
-#include "host/script/LuaManager.h"
 #include "host/core/AppFacade.h"
 #include "host/core/NotiConst.h"
-#include "host/ui/PreloadMediator.h"
-#include "host/update/RestartCommand.h"
-#include "host/ui/LayerManager.h"
-#include "host/update/GameManager.h"
 #include "host/core/UtilLog.h"
+#include "host/script/LuaManager.h"
+#include "host/ui/LayerManager.h"
+#include "host/ui/PreloadMediator.h"
+#include "host/update/GameManager.h"
+#include "host/update/RestartCommand.h"
 #include "host/util/UtilScript.h"
 
 namespace lumen {

@@ -1,7 +1,5 @@
 // GameManager: version lists, the version check's stage, and the downloads and list commits that
 // the version and patch checks share.
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -12,18 +10,19 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "engine/net/TransferQueue.h"
 #include "engine/net/WebRequest.h"
 #include "host/core/AppConst.h"
 #include "host/core/GameConfig.h"
-#include "host/update/detail/CachePathGuard.h"
-#include "host/update/detail/DownloadQueue.h"
-#include "host/update/detail/UpdateSession.h"
+#include "host/core/UtilLog.h"
 #include "host/update/GameManager.h"
 #include "host/update/ResumableDownload.h"
 #include "host/update/UpdateTrust.h"
-#include "host/core/UtilLog.h"
+#include "host/update/detail/CachePathGuard.h"
+#include "host/update/detail/DownloadQueue.h"
+#include "host/update/detail/UpdateSession.h"
 #include "host/util/UtilFile.h"
 
 namespace lumen {
@@ -66,7 +65,7 @@ std::string FloatText(float value) {
     char buffer[64];
     float magnitude = value < 0 ? -value : value;
     auto format = (magnitude == 0 || (magnitude >= 1e-4f && magnitude < 1e15f)) ? std::chars_format::fixed
-                                                                                 : std::chars_format::scientific;
+                                                                                : std::chars_format::scientific;
     auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value, format);
     std::string text(buffer, error == std::errc() ? end : buffer);
     if (format == std::chars_format::scientific) {
@@ -196,7 +195,7 @@ std::string GameManager::FetchError(const engine::net::WebRequest& request, cons
 }
 
 std::string GameManager::FetchFileError(const engine::net::WebRequest& request, const std::string& expectedMd5,
-                                       const std::string* fileMd5) {
+                                        const std::string* fileMd5) {
     if (Failed(request)) return request.error();
     return DigestError(expectedMd5, fileMd5 ? *fileMd5 : std::string());
 }
@@ -245,8 +244,7 @@ void GameManager::RemoveLeftoverTemporaryFiles(const std::string& cache) {
 }
 
 engine::Co GameManager::ClaimFolder(UpdateSession& session) {
-    if (!session.Claim())
-        co_await engine::Wait::Until([&session] { return session.Claim(); });
+    if (!session.Claim()) co_await engine::Wait::Until([&session] { return session.Claim(); });
 }
 
 engine::Co GameManager::CommitList(UpdateSession& session) {

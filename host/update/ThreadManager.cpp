@@ -9,9 +9,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/BackgroundWork.h"
 #include "host/core/NotiConst.h"
-#include "host/update/detail/FileSync.h"
-#include "host/update/Zip.h"
 #include "host/core/UtilLog.h"
+#include "host/update/Zip.h"
+#include "host/update/detail/FileSync.h"
 
 namespace lumen {
 namespace {

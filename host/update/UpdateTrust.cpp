@@ -1,8 +1,5 @@
 #include "host/update/UpdateTrust.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <unordered_set>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
@@ -162,7 +162,8 @@ engine::Co UpdateTrust::VouchConfig(std::string url, std::string text, std::shar
     out->installed = ReadInstalled(folder + "config.txt" + SignedList::SUFFIX);
     if (out->installed) {
         auto installedText = ReadRaw(folder + "config.txt");
-        if (installedText && engine::Sha256Digest::Of(*installedText) == out->installed->sha256) out->installedText = installedText;
+        if (installedText && engine::Sha256Digest::Of(*installedText) == out->installed->sha256)
+            out->installedText = installedText;
     }
     auto side = std::make_shared<std::optional<std::string>>();
     auto error = std::make_shared<std::string>();

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Co.h"
-#include "engine/net/WebRequest.h"
 #include "engine/core/Ed25519.h"
+#include "engine/net/WebRequest.h"
 #include "host/update/GameManager.h"
 #include "host/util/SignedList.h"
 
@@ -22,10 +22,10 @@ class UpdateTrust {
 public:
     // The check of one fetched file against its side file.
     struct Verdict {
-        std::string refusal;                 // why it is refused, naming the file; empty: accepted
-        std::optional<SignedList> accepted;  // the side file, once accepted
-        std::string sideText;                // its exact text, stored beside the file it vouches for
-        std::optional<SignedList> installed; // the installed side file, when there is one
+        std::string refusal;                       // why it is refused, naming the file; empty: accepted
+        std::optional<SignedList> accepted;        // the side file, once accepted
+        std::string sideText;                      // its exact text, stored beside the file it vouches for
+        std::optional<SignedList> installed;       // the installed side file, when there is one
         std::optional<std::string> installedText;  // the configuration it vouches for
     };
 
@@ -68,7 +68,6 @@ public:
     static std::string DigestFile(const std::string& path, std::string* sha256);
     // The SHA-256 of a file alone.
     static std::string Sha256File(const std::string& path);
-
 
 private:
     static std::string Check(const std::string& name, const std::string& text, const std::optional<std::string>& side,

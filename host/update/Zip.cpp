@@ -6,19 +6,19 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
-#include <mutex>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/asset/ZipLibrary.h"
 #include "engine/asset/ZipReader.h"
 #include "host/core/AppConst.h"
+#include "host/core/UtilLog.h"
 #include "host/update/detail/CacheFileWriter.h"
 #include "host/update/detail/CachePathGuard.h"
-#include "host/core/UtilLog.h"
 
 namespace lumen {
 namespace fs = std::filesystem;
@@ -262,9 +262,7 @@ void CheckClaim(const zip_stat_t& st, uint64_t archiveBytes) {
 constexpr size_t MAX_UNZIP_THREADS = 8;
 constexpr uint64_t BYTES_PER_UNZIP_THREAD = 4 * 1024 * 1024;
 
-void LogSkipped(const std::string& name) {
-    Util::LogWarning("Skipped zip entry outside the destination folder: " + name);
-}
+void LogSkipped(const std::string& name) { Util::LogWarning("Skipped zip entry outside the destination folder: " + name); }
 
 void LogTooLong(const std::string& name) {
     Util::LogWarning("Skipped zip entry whose name has a part longer than " + std::to_string(CachePathGuard::MAX_NAME_PART) +
@@ -311,14 +309,15 @@ void CheckArchive(zip_t* archive, uint64_t archiveBytes, const std::string& dest
         total += st.size;
     }
     if (total > MAX_UNPACKED_TOTAL_BYTES)
-        throw std::runtime_error("Refused archive: its entries hold " + std::to_string(total) + " bytes, more than the limit of " +
-                                 std::to_string(MAX_UNPACKED_TOTAL_BYTES));
+        throw std::runtime_error("Refused archive: its entries hold " + std::to_string(total) +
+                                 " bytes, more than the limit of " + std::to_string(MAX_UNPACKED_TOTAL_BYTES));
     if (total > RATIO_FLOOR_BYTES && total / MAX_TOTAL_RATIO > archiveBytes)
         throw std::runtime_error("Refused archive: its entries hold " + std::to_string(total) + " bytes, more than " +
                                  std::to_string(MAX_TOTAL_RATIO) + " times its " + std::to_string(archiveBytes));
     std::error_code ec;
     fs::path existing = fs::absolute(destination, ec);
-    while (!existing.empty() && !fs::exists(existing, ec) && existing.has_parent_path() && existing != existing.parent_path())
+    while (!existing.empty() && !fs::exists(existing, ec) && existing.has_parent_path() &&
+           existing != existing.parent_path())
         existing = existing.parent_path();
     auto space = fs::space(existing, ec);
     if (!ec && total > space.available)

@@ -28,8 +28,8 @@ public:
     static void ZipFile(const std::string& fileToZip, const std::string& zipedFile, int compressionLevel, int buffSize);
     // An archive of a folder tree; names start with the folder's own name. Files whose extension
     // (with its dot) occurs in `filter` are left out.
-    static void ZipDerctory(const std::string& directoryToZip, const std::string& zipedDirectory,
-                            const std::string& filter, int compressionLevel, int buffSize);
+    static void ZipDerctory(const std::string& directoryToZip, const std::string& zipedDirectory, const std::string& filter,
+                            int compressionLevel, int buffSize);
 
     // Unpacks the files without their folders into unZipFilePatah. An entry with a compressed
     // size of 0 ends the unpacking.

@@ -7,8 +7,7 @@ namespace lumen {
 
 void BindUpdate(engine::lua::LuaBinder& b);  // bind_update.cpp
 
-extern const engine::Module UPDATE_MODULE{"host/update", [](engine::lua::LuaModule& m) {
-    m.Type<UIImageLoader>("UIImageLoader").Bind(&BindUpdate);
-}};
+extern const engine::Module UPDATE_MODULE{
+    "host/update", [](engine::lua::LuaModule& m) { m.Type<UIImageLoader>("UIImageLoader").Bind(&BindUpdate); }};
 
 }  // namespace lumen

@@ -52,14 +52,15 @@ void BindUpdate(engine::lua::LuaBinder& b) {
     b.Class<ThreadEvent>("ThreadEvent")
         .Doc("A job for the worker thread: its key (\"ExtractFile\") and its parameters.")
         .Constructor<>()
-        .Static("New",
-                [](const std::string& key, std::vector<std::any> params) {
-                    auto ev = std::make_shared<ThreadEvent>();
-                    ev->Key = key;
-                    ev->evParams = std::move(params);
-                    return ev;
-                },
-                V{"key", "params"})
+        .Static(
+            "New",
+            [](const std::string& key, std::vector<std::any> params) {
+                auto ev = std::make_shared<ThreadEvent>();
+                ev->Key = key;
+                ev->evParams = std::move(params);
+                return ev;
+            },
+            V{"key", "params"})
         .Doc("A new event, empty or with its key and parameters, e.g. (\"ExtractFile\", {archive, destination}).")
         .Property("Key", &ThreadEvent::Key)
         .Doc("What the worker does: \"ExtractFile\" unpacks a packaged archive.")
@@ -68,9 +69,10 @@ void BindUpdate(engine::lua::LuaBinder& b) {
 
     b.Class<NotiData>("NotiData")
         .Doc("A report of the worker thread: its name and one value.")
-        .Static("New",
-                [](const std::string& name, std::any param) { return std::make_shared<NotiData>(name, std::move(param)); },
-                V{"name", "param"})
+        .Static(
+            "New",
+            [](const std::string& name, std::any param) { return std::make_shared<NotiData>(name, std::move(param)); },
+            V{"name", "param"})
         .Doc("A report with this name and value.")
         .Property("evName", &NotiData::evName)
         .Doc("\"ExtractUpdate\", \"ExtractFinish\" or \"ExtractFailed\".")
@@ -80,11 +82,12 @@ void BindUpdate(engine::lua::LuaBinder& b) {
     b.Class<ThreadManager>("ThreadManager")
         .Doc("Runs long jobs (unpacking an archive) one at a time on one worker thread.")
         .Base<Manager>()
-        .Method("AddEvent",
-                [](ThreadManager& m, const ThreadEvent& ev, ThreadManager::Callback func) {
-                    m.AddMainThreadEvent(ev, std::move(func));
-                },
-                V{"ev", "func"})
+        .Method(
+            "AddEvent",
+            [](ThreadManager& m, const ThreadEvent& ev, ThreadManager::Callback func) {
+                m.AddMainThreadEvent(ev, std::move(func));
+            },
+            V{"ev", "func"})
         .Callback<void(const NotiData&)>({"data"})
         .Doc("Queues the job; `func` (the manager's one callback, the latest given) gets its reports at the next frames.")
         .ReadOnly("PendingCount", &ThreadManager::PendingCount)

@@ -4,8 +4,7 @@
 
 namespace lumen {
 
-EventLib::EventHandler::EventHandler(Function function)
-    : mFunction(std::make_shared<const Function>(std::move(function))) {}
+EventLib::EventHandler::EventHandler(Function function) : mFunction(std::make_shared<const Function>(std::move(function))) {}
 
 EventLib::EventLib(std::string name) : mName(std::move(name)) {}
 

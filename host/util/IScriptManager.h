@@ -12,7 +12,8 @@ class IScriptManager {
 public:
     virtual ~IScriptManager() = default;
     // The function's results, or nothing when no such function exists.
-    virtual std::optional<std::vector<std::any>> CallFunction(const std::string& name, const std::vector<std::any>& args) = 0;
+    virtual std::optional<std::vector<std::any>> CallFunction(const std::string& name,
+                                                              const std::vector<std::any>& args) = 0;
     // A full collection of the script state.
     virtual void LuaGC() = 0;
 };

@@ -33,8 +33,8 @@ std::pair<std::string, std::string> Word(const std::string& line) {
 
 std::optional<int64_t> SignedList::ParseTime(const std::string& text) {
     // Exactly YYYY-MM-DDTHH:MM:SSZ.
-    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':' || text[19] != 'Z')
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
+        text[19] != 'Z')
         return std::nullopt;
     auto number = [&](size_t at, size_t n, int& out) {
         auto [end, error] = std::from_chars(text.data() + at, text.data() + at + n, out);

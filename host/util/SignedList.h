@@ -30,7 +30,7 @@ public:
     std::string file;
     std::string sha256;
     uint64_t sequence = 0;
-    std::optional<int64_t> expires;  // seconds since 1970 UTC
+    std::optional<int64_t> expires;                            // seconds since 1970 UTC
     std::vector<std::pair<std::string, std::string>> entries;  // name, SHA-256 hex
 
     // Throws std::invalid_argument with the reason when `text` is not a side file.

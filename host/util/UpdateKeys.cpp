@@ -65,7 +65,9 @@ std::vector<engine::Ed25519::PublicKey> UpdateKeys::ParsePublic(const std::strin
     return keys;
 }
 
-std::string UpdateKeys::PublicLine(const engine::Ed25519::PublicKey& key) { return PUBLIC_TAG + Hex(key.data(), key.size()); }
+std::string UpdateKeys::PublicLine(const engine::Ed25519::PublicKey& key) {
+    return PUBLIC_TAG + Hex(key.data(), key.size());
+}
 
 engine::Ed25519::SecretKey UpdateKeys::ParseSecret(const std::string& text) {
     std::string line = Trimmed(text.substr(0, text.find('\n')));

@@ -1,6 +1,5 @@
 // Util's members that touch files: the log file, digests and small file helpers.
-#include <fcntl.h>
-#include <unistd.h>
+#include "host/util/UtilFile.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -10,10 +9,12 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/core/Application.h"
 #include "engine/core/CallBudget.h"
 #include "engine/core/Md5Digest.h"
-#include "host/util/UtilFile.h"
 
 namespace lumen {
 namespace fs = std::filesystem;
@@ -156,7 +157,8 @@ void Util::LogFile(const std::string& str) {
     std::error_code error;
     std::uintmax_t length = fs::file_size(path, error);
     if (error) {
-        if (error != std::errc::no_such_file_or_directory) throw fs::filesystem_error("cannot read the log file's size", path, error);
+        if (error != std::errc::no_such_file_or_directory)
+            throw fs::filesystem_error("cannot read the log file's size", path, error);
         length = 0;
     }
     const int mode = length < LOG_FILE_LIMIT ? O_APPEND : O_TRUNC;

@@ -1,4 +1,6 @@
 // Util: finding, creating, removing, re-parenting and placing scene objects.
+#include "host/util/UtilScene.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -9,7 +11,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
-#include "host/util/UtilScene.h"
 
 namespace lumen {
 namespace {
@@ -36,9 +37,7 @@ engine::GameObject* Util::Child(engine::GameObject* go, const std::string& subno
 
 engine::GameObject* Util::Child(engine::Transform* go, const std::string& subnode) { return FindBelow(go, subnode); }
 
-engine::GameObject* Util::GetChild(engine::GameObject* _go, const std::string& _subnode) {
-    return Child(_go, _subnode);
-}
+engine::GameObject* Util::GetChild(engine::GameObject* _go, const std::string& _subnode) { return Child(_go, _subnode); }
 
 engine::GameObject* Util::Peer(engine::GameObject* go, const std::string& subnode) {
     return go ? Peer(go->transform(), subnode) : nullptr;
@@ -150,8 +149,7 @@ float Util::Distance(engine::Vector3 _start, engine::Vector3 _end) { return engi
 
 float Util::Angle(engine::Vector3 _base, engine::Vector3 _start, engine::Vector3 _end) {
     engine::Vector3 dir = _end - _start;
-    double denominator =
-        std::sqrt(static_cast<double>(engine::Vector3::Dot(_base, _base)) * engine::Vector3::Dot(dir, dir));
+    double denominator = std::sqrt(static_cast<double>(engine::Vector3::Dot(_base, _base)) * engine::Vector3::Dot(dir, dir));
     if (denominator < 1e-15) return 0;  // no direction to measure against
     double cosine = std::clamp(engine::Vector3::Dot(_base, dir) / denominator, -1.0, 1.0);
     return static_cast<float>(std::acos(cosine) * 180.0 / 3.14159265358979323846);

@@ -1,9 +1,10 @@
+#include "host/util/UtilScript.h"
+
 #include <malloc.h>
 
 #include "engine/asset/AssetStore.h"
 #include "host/core/AppFacade.h"
 #include "host/util/IScriptManager.h"
-#include "host/util/UtilScript.h"
 
 namespace lumen {
 

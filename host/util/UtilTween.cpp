@@ -1,12 +1,13 @@
 // Util: one-call tweens of one property of a scene object. Each closure holds a weak reference
 // to the component it animates, and the tween is tied to that component, so a destroyed object
 // ends its tweens instead of being written to.
+#include "host/util/UtilTween.h"
+
 #include "engine/core/Ref.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "host/util/UtilTween.h"
 
 namespace lumen {
 
@@ -23,8 +24,7 @@ constexpr int SHAKE_VIBRATO = 100;
 constexpr float SHAKE_RANDOMNESS = 20;
 
 std::shared_ptr<engine::tween::ValueTween<Vector3>> TweenVector(Transform* t, Vector3 (Transform::*get)() const,
-                                                                void (Transform::*set)(Vector3), Vector3 end,
-                                                                float time) {
+                                                                void (Transform::*set)(Vector3), Vector3 end, float time) {
     Ref<Transform> ref(t);
     auto tween = Tweens::To([ref, get] { return ref ? ((*ref).*get)() : Vector3{}; },
                             [ref, set](Vector3 v) {
@@ -40,8 +40,7 @@ std::shared_ptr<engine::tween::ValueTween<Vector3>> TweenVector(Transform* t, Ve
 std::shared_ptr<engine::tween::Tween> Util::MoveTo(engine::GameObject* _go, float _x, float _y, float _z, float _time,
                                                    TweenCallback _end) {
     if (!_go) return nullptr;
-    auto tween =
-        TweenVector(_go->transform(), &Transform::localPosition, &Transform::SetLocalPosition, {_x, _y, _z}, _time);
+    auto tween = TweenVector(_go->transform(), &Transform::localPosition, &Transform::SetLocalPosition, {_x, _y, _z}, _time);
     if (_end) tween->OnComplete(std::move(_end));
     tween->SetEase(Ease::Linear);
     tween->PlayForward();
@@ -75,8 +74,8 @@ void Util::ScaleTo(engine::GameObject* _go, float _x, float _y, float _z, float 
 
 void Util::RotateTo(engine::GameObject* _go, float _x, float _y, float _z, float _time) {
     if (!_go) return;
-    auto tween = TweenVector(_go->transform(), &Transform::localEulerAngles, &Transform::SetLocalEulerAngles,
-                             {_x, _y, _z}, _time);
+    auto tween =
+        TweenVector(_go->transform(), &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, {_x, _y, _z}, _time);
     tween->SetEase(Ease::Linear);
     tween->PlayForward();
 }
@@ -138,8 +137,8 @@ void Util::MoveToNumber(std::function<int()> _get, std::function<void(int)> _set
 
 void Util::FastShake(engine::GameObject* _go, float _time) {
     if (!_go) return;
-    Tweens::ShakeRotation(_go->transform(), _time, Vector3{SHAKE_STRENGTH, SHAKE_STRENGTH, SHAKE_STRENGTH},
-                          SHAKE_VIBRATO, SHAKE_RANDOMNESS, true);
+    Tweens::ShakeRotation(_go->transform(), _time, Vector3{SHAKE_STRENGTH, SHAKE_STRENGTH, SHAKE_STRENGTH}, SHAKE_VIBRATO,
+                          SHAKE_RANDOMNESS, true);
 }
 
 }  // namespace lumen

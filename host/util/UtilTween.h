@@ -14,8 +14,8 @@ namespace lumen::Util {
 
 using TweenCallback = std::function<void()>;
 // Local position, linear; `_end` runs when it arrives. Answers the tween (none without `_go`).
-std::shared_ptr<engine::tween::Tween> MoveTo(engine::GameObject* _go, float _x, float _y, float _z,
-                                                    float _time, TweenCallback _end = {});
+std::shared_ptr<engine::tween::Tween> MoveTo(engine::GameObject* _go, float _x, float _y, float _z, float _time,
+                                             TweenCallback _end = {});
 void MoveToWorld(engine::GameObject* _go, float _x, float _y, float _z, float _time, engine::tween::Ease _e);
 // World position towards where `_target` is now; answers the duration (0 when either is
 // absent or the speed is not positive, and nothing starts).

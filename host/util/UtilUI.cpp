@@ -1,4 +1,6 @@
 // Util: UI rectangles, widgets and the change-event bridges toward script functions.
+#include "host/util/UtilUI.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "host/util/UtilUI.h"
 
 namespace lumen {
 namespace {

@@ -159,12 +159,8 @@ std::string Util::PadRight(const std::string& _s, const std::string& _pa, int _l
     return _s + Padding("Util.PadRight", _s, _pa, _le);
 }
 
-bool Util::NetAvailable() {
-    return engine::Network::reachability() != engine::NetworkReachability::NotReachable;
-}
+bool Util::NetAvailable() { return engine::Network::reachability() != engine::NetworkReachability::NotReachable; }
 
-bool Util::IsWifi() {
-    return engine::Network::reachability() == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
-}
+bool Util::IsWifi() { return engine::Network::reachability() == engine::NetworkReachability::ReachableViaLocalAreaNetwork; }
 
 }  // namespace lumen

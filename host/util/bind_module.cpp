@@ -1,4 +1,5 @@
-// util: the module's descriptor: the play components' base for templates; Util and the sound, pool and timer managers for scripts.
+// util: the module's descriptor: the play components' base for templates; Util and the sound, pool and timer managers for
+// scripts.
 #include "engine/core/Module.h"
 #include "engine/lua/LuaModule.h"
 #include "host/util/GFBehaviour.h"
@@ -8,8 +9,9 @@ namespace lumen {
 void BindUtil(engine::lua::LuaBinder& b);      // bind_util.cpp
 void BindManagers(engine::lua::LuaBinder& b);  // bind_util.cpp
 
-extern const engine::Module UTIL_MODULE{"host/util", [](engine::lua::LuaModule& m) {
-    m.Type<GameFramework::GFBehaviour>("GFBehaviour").Bind(&BindUtil).Bind(&BindManagers);
-}};
+extern const engine::Module UTIL_MODULE{
+    "host/util", [](engine::lua::LuaModule& m) {
+        m.Type<GameFramework::GFBehaviour>("GFBehaviour").Bind(&BindUtil).Bind(&BindManagers);
+    }};
 
 }  // namespace lumen

@@ -1,5 +1,7 @@
 // Script bindings of Util (logging, files, time, numbers, scene and UI helpers, tweens), of
 // GFBehaviour under GameFramework, and of the sound and pool managers.
+#include "host/util/bind_util.h"
+
 #include <memory>
 #include <stdexcept>
 
@@ -9,16 +11,15 @@
 #include "engine/lua/Lua.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/InputField.h"
+#include "host/core/UtilLog.h"
 #include "host/util/GFBehaviour.h"
 #include "host/util/PoolManager.h"
 #include "host/util/SoundManager.h"
-#include "host/core/UtilLog.h"
 #include "host/util/UtilFile.h"
 #include "host/util/UtilScene.h"
 #include "host/util/UtilTween.h"
 #include "host/util/UtilUI.h"
 #include "host/util/UtilValue.h"
-#include "host/util/bind_util.h"
 
 namespace engine::lua {
 
@@ -30,8 +31,10 @@ struct LuaStack<lumen::AnyValue> {
         std::visit(
             [L](const auto& x) {
                 using X = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<X, std::monostate>) lua_pushnil(L);
-                else LuaStack<X>::Push(L, x);
+                if constexpr (std::is_same_v<X, std::monostate>)
+                    lua_pushnil(L);
+                else
+                    LuaStack<X>::Push(L, x);
             },
             v);
     }
@@ -40,7 +43,8 @@ struct LuaStack<lumen::AnyValue> {
             case LUA_TBOOLEAN: return lua_toboolean(L, i) != 0;
             case LUA_TNUMBER: {
                 double n = lua_tonumber(L, i);
-                if (n == static_cast<double>(static_cast<int64_t>(n)) && n > -9.2e18 && n < 9.2e18) return static_cast<int64_t>(n);
+                if (n == static_cast<double>(static_cast<int64_t>(n)) && n > -9.2e18 && n < 9.2e18)
+                    return static_cast<int64_t>(n);
                 return n;
             }
             case LUA_TSTRING: return LuaStack<std::string>::Check(L, i);
@@ -93,10 +97,12 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Doc("A number, numeric text or boolean as a whole number (halves to even); nil gives 0.")
         .Static("Float", &Util::Float, V{"o"})
         .Doc("A number, numeric text or boolean as a number rounded to two decimals; nil gives 0.")
-        .Static("Long", &Util::Long, V{"o"}).Doc("Like Int, as a 64-bit whole number.")
+        .Static("Long", &Util::Long, V{"o"})
+        .Doc("Like Int, as a 64-bit whole number.")
         .Static("RandomInt", &Util::RandomInt, V{"min", "max"})
         .Doc("A random whole number with min <= result < max; min when the two are equal.")
-        .Static("Random", &Util::Random, V{"min", "max"}).Doc("A random number with min <= result <= max.")
+        .Static("Random", &Util::Random, V{"min", "max"})
+        .Doc("A random number with min <= result <= max.")
         .Static("Uid", &Util::Uid, V{"uid"})
         .Doc("The part of the text behind its last \"_\"; the whole text when it has none.")
         .Static("GetTime", static_cast<int64_t (*)()>(&Util::GetTime))
@@ -124,12 +130,14 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Static("ClearChild", &Util::ClearChild, V{"go"})
         .Doc("Destroys every child of the transform, last to first, at the end of the frame.")
         .Static("GetFileText", &Util::GetFileText, V{"path"})
-        .Doc("The whole file as text; errors when it is missing, unreadable or larger than the memory limit leaves room for.")
+        .Doc(
+            "The whole file as text; errors when it is missing, unreadable or larger than the memory limit leaves room for.")
         .Static("Log", &Util::Log, V{"str"})
         .Doc("Writes the text to the log at information level, after the date and time.")
         .Static("LogWarning", &Util::LogWarning, V{"str"})
         .Doc("Writes the text to the log at warning level, unchanged.")
-        .Static("LogError", &Util::LogError, V{"str"}).Doc("Writes the text to the log at error level, unchanged.")
+        .Static("LogError", &Util::LogError, V{"str"})
+        .Doc("Writes the text to the log at error level, unchanged.")
         .Static("LogFile", &Util::LogFile, V{"str"})
         .Doc("Appends the text as one line to \"log.txt\" in the data folder; starts anew past 2 MiB.")
         .Static("CreateFolder", &Util::CreateFolder, V{"path"})
@@ -144,7 +152,8 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Doc("Puts the child under the father and resets its local placement; nil father detaches.")
         .Static("Range", &Util::Range, V{"_min", "_max"})
         .Doc("A random whole number with min <= result < max, like RandomInt.")
-        .Static("Distance", &Util::Distance, V{"_start", "_end"}).Doc("Straight-line distance between two points.")
+        .Static("Distance", &Util::Distance, V{"_start", "_end"})
+        .Doc("Straight-line distance between two points.")
         .Static("SetUIParent", &Util::SetUIParent, V{"_child", "_father"})
         .Doc("Puts the child's UI rectangle under the father with local scale 1 and position 0.")
         .Static("SetPosition", &Util::SetPosition, V{"_child", "_x", "_y", "_z"})
@@ -176,23 +185,29 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Static("PadLeft", &Util::PadLeft, V{"_s", "_pa", "_le"})
         .Doc("Pads the text on the left with the first character of the pad text; never cuts; errors past the memory limit.")
         .Static("PadRight", &Util::PadRight, V{"_s", "_pa", "_le"})
-        .Doc("Pads the text on the right with the first character of the pad text; never cuts; errors past the memory limit.")
-        .Static("ChangeAlpha", [](GameObject* go, float a, float t) { Util::ChangeAlpha(go, a, t); }, V{"_go", "_a", "_time"})
+        .Doc(
+            "Pads the text on the right with the first character of the pad text; never cuts; errors past the memory limit.")
+        .Static(
+            "ChangeAlpha", [](GameObject* go, float a, float t) { Util::ChangeAlpha(go, a, t); }, V{"_go", "_a", "_time"})
         .Doc("Fades the object's canvas group to the opacity over the seconds, then calls the callback.")
-        .Static("ChangeAlpha", [](GameObject* go, float a, float t, Callback end) { Util::ChangeAlpha(go, a, t, std::move(end)); },
-                V{"_go", "_a", "_time", "_end"})
+        .Static(
+            "ChangeAlpha",
+            [](GameObject* go, float a, float t, Callback end) { Util::ChangeAlpha(go, a, t, std::move(end)); },
+            V{"_go", "_a", "_time", "_end"})
         .Static("Instance", &Util::Instance, V{"_obj"})
         .Doc("A copy of the object at the top of the scene; nil when the object is nil.")
         .Static("MoveToNumber", &Util::MoveToNumber, V{"_get", "_set", "_end", "_time"})
         .Doc("Counts a whole number to the end value over the seconds, through the getter and setter.")
-        .Static("MoveTo", [](GameObject* go, float x, float y, float z, float t) { return Util::MoveTo(go, x, y, z, t); },
-                V{"_go", "_x", "_y", "_z", "_time"})
+        .Static(
+            "MoveTo", [](GameObject* go, float x, float y, float z, float t) { return Util::MoveTo(go, x, y, z, t); },
+            V{"_go", "_x", "_y", "_z", "_time"})
         .Doc("Moves the local position linearly over the seconds, then calls the callback; answers the tween.")
-        .Static("MoveTo",
-                [](GameObject* go, float x, float y, float z, float t, Callback end) {
-                    return Util::MoveTo(go, x, y, z, t, std::move(end));
-                },
-                V{"_go", "_x", "_y", "_z", "_time", "_end"})
+        .Static(
+            "MoveTo",
+            [](GameObject* go, float x, float y, float z, float t, Callback end) {
+                return Util::MoveTo(go, x, y, z, t, std::move(end));
+            },
+            V{"_go", "_x", "_y", "_z", "_time", "_end"})
         .Static("MoveToBySpeed", &Util::MoveToBySpeed, V{"_go", "_target", "_speed"})
         .Doc("Moves the object to where the target is now at the speed; answers the seconds it takes.")
         .Static("SortingOrderTo", &Util::SortingOrderTo, V{"_go", "_x", "_time"})
@@ -203,17 +218,20 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Doc("Moves the object's world position over the seconds with the given easing.")
         .Static("Angle", &Util::Angle, V{"_base", "_start", "_end"})
         .Doc("Degrees (0..180) between the base direction and the direction from start to end.")
-        .Static("ScaleTo", [](GameObject* go, float x, float y, float z, float t) { Util::ScaleTo(go, x, y, z, t); },
-                V{"_go", "_x", "_y", "_z", "_time"})
+        .Static(
+            "ScaleTo", [](GameObject* go, float x, float y, float z, float t) { Util::ScaleTo(go, x, y, z, t); },
+            V{"_go", "_x", "_y", "_z", "_time"})
         .Doc("Scales the object's local scale over the seconds, linear, then calls the callback.")
-        .Static("ScaleTo",
-                [](GameObject* go, float x, float y, float z, float t, Callback end) {
-                    Util::ScaleTo(go, x, y, z, t, std::move(end));
-                },
-                V{"_go", "_x", "_y", "_z", "_time", "_end"})
+        .Static(
+            "ScaleTo",
+            [](GameObject* go, float x, float y, float z, float t, Callback end) {
+                Util::ScaleTo(go, x, y, z, t, std::move(end));
+            },
+            V{"_go", "_x", "_y", "_z", "_time", "_end"})
         .Static("RotateTo", &Util::RotateTo, V{"_go", "_x", "_y", "_z", "_time"})
         .Doc("Turns the object's local angles to the given degrees over the seconds, no shortest way.")
-        .Static("SetText", &Util::SetText, V{"_go", "_s"}).Doc("Sets the text of the object's text label.")
+        .Static("SetText", &Util::SetText, V{"_go", "_s"})
+        .Doc("Sets the text of the object's text label.")
         .Static("SetCanvasSortingOrder", &Util::SetCanvasSortingOrder, V{"_go", "_order"})
         .Doc("Turns on the sorting override of the object's canvas and sets its sorting order.")
         .Static("DestroyDelay", &Util::DestroyDelay, V{"_obj", "_time"})
@@ -230,7 +248,8 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Static("AddEditEndEvent", &Util::AddEditEndEvent, V{"go", "func"})
         .Callback<void(engine::ui::InputField*, const std::string&)>({"field", "text"})
         .Doc("Calls func(field, text) when editing the object's input field ends.")
-        .StaticReadOnly("NetAvailable", &Util::NetAvailable).Doc("True when the network is reachable by any route.")
+        .StaticReadOnly("NetAvailable", &Util::NetAvailable)
+        .Doc("True when the network is reachable by any route.")
         .StaticReadOnly("IsWifi", &Util::IsWifi)
         .Doc("True only when the network is reachable through a local network (Wi-Fi or cable).");
 
@@ -240,9 +259,11 @@ void BindUtil(engine::lua::LuaBinder& b) {
     b.Class<GFBehaviour>("GameFramework.GFBehaviour")
         .Doc("Base of the host's play components; shows its object's placement as properties.")
         .Base<engine::Behaviour>()
-        .Static("Get", [](GameObject* go) { return go ? go->GetComponent<GFBehaviour>() : nullptr; }, V{"go"})
+        .Static(
+            "Get", [](GameObject* go) { return go ? go->GetComponent<GFBehaviour>() : nullptr; }, V{"go"})
         .Doc("The first GFBehaviour on the object, or on the component's object; nil when none.")
-        .Static("Get", [](engine::Component* c) { return c ? c->GetComponent<GFBehaviour>() : nullptr; }, V{"com"})
+        .Static(
+            "Get", [](engine::Component* c) { return c ? c->GetComponent<GFBehaviour>() : nullptr; }, V{"com"})
         .Property("eulerAngles", &GFBehaviour::eulerAngles, &GFBehaviour::SetEulerAngles)
         .Doc("World rotation of the component's object, as angles in degrees.")
         .Property("localEulerAngles", &GFBehaviour::localEulerAngles, &GFBehaviour::SetLocalEulerAngles)
@@ -257,7 +278,8 @@ void BindUtil(engine::lua::LuaBinder& b) {
         .Doc("World position of the component's object.")
         .Property("rotation", &GFBehaviour::rotation, &GFBehaviour::SetRotation)
         .Doc("World rotation of the component's object, as a quaternion.")
-        .ReadOnly("lossyScale", &GFBehaviour::lossyScale).Doc("Approximate world scale of the component's object.")
+        .ReadOnly("lossyScale", &GFBehaviour::lossyScale)
+        .Doc("Approximate world scale of the component's object.")
         .ReadOnly("parent", &GFBehaviour::parent)
         .Doc("The parent transform of the component's object; nil at the top of the scene.");
 }
@@ -269,8 +291,7 @@ namespace {
 // pool again at each use; a pool that is no longer the one stored there is refused, never read.
 class ScriptScenePool {
 public:
-    ScriptScenePool(PoolManager* manager, SceneObjectPool* pool)
-        : mManager(manager), mName(pool->poolName()), mPool(pool) {}
+    ScriptScenePool(PoolManager* manager, SceneObjectPool* pool) : mManager(manager), mName(pool->poolName()), mPool(pool) {}
 
     static std::shared_ptr<ScriptScenePool> Wrap(PoolManager& manager, SceneObjectPool* pool) {
         return pool ? std::make_shared<ScriptScenePool>(&manager, pool) : nullptr;
@@ -312,22 +333,30 @@ void BindManagers(engine::lua::LuaBinder& b) {
         .Doc("Plays the clip once at the world position, when sound effects are switched on.");
 
     // The typed pools are generic in a C++ type and stay on the host's side.
-    b.Class<PoolManager>("PoolManager").Doc("Keeps named pools of inactive copies of a template for reuse.")
+    b.Class<PoolManager>("PoolManager")
+        .Doc("Keeps named pools of inactive copies of a template for reuse.")
         .Base<Manager>()
         .ReadOnly("PoolRootObject", [](PoolManager& m) { return m.PoolRootObject(); })
         .Doc("The transform that holds every pooled object, made on first read.")
-        .Method("CreatePool",
-                [](PoolManager& m, const std::string& poolName, int initSize, int maxSize, engine::Object* templateObject) {
-                    return ScriptScenePool::Wrap(m, m.CreatePool(poolName, initSize, maxSize, templateObject));
-                },
-                V{"poolName", "initSize", "maxSize", "template"})
+        .Method(
+            "CreatePool",
+            [](PoolManager& m, const std::string& poolName, int initSize, int maxSize, engine::Object* templateObject) {
+                return ScriptScenePool::Wrap(m, m.CreatePool(poolName, initSize, maxSize, templateObject));
+            },
+            V{"poolName", "initSize", "maxSize", "template"})
         .Doc("Makes a pool of initSize (at most 4096) inactive copies of the template, replacing one of that name.")
-        .Method("GetPool", [](PoolManager& m, const std::string& poolName) { return ScriptScenePool::Wrap(m, m.GetPool(poolName)); },
-                V{"poolName"}).Doc("The pool stored under the name; nil when none.")
-        .Method("Get", [](PoolManager& m, const std::string& poolName) { return m.Get(poolName); }, V{"poolName"})
+        .Method(
+            "GetPool",
+            [](PoolManager& m, const std::string& poolName) { return ScriptScenePool::Wrap(m, m.GetPool(poolName)); },
+            V{"poolName"})
+        .Doc("The pool stored under the name; nil when none.")
+        .Method(
+            "Get", [](PoolManager& m, const std::string& poolName) { return m.Get(poolName); }, V{"poolName"})
         .Doc("Activates and answers the pool's most recently stored object; nil when empty or unknown.")
-        .Method("Release", [](PoolManager& m, const std::string& poolName, GameObject* go) { m.Release(poolName, go); },
-                V{"poolName", "go"}).Doc("Deactivates the object and stores it back in the named pool.");
+        .Method(
+            "Release", [](PoolManager& m, const std::string& poolName, GameObject* go) { m.Release(poolName, go); },
+            V{"poolName", "go"})
+        .Doc("Deactivates the object and stores it back in the named pool.");
 
     b.Class<ScriptScenePool>("SceneObjectPool")
         .Doc("A named pool of inactive copies of a template; errors once its name is reused.")
@@ -341,8 +370,9 @@ void BindManagers(engine::lua::LuaBinder& b) {
         .Doc("How many inactive objects the pool holds now.")
         .Method("NextAvailableObject", [](const ScriptScenePool& p) { return p.Pool().NextAvailableObject(); })
         .Doc("Activates and answers the most recently stored object; nil when empty.")
-        .Method("ReturnObjectToPool", [](const ScriptScenePool& p, GameObject* go) { p.Pool().ReturnObjectToPool(go); },
-                V{"go"}).Doc("Deactivates the object and stores it in the pool under the pool root.")
+        .Method(
+            "ReturnObjectToPool", [](const ScriptScenePool& p, GameObject* go) { p.Pool().ReturnObjectToPool(go); }, V{"go"})
+        .Doc("Deactivates the object and stores it in the pool under the pool root.")
         .Meta("__eq", [](const ScriptScenePool& a, const ScriptScenePool& c) { return a.Same(c); })
         .Doc("True when both handles name the same pool of the same manager.");
 }

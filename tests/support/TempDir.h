@@ -10,8 +10,7 @@ class TempDir {
 public:
     TempDir() {
         std::random_device rd;
-        mPath = std::filesystem::temp_directory_path() /
-                ("lumen-test-" + std::to_string(rd()) + std::to_string(rd()));
+        mPath = std::filesystem::temp_directory_path() / ("lumen-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(mPath);
     }
     ~TempDir() {

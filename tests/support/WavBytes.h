@@ -14,8 +14,8 @@ inline std::string WavBytes(float seconds, uint32_t rate = 8000) {
     le(w, 36 + data, 4);
     w += "WAVEfmt ";
     le(w, 16, 4);
-    le(w, 1, 2);         // PCM
-    le(w, 1, 2);         // mono
+    le(w, 1, 2);  // PCM
+    le(w, 1, 2);  // mono
     le(w, rate, 4);
     le(w, rate * 2, 4);  // byte rate
     le(w, 2, 2);         // block align

@@ -29,7 +29,7 @@ private:
     SdlAudioBackend(const sdl::Sdl& sdl, const sdl::Mixer& mix) : mSdl(sdl), mMix(mix) {}
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     std::map<const AudioClip*, Mix_Chunk*> mChunks;  // decoded once per clip
-    std::map<int, int> mVoiceChannel;               // voice id -> mixer channel
+    std::map<int, int> mVoiceChannel;                // voice id -> mixer channel
     int mNext = 1;
     const sdl::Sdl& mSdl;  // SDL2 and the mixer, loaded by TryOpen
     const sdl::Mixer& mMix;

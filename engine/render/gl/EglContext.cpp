@@ -9,10 +9,13 @@ namespace engine::render::gl {
 
 namespace {
 
-#define LUMEN_EGL_FUNCTIONS(X)                                                                                    \
-    X(eglGetProcAddress) X(eglGetDisplay) X(eglInitialize) X(eglTerminate) X(eglBindAPI) X(eglChooseConfig)      \
-    X(eglCreateContext) X(eglDestroyContext) X(eglMakeCurrent) X(eglCreatePbufferSurface) X(eglDestroySurface)   \
-    X(eglGetError) X(eglQueryString)
+// clang-format off
+#define LUMEN_EGL_FUNCTIONS(X) \
+    X(eglGetProcAddress) \
+    X(eglGetDisplay) \
+    X(eglInitialize) X(eglTerminate) X(eglBindAPI) X(eglChooseConfig) X(eglCreateContext) X(eglDestroyContext) \
+    X(eglMakeCurrent) X(eglCreatePbufferSurface) X(eglDestroySurface) X(eglGetError) X(eglQueryString)
+// clang-format on
 
 struct Egl {
     LUMEN_EGL_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
@@ -45,9 +48,11 @@ std::unique_ptr<EglContext> EglContext::Create(std::string* why) {
     std::unique_ptr<EglContext> c(new EglContext());
     EGLDisplay display = EGL_NO_DISPLAY;
     // Mesa's surfaceless platform needs no display server; otherwise the default display.
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(egl->eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(egl->eglGetProcAddress("eglGetPlatformDisplayEXT"));
     const char* extensions = egl->eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (getPlatformDisplay && extensions && std::string(extensions).find("EGL_MESA_platform_surfaceless") != std::string::npos)
+    if (getPlatformDisplay && extensions &&
+        std::string(extensions).find("EGL_MESA_platform_surfaceless") != std::string::npos)
         display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY) display = egl->eglGetDisplay(EGL_DEFAULT_DISPLAY);
     EGLint major = 0, minor = 0;
@@ -57,8 +62,19 @@ std::unique_ptr<EglContext> EglContext::Create(std::string* why) {
     }
     c->mDisplay = display;
     egl->eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+    const EGLint wanted[] = {EGL_RENDERABLE_TYPE,
+                             EGL_OPENGL_ES3_BIT,
+                             EGL_SURFACE_TYPE,
+                             EGL_PBUFFER_BIT,
+                             EGL_RED_SIZE,
+                             8,
+                             EGL_GREEN_SIZE,
+                             8,
+                             EGL_BLUE_SIZE,
+                             8,
+                             EGL_ALPHA_SIZE,
+                             8,
+                             EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     egl->eglChooseConfig(display, wanted, &config, 1, &count);

@@ -98,11 +98,16 @@ bool OneTexelPerPixel(const RenderVertex* v, size_t count, const uint32_t* i, co
     for (auto* e : p) {
         bool left = e->position.x == minX, right = e->position.x == maxX;
         bool bottom = e->position.y == minY, top = e->position.y == maxY;
-        if (left && bottom) bl = e;
-        else if (right && top) tr = e;
-        else if (right && bottom) br = e;
-        else if (left && top) tl = e;
-        else return false;
+        if (left && bottom)
+            bl = e;
+        else if (right && top)
+            tr = e;
+        else if (right && bottom)
+            br = e;
+        else if (left && top)
+            tl = e;
+        else
+            return false;
     }
     if (!bl || !tr || !br || !tl || maxX == minX || maxY == minY) return false;
     if (bl->uv.y != br->uv.y || tl->uv.y != tr->uv.y || bl->uv.x != tl->uv.x || br->uv.x != tr->uv.x) return false;
@@ -292,8 +297,8 @@ void GlBackend::AddTriangles(const uint8_t* bytes) {
         if (!inside) continue;  // the CPU rasterizer passes over such triangles too
         for (size_t k = 0; k < n; ++k) {
             const RenderVertex& v = t.vertices[idx[k]];
-            mBatch.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a,
-                              nearest});
+            mBatch.push_back(
+                {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a, nearest});
         }
     }
 }

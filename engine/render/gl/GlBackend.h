@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/ReplayTarget.h"
 #include "engine/render/RenderVertex.h"
+#include "engine/render/ReplayTarget.h"
 #include "engine/render/gl/GlApi.h"
 
 namespace engine::render::gl {

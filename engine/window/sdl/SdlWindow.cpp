@@ -13,11 +13,11 @@ namespace engine::window {
 struct SdlWindow::Impl {
     const sdl::Sdl* sdl = nullptr;  // SDL2, loaded by the first window
     SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // the window's own pixels, when it has them
+    SDL_Surface* surface = nullptr;    // the window's own pixels, when it has them
     SDL_Renderer* renderer = nullptr;  // else a renderer and its texture
     SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
-    std::vector<uint8_t> rows;  // a changed rectangle flipped to top-down rows, for the renderer
+    std::vector<uint8_t> rows;         // a changed rectangle flipped to top-down rows, for the renderer
     const Texture2D* shown = nullptr;  // the frame on screen and its version
     uint64_t shownVersion = 0;
     bool repaint = true;  // the window system lost or resized what was shown
@@ -125,9 +125,7 @@ void SdlWindow::TakeEvents() {
     auto at = [&](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(mHeight - y)}; };
     while (sdl.SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT:
-                open = false;
-                break;
+            case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 // The game hears that its player looked away, as a phone game does when sent
@@ -149,7 +147,8 @@ void SdlWindow::TakeEvents() {
                     Input::QueuePointer(PointerAction::Up, at(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::QueuePointer(PointerAction::Move, at(e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::QueuePointer(PointerAction::Move, at(e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
@@ -157,7 +156,8 @@ void SdlWindow::TakeEvents() {
                 auto action = e.type == SDL_FINGERDOWN ? PointerAction::Down
                               : e.type == SDL_FINGERUP ? PointerAction::Up
                                                        : PointerAction::Move;
-                Input::QueuePointer(action, at(static_cast<int>(e.tfinger.x * mWidth), static_cast<int>(e.tfinger.y * mHeight)));
+                Input::QueuePointer(action,
+                                    at(static_cast<int>(e.tfinger.x * mWidth), static_cast<int>(e.tfinger.y * mHeight)));
                 break;
             }
             case SDL_MOUSEWHEEL: {
@@ -165,17 +165,14 @@ void SdlWindow::TakeEvents() {
                 Input::QueueScroll({e.wheel.x * dir, e.wheel.y * dir});
                 break;
             }
-            case SDL_TEXTINPUT:
-                Input::QueueText(e.text.text);
-                break;
+            case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_BACKSPACE) Input::QueueText("\b");
                 if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::QueueText("\n");
                 if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z && !e.key.repeat)
                     Input::QueueKey(std::string(1, static_cast<char>(e.key.keysym.sym)));
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -236,7 +233,9 @@ void SdlWindow::CopyToSurface(const Texture2D& frame, const std::vector<RectInt>
         const int top = h - r.yMax();
         for (int y = 0; y < r.height; ++y) {
             const uint32_t* from = px + static_cast<size_t>(r.yMax() - 1 - y) * w + r.x;
-            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(top + y) * s->pitch) + r.x;
+            auto* to =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(top + y) * s->pitch) +
+                r.x;
             if (swap)
                 SwapRedBlue(to, from, r.width);
             else
@@ -267,7 +266,8 @@ void SdlWindow::CopyToRenderer(const Texture2D& frame, const std::vector<RectInt
         const size_t stride = static_cast<size_t>(r.width) * 4;
         mImpl->rows.resize(stride * r.height);
         for (int y = 0; y < r.height; ++y) {
-            const uint8_t* from = px.data() + static_cast<size_t>(r.yMax() - 1 - y) * frameStride + static_cast<size_t>(r.x) * 4;
+            const uint8_t* from =
+                px.data() + static_cast<size_t>(r.yMax() - 1 - y) * frameStride + static_cast<size_t>(r.x) * 4;
             std::copy(from, from + stride, mImpl->rows.begin() + static_cast<std::ptrdiff_t>(y * stride));
         }
         const SDL_Rect area{r.x, h - r.yMax(), r.width, r.height};

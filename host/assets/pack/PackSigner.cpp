@@ -1,9 +1,5 @@
 #include "host/assets/pack/PackSigner.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +7,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Sha256Digest.h"
@@ -80,7 +80,8 @@ PackSigner::PackSigner(const SignOptions& options) : mOptions(options) {
         }
     }
     if (mSecret.empty() && !options.trustFiles.empty())
-        throw PackError("--trust", "trusted keys are only written with --sign (a package that trusts keys refuses unsigned updates)");
+        throw PackError("--trust",
+                        "trusted keys are only written with --sign (a package that trusts keys refuses unsigned updates)");
 }
 
 std::string PackSigner::Sign(const fs::path& file, const std::string& name, const fs::path* folder) const {
@@ -160,7 +161,8 @@ void PackSigner::KeyGen(const std::string& file) {
 std::optional<int64_t> PackSigner::ParseExpiry(const std::string& text) {
     if (text.size() > 2 && text[0] == '+' && text.back() == 'd') {
         const std::string days = text.substr(1, text.size() - 2);
-        if (days.empty() || days.size() > 5 || days.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+        if (days.empty() || days.size() > 5 || days.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
         return static_cast<int64_t>(std::time(nullptr)) + std::stoll(days) * 86400;
     }
     if (text.size() == 10) return SignedList::ParseTime(text + "T00:00:00Z");

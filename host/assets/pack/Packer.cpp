@@ -17,10 +17,10 @@
 #include "engine/core/AtomicFile.h"
 #include "host/assets/AssetConfig.h"
 #include "host/assets/pack/PackError.h"
-#include "host/assets/pack/detail/PackProject.h"
-#include "host/assets/pack/detail/SourceFiles.h"
 #include "host/assets/pack/ProgressBar.h"
 #include "host/assets/pack/SourceCheck.h"
+#include "host/assets/pack/detail/PackProject.h"
+#include "host/assets/pack/detail/SourceFiles.h"
 #include "host/util/SignedList.h"
 #include "host/util/UtilFile.h"
 
@@ -94,7 +94,8 @@ std::vector<const char*> TypesOf(Kind k) {
 }
 
 std::vector<float> Floats(const nlohmann::json& j, size_t n, const std::string& file, const char* what) {
-    if (!j.is_array() || j.size() != n) throw PackError(file, std::string("\"") + what + "\" must be a list of " + std::to_string(n) + " numbers");
+    if (!j.is_array() || j.size() != n)
+        throw PackError(file, std::string("\"") + what + "\" must be a list of " + std::to_string(n) + " numbers");
     std::vector<float> out;
     for (const auto& v : j) {
         if (!v.is_number()) throw PackError(file, std::string("\"") + what + "\" must be a list of numbers");
@@ -206,8 +207,7 @@ private:
         std::set<std::string> fileSet(files.begin(), files.end());
         std::map<std::string, std::string> sidecars;  // image path -> sidecar path
         for (const auto& f : files) {
-            if (f.size() > std::char_traits<char>::length(SPRITE_SIDECAR) &&
-                f.ends_with(SPRITE_SIDECAR)) {
+            if (f.size() > std::char_traits<char>::length(SPRITE_SIDECAR) && f.ends_with(SPRITE_SIDECAR)) {
                 std::string image = f.substr(0, f.size() - std::char_traits<char>::length(SPRITE_SIDECAR));
                 if (!fileSet.count(image) || KindOf(image) != Kind::Image)
                     throw PackError(prefix + f, "is a sprite description without its image " + prefix + image);
@@ -217,7 +217,8 @@ private:
         // bundle -> lower name + type -> file, to find two assets that would answer one load
         std::map<std::string, std::map<std::string, std::string>> seen;
         for (const auto& f : files) {
-            if (f.ends_with(SPRITE_SIDECAR) && sidecars.count(f.substr(0, f.size() - std::char_traits<char>::length(SPRITE_SIDECAR))))
+            if (f.ends_with(SPRITE_SIDECAR) &&
+                sidecars.count(f.substr(0, f.size() - std::char_traits<char>::length(SPRITE_SIDECAR))))
                 continue;
             SourceAsset a;
             a.path = f;
@@ -227,7 +228,8 @@ private:
             if (named) {
                 auto bundle = AssetConfig::BundleNameFor(mConfig, f);
                 if (!bundle)
-                    throw PackError(a.display, "no key of the packing configuration (" + mProject.assetConfig + ") covers this path");
+                    throw PackError(a.display,
+                                    "no key of the packing configuration (" + mProject.assetConfig + ") covers this path");
                 a.bundle = *bundle;
             } else {
                 a.bundle = "patch.ab";
@@ -285,24 +287,28 @@ private:
                 if (auto hash = rest.rfind('#'); hash != std::string::npos) {
                     type = rest.substr(hash + 1);
                     rest.resize(hash);
-                    static const std::set<std::string> known{"Texture2D", "Sprite",   "TextAsset", "Template",
+                    static const std::set<std::string> known{"Texture2D", "Sprite",    "TextAsset", "Template",
                                                              "Material",  "AudioClip", "Font"};
-                    if (!known.count(type)) throw PackError(a.display, "reference \"" + key + "\" asks for an unknown type " + type);
+                    if (!known.count(type))
+                        throw PackError(a.display, "reference \"" + key + "\" asks for an unknown type " + type);
                 }
                 std::string bundle, name;
                 if (scheme == "path") {
                     auto it = byPath.find(rest);
-                    if (it == byPath.end()) throw PackError(a.display, "references \"" + key + "\", but Assets/" + rest + " does not exist");
+                    if (it == byPath.end())
+                        throw PackError(a.display, "references \"" + key + "\", but Assets/" + rest + " does not exist");
                     bundle = it->second->bundle;
                     name = it->second->name;
                 } else {
                     auto slash = rest.find('/');
-                    if (slash == std::string::npos) throw PackError(a.display, "reference \"" + key + "\" is not bundle:<bundle>/<asset>");
+                    if (slash == std::string::npos)
+                        throw PackError(a.display, "reference \"" + key + "\" is not bundle:<bundle>/<asset>");
                     bundle = rest.substr(0, slash);
                     name = rest.substr(slash + 1);
                 }
                 auto types = typesIn.find(bundle + "/" + Lower(name));
-                if (types == typesIn.end()) throw PackError(a.display, "references \"" + key + "\", an asset that no bundle holds");
+                if (types == typesIn.end())
+                    throw PackError(a.display, "references \"" + key + "\", an asset that no bundle holds");
                 if (!type.empty() && !types->second.count(type))
                     throw PackError(a.display, "references \"" + key + "\", but that asset is no " + type);
                 if (scheme == "path") {
@@ -480,7 +486,8 @@ private:
         zip.Add("version.txt", versionText, true);
         // The first start's installed list is then signed too: the floor a rollback is held to.
         if (mSigner->signing())
-            zip.Add("version.txt" + SignedList::SUFFIX, ReadFile(platformDir / ("version.txt" + SignedList::SUFFIX), "version.txt.sig"), true);
+            zip.Add("version.txt" + SignedList::SUFFIX,
+                    ReadFile(platformDir / ("version.txt" + SignedList::SUFFIX), "version.txt.sig"), true);
         zip.Write((streaming / "abfile.zip").string());
         mBar.Step("abfile.zip");
 
@@ -514,7 +521,7 @@ private:
     }
 
     std::string BaseUrl() const {
-        std::string base = mOptions.baseUrl ? *mOptions.baseUrl
+        std::string base = mOptions.baseUrl   ? *mOptions.baseUrl
                            : mProject.baseUrl ? *mProject.baseUrl
                                               : Packer::FileUrl(mOptions.out);
         if (base.empty() || base.back() != '/') base += '/';

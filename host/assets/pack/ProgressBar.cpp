@@ -1,8 +1,8 @@
 #include "host/assets/pack/ProgressBar.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace lumen::pack {
 
@@ -23,8 +23,10 @@ std::string ProgressBar::Line(size_t done, size_t total, const std::string& labe
     line.append(filled, '#').append(width - filled, '-').append("] ");
     line.append(3 - std::min<size_t>(3, pct.size()), ' ').append(pct).append("% ");
     // Long labels are cut so the line never wraps on a narrow terminal.
-    if (label.size() > 40) line.append("...").append(label, label.size() - 37);
-    else line.append(label);
+    if (label.size() > 40)
+        line.append("...").append(label, label.size() - 37);
+    else
+        line.append(label);
     return line;
 }
 

@@ -107,9 +107,9 @@ std::vector<std::pair<std::string, int>> ScriptRequires::Find(const std::string&
 
 bool ScriptRequires::BuiltIn(const std::string& module) {
     // The libraries the host opens (Lua's own, LuaJIT's, LPeg, cjson, sproto, LuaSocket's).
-    static const char* const ROOTS[] = {"string", "table", "math", "io",      "os",     "debug",        "coroutine",
-                                        "package", "bit",  "jit",  "ffi",     "lpeg",   "cjson",        "sproto",
-                                        "sprotoparser", "socket", "ltn12", "mime"};
+    static const char* const ROOTS[] = {"string",    "table",   "math",         "io",     "os",    "debug",
+                                        "coroutine", "package", "bit",          "jit",    "ffi",   "lpeg",
+                                        "cjson",     "sproto",  "sprotoparser", "socket", "ltn12", "mime"};
     std::string root = module.substr(0, module.find('.'));
     for (const char* r : ROOTS)
         if (root == r) return true;

@@ -57,8 +57,8 @@ void CheckScript(const std::string& display, const std::string& bytes, lua_State
 
 void CheckImage(const std::string& display, const std::string& bytes, std::vector<std::string>& out) {
     int w = 0, h = 0, n = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                            &w, &h, &n, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!pixels) {
         out.push_back(display + ": is not a readable image (" + stbi_failure_reason() + ")");
         return;
@@ -66,7 +66,8 @@ void CheckImage(const std::string& display, const std::string& bytes, std::vecto
     stbi_image_free(pixels);
 }
 
-void CheckSound(const std::string& display, const std::string& ext, const std::string& bytes, std::vector<std::string>& out) {
+void CheckSound(const std::string& display, const std::string& ext, const std::string& bytes,
+                std::vector<std::string>& out) {
     if (ext == ".wav") {
         // The player plays WAV through SDL, so SDL's own reader judges it.
         std::string missing;
@@ -87,8 +88,8 @@ void CheckSound(const std::string& display, const std::string& ext, const std::s
     } else if (ext == ".ogg") {
         int channels = 0, rate = 0;
         short* samples = nullptr;
-        int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
-                                              &channels, &rate, &samples);
+        int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &channels, &rate, &samples);
         if (samples) free(samples);
         if (frames < 0) out.push_back(display + ": is not a playable Ogg Vorbis sound");
     } else {
@@ -135,9 +136,12 @@ std::vector<std::string> SourceCheck::Run(const std::string& source, bool checkT
                 out.push_back(display + ": cannot be read");
                 continue;
             }
-            if (image) CheckImage(display, *bytes, out);
-            else if (sound) CheckSound(display, ext, *bytes, out);
-            else TemplateCheck::Run(display, *bytes, checkTypes, assetPaths, out);
+            if (image)
+                CheckImage(display, *bytes, out);
+            else if (sound)
+                CheckSound(display, ext, *bytes, out);
+            else
+                TemplateCheck::Run(display, *bytes, checkTypes, assetPaths, out);
         }
     }
     return out;

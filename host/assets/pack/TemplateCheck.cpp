@@ -25,7 +25,8 @@ size_t Distance(const std::string& a, const std::string& b) {
         row[0] = i;
         for (size_t j = 1; j <= b.size(); ++j) {
             size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (std::tolower(a[i - 1]) == std::tolower(b[j - 1]) ? 0 : 1)});
+            row[j] =
+                std::min({row[j] + 1, row[j - 1] + 1, diag + (std::tolower(a[i - 1]) == std::tolower(b[j - 1]) ? 0 : 1)});
             diag = up;
         }
     }
@@ -42,8 +43,10 @@ std::vector<int> KeyLines(const std::string& text) {
         if (c != '"') continue;
         int at = line;
         for (++i; i < text.size() && text[i] != '"'; ++i) {
-            if (text[i] == '\\') ++i;
-            else if (text[i] == '\n') ++line;
+            if (text[i] == '\\')
+                ++i;
+            else if (text[i] == '\n')
+                ++line;
         }
         size_t j = i + 1;
         while (j < text.size() && std::isspace(static_cast<unsigned char>(text[j]))) {
@@ -58,7 +61,8 @@ std::vector<int> KeyLines(const std::string& text) {
 
 class Checker {
 public:
-    Checker(const std::string& display, const std::string& text, const std::set<std::string>& assets, std::vector<std::string>& out)
+    Checker(const std::string& display, const std::string& text, const std::set<std::string>& assets,
+            std::vector<std::string>& out)
         : mDisplay(display), mAssets(assets), mOut(out), mKeyLines(KeyLines(text)) {}
 
     void Run(const Json& root, bool checkTypes) {
@@ -94,7 +98,8 @@ private:
             mOut.push_back(mDisplay + ": " + (path.empty() ? "the root" : path) + " is not a JSON object");
             return;
         }
-        std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
+        std::string name =
+            node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
         std::string here = path.empty() ? name : path + "/" + name;
         if (auto comps = node.find("components"); comps != node.end()) {
             if (!comps->is_array()) {
@@ -140,7 +145,8 @@ private:
                 for (const auto& f : info->fields)
                     if (f.name == key) field = &f;
             if (info && !field) {
-                mOut.push_back(At(&value) + here + ": " + type + " has no field \"" + key + "\"" + TemplateCheck::Suggest(key, known));
+                mOut.push_back(At(&value) + here + ": " + type + " has no field \"" + key + "\"" +
+                               TemplateCheck::Suggest(key, known));
                 continue;
             }
             std::string why = field ? Value(field->type, value) : References(value);
@@ -218,11 +224,12 @@ private:
         if (auto asset = value.find("asset"); asset != value.end() && asset->is_string()) {
             std::string key = asset->get<std::string>();
             if (key.rfind("path:", 0) == 0) {
-                std::string file = key.substr(5, key.rfind('#') == std::string::npos || key.rfind('#') < 5 ? std::string::npos
-                                                                                                            : key.rfind('#') - 5);
+                std::string file = key.substr(
+                    5, key.rfind('#') == std::string::npos || key.rfind('#') < 5 ? std::string::npos : key.rfind('#') - 5);
                 if (!mAssets.count(file)) {
                     std::vector<std::string> files(mAssets.begin(), mAssets.end());
-                    return "references \"" + key + "\", but Assets/" + file + " does not exist" + TemplateCheck::Suggest(file, files);
+                    return "references \"" + key + "\", but Assets/" + file + " does not exist" +
+                           TemplateCheck::Suggest(file, files);
                 }
             }
         }

@@ -19,8 +19,8 @@ public:
     struct Job {
         std::string path;
         // Set by the worker before `done`; read once Wait said it is done.
-        std::string md5;    // 32 hex digits; empty when the file could not be read or SHA-256 was asked for
-        std::string sha256; // 64 hex digits, instead of the MD5 when asked for (signed updates)
+        std::string md5;     // 32 hex digits; empty when the file could not be read or SHA-256 was asked for
+        std::string sha256;  // 64 hex digits, instead of the MD5 when asked for (signed updates)
         bool withSha256 = false;
         std::string error;  // why it could not be read (Util::md5file's message)
         bool done = false;  // guarded by the worker's lock

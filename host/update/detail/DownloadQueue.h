@@ -19,7 +19,7 @@
 namespace engine::net {
 class TransferQueue;
 class WebRequest;
-}
+}  // namespace engine::net
 
 namespace lumen {
 

@@ -1,8 +1,5 @@
 #include "host/update/detail/FileSync.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +9,9 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lumen {
 namespace {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "engine/core/BackgroundWork.h"
+#include "host/update/GameManager.h"
 #include "host/update/detail/CacheFileWriter.h"
 #include "host/update/detail/FileSync.h"
-#include "host/update/GameManager.h"
 #include "host/util/UtilFile.h"
 
 namespace lumen {

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/update/UpdateTrust.h"
 #include "host/update/detail/DownloadQueue.h"
 #include "host/update/detail/OrderedMap.h"
-#include "host/update/UpdateTrust.h"
 
 namespace lumen {
 

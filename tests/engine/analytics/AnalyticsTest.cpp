@@ -47,37 +47,56 @@ struct CallCase {
 
 TEST_F(AnalyticsTest, EveryCallIsOneLineWithItsArgumentsAsNamedFields) {
     const std::vector<CallCase> cases = {
-        {"init", [] { Analytics::Init("KEY", "GooglePlay"); },
+        {"init",
+         [] { Analytics::Init("KEY", "GooglePlay"); },
          {{"event", "init"}, {"appKey", "KEY"}, {"channel", "GooglePlay"}}},
-        {"charge request", [] { Analytics::ChargeRequest("o1", "gem60", 6.5, "USD", 60, "card"); },
-         {{"event", "chargeRequest"}, {"orderId", "o1"}, {"iapId", "gem60"}, {"currencyAmount", 6.5},
-          {"currencyType", "USD"}, {"virtualCurrencyAmount", 60.0}, {"paymentType", "card"}}},
+        {"charge request",
+         [] { Analytics::ChargeRequest("o1", "gem60", 6.5, "USD", 60, "card"); },
+         {{"event", "chargeRequest"},
+          {"orderId", "o1"},
+          {"iapId", "gem60"},
+          {"currencyAmount", 6.5},
+          {"currencyType", "USD"},
+          {"virtualCurrencyAmount", 60.0},
+          {"paymentType", "card"}}},
         {"charge success", [] { Analytics::ChargeSuccess("o1"); }, {{"event", "chargeSuccess"}, {"orderId", "o1"}}},
-        {"reward", [] { Analytics::Reward(2.5, "daily"); },
+        {"reward",
+         [] { Analytics::Reward(2.5, "daily"); },
          {{"event", "reward"}, {"virtualCurrencyAmount", 2.5}, {"reason", "daily"}}},
-        {"item purchase", [] { Analytics::ItemPurchase("sword", 2, 30.25); },
+        {"item purchase",
+         [] { Analytics::ItemPurchase("sword", 2, 30.25); },
          {{"event", "itemPurchase"}, {"item", "sword"}, {"number", 2}, {"price", 30.25}}},
-        {"item use", [] { Analytics::ItemUse("potion", 3); },
-         {{"event", "itemUse"}, {"item", "potion"}, {"number", 3}}},
+        {"item use", [] { Analytics::ItemUse("potion", 3); }, {{"event", "itemUse"}, {"item", "potion"}, {"number", 3}}},
         {"mission begin", [] { Analytics::MissionBegin("m1"); }, {{"event", "missionBegin"}, {"missionId", "m1"}}},
-        {"mission completed", [] { Analytics::MissionCompleted("m1"); },
+        {"mission completed",
+         [] { Analytics::MissionCompleted("m1"); },
          {{"event", "missionCompleted"}, {"missionId", "m1"}}},
-        {"mission failed", [] { Analytics::MissionFailed("m2", "timeout"); },
+        {"mission failed",
+         [] { Analytics::MissionFailed("m2", "timeout"); },
          {{"event", "missionFailed"}, {"missionId", "m2"}, {"cause", "timeout"}}},
-        {"custom event", [] { Analytics::CustomEvent("boss", {{"level", 12}, {"hero", std::string("ann")}}); },
+        {"custom event",
+         [] {
+             Analytics::CustomEvent("boss", {{"level", 12}, {"hero", std::string("ann")}});
+         },
          {{"event", "customEvent"}, {"eventId", "boss"}, {"params", {{"level", 12}, {"hero", "ann"}}}}},
-        {"custom event, no params", [] { Analytics::CustomEvent("empty", {}); },
+        {"custom event, no params",
+         [] { Analytics::CustomEvent("empty", {}); },
          {{"event", "customEvent"}, {"eventId", "empty"}, {"params", json::object()}}},
         {"account", [] { Analytics::SetAccount("p7"); }, {{"event", "setAccount"}, {"accountId", "p7"}}},
-        {"account server", [] { Analytics::SetAccount("p7")->SetGameServer("s1"); },
+        {"account server",
+         [] { Analytics::SetAccount("p7")->SetGameServer("s1"); },
          {{"event", "setGameServer"}, {"accountId", "p7"}, {"gameServer", "s1"}}},
-        {"account name", [] { Analytics::SetAccount("p7")->SetName("Ann"); },
+        {"account name",
+         [] { Analytics::SetAccount("p7")->SetName("Ann"); },
          {{"event", "setName"}, {"accountId", "p7"}, {"name", "Ann"}}},
-        {"account age", [] { Analytics::SetAccount("p7")->SetAge(31); },
+        {"account age",
+         [] { Analytics::SetAccount("p7")->SetAge(31); },
          {{"event", "setAge"}, {"accountId", "p7"}, {"age", 31}}},
-        {"account gender", [] { Analytics::SetAccount("p7")->SetGender(Gender::Female); },
+        {"account gender",
+         [] { Analytics::SetAccount("p7")->SetGender(Gender::Female); },
          {{"event", "setGender"}, {"accountId", "p7"}, {"gender", "female"}}},
-        {"account level", [] { Analytics::SetAccount("p7")->SetLevel(9); },
+        {"account level",
+         [] { Analytics::SetAccount("p7")->SetLevel(9); },
          {{"event", "setLevel"}, {"accountId", "p7"}, {"level", 9}}},
     };
     for (const auto& c : cases) {
@@ -99,7 +118,8 @@ TEST_F(AnalyticsTest, EveryCallIsOneLineWithItsArgumentsAsNamedFields) {
 TEST_F(AnalyticsTest, AppendsToWhatIsThereAndReopensTheFileEveryCall) {
     Analytics::MissionBegin("m1");
     // Someone else appends and then the file disappears: a kept handle would miss both.
-    std::ofstream(LogPath(), std::ios::app) << R"({"event":"external"})" << "\n";
+    std::ofstream(LogPath(), std::ios::app) << R"({"event":"external"})"
+                                            << "\n";
     Analytics::MissionCompleted("m1");
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
@@ -132,7 +152,9 @@ TEST_F(AnalyticsTest, InvalidUtf8IsReplacedNotLost) {
     Analytics::MissionBegin(std::string("m\xff") + "1");
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["missionId"], "m\xEF\xBF\xBD" "1");
+    EXPECT_EQ(lines[0]["missionId"],
+              "m\xEF\xBF\xBD"
+              "1");
 }
 
 TEST_F(AnalyticsTest, UnwritableOrUnconfiguredFolderIsAnError) {

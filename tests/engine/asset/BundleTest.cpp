@@ -15,8 +15,8 @@
 #include "engine/asset/Texture2D.h"
 #include "engine/asset/ZipReader.h"
 #include "engine/asset/ZipWriter.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
@@ -45,7 +45,9 @@ std::string ReadAll(const std::string& path) {
 class AssetHolder : public Behaviour {
 public:
     static void Describe(TypeBuilder<AssetHolder>& t) {
-        t.Field("sprite", &AssetHolder::sprite).Field("texture", &AssetHolder::texture).Field("material", &AssetHolder::material);
+        t.Field("sprite", &AssetHolder::sprite)
+            .Field("texture", &AssetHolder::texture)
+            .Field("material", &AssetHolder::material);
     }
     Ref<Sprite> sprite;
     Ref<Texture2D> texture;
@@ -149,11 +151,11 @@ TEST_F(BundleTest, BadFilesOpenAsNullWithTheReason) {
     badEntry.Write(badEntryPath);
 
     LogCapture log;
-    for (const auto& [path, reason] : std::vector<std::pair<std::string, std::string>>{
-             {dir.str() + "/absent.ab", "no such file"},
-             {notZip, "cannot open archive"},
-             {noIndexPath, "no bundle.json"},
-             {badEntryPath, "no entry missing.txt"}}) {
+    for (const auto& [path, reason] :
+         std::vector<std::pair<std::string, std::string>>{{dir.str() + "/absent.ab", "no such file"},
+                                                          {notZip, "cannot open archive"},
+                                                          {noIndexPath, "no bundle.json"},
+                                                          {badEntryPath, "no entry missing.txt"}}) {
         EXPECT_EQ(AssetBundle::LoadFromFile(path), nullptr) << path;
         EXPECT_TRUE(log.Contains(LogLevel::Warning, reason)) << reason;
     }
@@ -191,10 +193,12 @@ TEST_F(BundleTest, ReadsABundleMadeByAnotherZipTool) {
         {"name": "notes", "type": "TextAsset", "entry": "notes.txt"}]})";
     std::ofstream(src + "/notes.txt") << "made elsewhere";
     // 8 kHz mono 16-bit, 400 frames: 0.05 s.
-    std::string cmd = "cd '" + src + "' && python3 -c \"import wave; w = wave.open('snd/click.wav', 'wb'); "
-                      "w.setnchannels(1); w.setsampwidth(2); w.setframerate(8000); w.writeframes(bytes(800)); w.close()\" && "
-                      "python3 -c \"import zipfile; z = zipfile.ZipFile('../other.ab', 'w', zipfile.ZIP_DEFLATED); "
-                      "[z.write(n) for n in ('bundle.json', 'snd/click.wav', 'notes.txt')]; z.close()\"";
+    std::string cmd =
+        "cd '" + src +
+        "' && python3 -c \"import wave; w = wave.open('snd/click.wav', 'wb'); "
+        "w.setnchannels(1); w.setsampwidth(2); w.setframerate(8000); w.writeframes(bytes(800)); w.close()\" && "
+        "python3 -c \"import zipfile; z = zipfile.ZipFile('../other.ab', 'w', zipfile.ZIP_DEFLATED); "
+        "[z.write(n) for n in ('bundle.json', 'snd/click.wav', 'notes.txt')]; z.close()\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     AssetBundle* b = AssetBundle::LoadFromFile(dir.str() + "/other.ab");
     ASSERT_NE(b, nullptr);
@@ -244,12 +248,14 @@ TEST_F(BundleTest, EntryClaimingGigabytesIsAnErrorNotAnAllocation) {
 TEST_F(BundleTest, ReferencesResolveInOpenBundles) {
     std::string icons = WriteIcons();
     BundleWriter w;
-    w.AddEntry("view.prefab", nlohmann::json{
-        {"name", "View"},
-        {"components", {{{"type", "AssetHolder"}, {"fields", {
-            {"sprite", {{"asset", "bundle:ui_icons.ab/frame#Sprite"}}},
-            {"texture", {{"asset", "bundle:ui_icons.ab/Star"}}},
-            {"material", {{"asset", "bundle:ui_view.ab/tinted"}}}}}}}}}.dump());
+    w.AddEntry("view.prefab", nlohmann::json{{"name", "View"},
+                                             {"components",
+                                              {{{"type", "AssetHolder"},
+                                                {"fields",
+                                                 {{"sprite", {{"asset", "bundle:ui_icons.ab/frame#Sprite"}}},
+                                                  {"texture", {{"asset", "bundle:ui_icons.ab/Star"}}},
+                                                  {"material", {{"asset", "bundle:ui_view.ab/tinted"}}}}}}}}}
+                                  .dump());
     w.AddAsset("View", "Template", "view.prefab");
     w.AddEntry("tinted.mat", R"({"shader": "UI/Tint", "colors": {"_Color": "#FF000080"}, "floats": {"_Cutoff": 0.5},
                                  "textures": {"_MainTex": {"asset": "bundle:ui_icons.ab/star#Texture2D"}}})");

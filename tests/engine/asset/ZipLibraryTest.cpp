@@ -20,7 +20,8 @@ TEST(ZipLibraryTest, LibzipIsMappedOnlyWhenAskedForAndThenReadsArchives) {
     EXPECT_FALSE(Mapped("libcrypto.so")) << "libcrypto came with the program";
 
     testsupport::TempDir dir;
-    std::string cmd = "cd '" + dir.str() + "' && python3 -c \"import zipfile; z = zipfile.ZipFile('made.zip', 'w', "
+    std::string cmd = "cd '" + dir.str() +
+                      "' && python3 -c \"import zipfile; z = zipfile.ZipFile('made.zip', 'w', "
                       "zipfile.ZIP_DEFLATED); z.writestr('a/notes.txt', 'made elsewhere ' * 40); z.close()\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 

@@ -90,9 +90,12 @@ TEST_F(CoroutineTest, FramePhasesRunInOrder) {
     auto* r = GameObject::Create("Recorder")->AddComponent<Recorder>("r", log);
     auto* doomed = GameObject::Create("Doomed")->AddComponent<Recorder>("d", log);
     const std::pair<engine::Runtime::Phase, const char*> hooks[] = {
-        {engine::Runtime::Phase::Input, "hook.Input"},           {engine::Runtime::Phase::Physics, "hook.Physics"},
-        {engine::Runtime::Phase::AfterUpdate, "hook.AfterUpdate"}, {engine::Runtime::Phase::UIRebuild, "hook.UIRebuild"},
-        {engine::Runtime::Phase::Render, "hook.Render"},         {engine::Runtime::Phase::EndOfFrame, "hook.EndOfFrame"}};
+        {engine::Runtime::Phase::Input, "hook.Input"},
+        {engine::Runtime::Phase::Physics, "hook.Physics"},
+        {engine::Runtime::Phase::AfterUpdate, "hook.AfterUpdate"},
+        {engine::Runtime::Phase::UIRebuild, "hook.UIRebuild"},
+        {engine::Runtime::Phase::Render, "hook.Render"},
+        {engine::Runtime::Phase::EndOfFrame, "hook.EndOfFrame"}};
     for (auto& [phase, name] : hooks) runtime().AddHook(phase, [this, n = std::string(name)] { log.push_back(n); });
     runtime().SetSceneLoader([this](int index) { log.push_back("scene.build " + std::to_string(index)); });
     runtime().AddSceneLoadedListener([this](int index) { log.push_back("scene.loaded " + std::to_string(index)); });
@@ -108,13 +111,12 @@ TEST_F(CoroutineTest, FramePhasesRunInOrder) {
     log.clear();
 
     Tick(0.02f);  // exactly one fixed step
-    EXPECT_EQ(log, (Events{"hook.Input", "hook.Physics", "r.FixedUpdate", "d.FixedUpdate", "task.FixedStep",
-                           "r.Update", "d.Update", "hook.AfterUpdate", "task.NextFrame", "task.Seconds",
-                           "task.Until", "r.LateUpdate", "d.LateUpdate", "hook.UIRebuild", "hook.Render",
-                           "r.OnGUI", "d.OnGUI", "task.EndOfFrame", "hook.EndOfFrame",
+    EXPECT_EQ(log, (Events{"hook.Input", "hook.Physics", "r.FixedUpdate", "d.FixedUpdate", "task.FixedStep", "r.Update",
+                           "d.Update", "hook.AfterUpdate", "task.NextFrame", "task.Seconds", "task.Until", "r.LateUpdate",
+                           "d.LateUpdate", "hook.UIRebuild", "hook.Render", "r.OnGUI", "d.OnGUI", "task.EndOfFrame",
+                           "hook.EndOfFrame",
                            // deferred destroys, then the scene load replaces what is left
-                           "d.OnDisable", "d.OnDestroy", "r.OnDisable", "r.OnDestroy", "scene.build 3",
-                           "scene.loaded 3"}));
+                           "d.OnDisable", "d.OnDestroy", "r.OnDisable", "r.OnDestroy", "scene.build 3", "scene.loaded 3"}));
     EXPECT_EQ(TaskCount(), 0u) << "the tasks went with their owner";
 }
 
@@ -206,12 +208,12 @@ TEST_F(CoroutineTest, FixedStepWaitsResumeOncePerFixedStepBeforeUpdate) {
         for (;;) {
             co_await Wait::FixedStep();
             auto updates = std::count(frame.begin(), frame.end(), "r.Update");
-            out.push_back(Stamp("step") + " dt=" + std::to_string(engine::Time::deltaTime()) + " after " +
-                          frame.back() + ", updates " + std::to_string(updates));
+            out.push_back(Stamp("step") + " dt=" + std::to_string(engine::Time::deltaTime()) + " after " + frame.back() +
+                          ", updates " + std::to_string(updates));
         }
     }(fixed, log));
     log.clear();
-    Tick(0.05f);  // two fixed steps
+    Tick(0.05f);   // two fixed steps
     Tick(0.005f);  // 0.015 carried: none
     Tick(0.005f);  // 0.02: one
     // Each step's FixedUpdate comes first, the frame's Update after the steps.
@@ -292,8 +294,8 @@ TEST_F(CoroutineTest, NestedTasksResumeTheirParentWhenTheyEnd) {
     host->StartCoroutine(Outer(log, false));
     EXPECT_EQ(log, (Events{"outer.begin@1", "middle.begin@1", "inner.begin@1"}));
     Frames(3);
-    EXPECT_EQ(log, (Events{"outer.begin@1", "middle.begin@1", "inner.begin@1", "inner.end@2",
-                           "middle.after inner@2", "middle.end@3", "outer.after middle@3"}));
+    EXPECT_EQ(log, (Events{"outer.begin@1", "middle.begin@1", "inner.begin@1", "inner.end@2", "middle.after inner@2",
+                           "middle.end@3", "outer.after middle@3"}));
     EXPECT_EQ(TaskCount(), 0u);
 }
 

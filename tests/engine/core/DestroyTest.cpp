@@ -46,9 +46,9 @@ TEST_F(DestroyTest, DestroyWaitsForTheEndOfTheFrameAndTakesTheSubtree) {
         b->onStep = nullptr;
     };
     Tick(0.0f);
-    EXPECT_EQ(ev, (Events{"root.Update", "leaf.Update", "by.Update", "root.LateUpdate", "leaf.LateUpdate",
-                          "by.LateUpdate", "root.OnGUI", "leaf.OnGUI", "by.OnGUI", "root.OnDisable",
-                          "root.OnDestroy", "leaf.OnDisable", "leaf.OnDestroy"}));
+    EXPECT_EQ(ev, (Events{"root.Update", "leaf.Update", "by.Update", "root.LateUpdate", "leaf.LateUpdate", "by.LateUpdate",
+                          "root.OnGUI", "leaf.OnGUI", "by.OnGUI", "root.OnDisable", "root.OnDestroy", "leaf.OnDisable",
+                          "leaf.OnDestroy"}));
     EXPECT_FALSE(rootRef);
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(leafRef);
@@ -148,15 +148,14 @@ TEST_F(DestroyTest, TheHierarchyOfAnObjectBeingTornDownCannotChange) {
     };
     rec->onStep = [&](const std::string& step) {
         if (step != "OnDestroy") return;
-        attempt([&] { GameObject::Create("Late", go->transform()); });      // a new child of a dying parent
+        attempt([&] { GameObject::Create("Late", go->transform()); });        // a new child of a dying parent
         attempt([&] { child->transform()->SetParent(nullptr); });             // escaping the teardown
         attempt([&] { outsider->transform()->SetParent(go->transform()); });  // joining it
     };
     engine::DestroyImmediate(go);
-    EXPECT_EQ(refused, (std::vector<std::string>{
-                           "GameObject.Create: the parent 'Dying' of 'Late' is being destroyed",
-                           "SetParent: 'Child' is being destroyed",
-                           "SetParent: the new parent 'Dying' of 'Outsider' is being destroyed"}));
+    EXPECT_EQ(refused, (std::vector<std::string>{"GameObject.Create: the parent 'Dying' of 'Late' is being destroyed",
+                                                 "SetParent: 'Child' is being destroyed",
+                                                 "SetParent: the new parent 'Dying' of 'Outsider' is being destroyed"}));
     EXPECT_TRUE(outsiderRef);
     EXPECT_EQ(outsider->transform()->parent(), nullptr);
     EXPECT_EQ(runtime().roots(), (std::vector<GameObject*>{outsider}));
@@ -174,8 +173,7 @@ TEST_F(DestroyTest, RefsAnswerNullAfterDestructionEvenWhenTheSlotIsReused) {
 
     // The freed slots go to the next object and its Transform; the old ref must not see either.
     auto* second = GameObject::Create("Second");
-    EXPECT_TRUE(second->GetInstanceID().index == oldId.index ||
-                second->transform()->GetInstanceID().index == oldId.index)
+    EXPECT_TRUE(second->GetInstanceID().index == oldId.index || second->transform()->GetInstanceID().index == oldId.index)
         << "the slot is reused";
     EXPECT_FALSE(stale);
     EXPECT_EQ(stale.Get(), nullptr);

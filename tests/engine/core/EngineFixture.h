@@ -57,8 +57,8 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(AppDir());
-        engine::Application::Configure(AppDir().string(), (AppDir() / "StreamingAssets").string(),
-                                       PersistentDir().string(), "LumenTest");
+        engine::Application::Configure(AppDir().string(), (AppDir() / "StreamingAssets").string(), PersistentDir().string(),
+                                       "LumenTest");
         engine::Application::ResetRunState();
         engine::Resources::UnloadAll();
         engine::PlayerPrefs::Reload();

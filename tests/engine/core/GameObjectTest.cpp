@@ -47,8 +47,7 @@ TEST_F(GameObjectTest, ComponentQueriesByTypeOnTheObjectParentsAndSubtree) {
     EXPECT_EQ(root->GetComponentInParent<Other>(), nullptr);
 
     EXPECT_EQ(root->GetComponentsInChildren<Base>(), (std::vector<Base*>{rootBase, midDerived, leafDerived}));
-    EXPECT_EQ(root->GetComponentsInChildren<Base>(true),
-              (std::vector<Base*>{rootBase, midDerived, hiddenBase, leafDerived}))
+    EXPECT_EQ(root->GetComponentsInChildren<Base>(true), (std::vector<Base*>{rootBase, midDerived, hiddenBase, leafDerived}))
         << "depth first, children in sibling order";
     EXPECT_EQ(root->GetComponentInChildren<Derived>(), midDerived);
     EXPECT_EQ(hidden->GetComponentInChildren<Base>(), nullptr);

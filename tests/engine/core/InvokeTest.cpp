@@ -23,7 +23,8 @@ public:
 
 protected:
     void OnEnable() override {
-        InvokeRepeating("Tick", [this] { calls.push_back(engine::Time::time()); }, delay, interval);
+        InvokeRepeating(
+            "Tick", [this] { calls.push_back(engine::Time::time()); }, delay, interval);
     }
 };
 
@@ -69,9 +70,12 @@ TEST_F(InvokeTest, OneShotCancelAndDestroy) {
     auto* go = engine::GameObject::Create("t");
     auto* b = go->AddComponent<engine::Behaviour>();
     int once = 0, cancelled = 0, later = 0;
-    b->Invoke("once", [&] { ++once; }, 0.05f);
-    b->Invoke("cancelled", [&] { ++cancelled; }, 0.05f);
-    b->InvokeRepeating("later", [&] { ++later; }, 0.0f, 0.0f);
+    b->Invoke(
+        "once", [&] { ++once; }, 0.05f);
+    b->Invoke(
+        "cancelled", [&] { ++cancelled; }, 0.05f);
+    b->InvokeRepeating(
+        "later", [&] { ++later; }, 0.0f, 0.0f);
     b->CancelInvoke("cancelled");
     Tick(FRAME, 10);
     EXPECT_EQ(once, 1);
@@ -87,7 +91,12 @@ TEST_F(InvokeTest, AThrowingCallIsLoggedAndTheScheduleGoesOn) {
     engine::LogCapture log;
     auto* b = engine::GameObject::Create("t")->AddComponent<engine::Behaviour>();
     int n = 0;
-    b->InvokeRepeating("boom", [&] { if (++n == 1) throw std::runtime_error("first call fails"); }, 0, 0.01f);
+    b->InvokeRepeating(
+        "boom",
+        [&] {
+            if (++n == 1) throw std::runtime_error("first call fails");
+        },
+        0, 0.01f);
     Tick(0.01f, 5);
     EXPECT_GE(n, 4);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Invoke 'boom': first call fails"));

@@ -79,12 +79,11 @@ TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatedScaledTime) {
         int fixedSteps;
     };
     const Case cases[] = {
-        {0.05f, 2},   // 0.01 carried over
-        {0.05f, 3},   // 0.06
-        {0.01f, 0},   {0.01f, 1},  // the remainder adds up across frames
-        {0.005f, 0},  {0.015f, 1},
-        {1.0f, 16},   // a stall counts as a third of a second at most
-        {0.01f, 1},   // 0.0133 left from the stall + 0.01
+        {0.05f, 2},                            // 0.01 carried over
+        {0.05f, 3},                            // 0.06
+        {0.01f, 0},  {0.01f, 1},               // the remainder adds up across frames
+        {0.005f, 0}, {0.015f, 1}, {1.0f, 16},  // a stall counts as a third of a second at most
+        {0.01f, 1},                            // 0.0133 left from the stall + 0.01
     };
     int frame = 0;
     for (const Case& c : cases) {
@@ -149,8 +148,8 @@ TEST_F(LifecycleTest, ComponentsOnInactiveObjectsWakeWhenActivated) {
     EXPECT_TRUE(child->activeInHierarchy());
     ev.clear();
     Instant();
-    EXPECT_EQ(ev, (Events{"p.Start", "c.Start", "c.Update", "p.Update", "c.LateUpdate", "p.LateUpdate",
-                          "c.OnGUI", "p.OnGUI"}));
+    EXPECT_EQ(ev,
+              (Events{"p.Start", "c.Start", "c.Update", "p.Update", "c.LateUpdate", "p.LateUpdate", "c.OnGUI", "p.OnGUI"}));
     ev.clear();
 
     // Deactivating reaches the whole subtree; coming back wakes nothing twice.
@@ -162,8 +161,8 @@ TEST_F(LifecycleTest, ComponentsOnInactiveObjectsWakeWhenActivated) {
     ev.clear();
     parent->SetActive(true);
     Instant();
-    EXPECT_EQ(ev, (Events{"p.OnEnable", "c.OnEnable", "c.Update", "p.Update", "c.LateUpdate", "p.LateUpdate",
-                          "c.OnGUI", "p.OnGUI"}));
+    EXPECT_EQ(ev, (Events{"p.OnEnable", "c.OnEnable", "c.Update", "p.Update", "c.LateUpdate", "p.LateUpdate", "c.OnGUI",
+                          "p.OnGUI"}));
     ev.clear();
 
     // An object inactive itself stays inactive when its parent comes back.
@@ -234,18 +233,16 @@ private:
 
 TEST_F(LifecycleTest, AThrowingStepIsLoggedAsAnErrorAndTheFrameGoesOn) {
     // Both components see every step whichever step throws.
-    const Events everyStep = {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnGUI",
-                              "FixedUpdate", "FixedUpdate", "Update", "LateUpdate", "OnGUI", "OnDisable",
-                              "OnDestroy"};
+    const Events everyStep = {"Awake",       "OnEnable", "Start",      "Update", "LateUpdate", "OnGUI",    "FixedUpdate",
+                              "FixedUpdate", "Update",   "LateUpdate", "OnGUI",  "OnDisable",  "OnDestroy"};
     struct Case {
         const char* step;
         bool stdException;
         int times;  // how often the step runs in the script below
     };
-    const Case cases[] = {{"Awake", true, 1},     {"OnEnable", true, 1},    {"Start", true, 1},
-                          {"Update", true, 2},    {"Update", false, 2},     {"LateUpdate", true, 2},
-                          {"FixedUpdate", true, 2}, {"OnGUI", true, 2},     {"OnDisable", true, 1},
-                          {"OnDestroy", true, 1}};
+    const Case cases[] = {{"Awake", true, 1},     {"OnEnable", true, 1},   {"Start", true, 1},       {"Update", true, 2},
+                          {"Update", false, 2},   {"LateUpdate", true, 2}, {"FixedUpdate", true, 2}, {"OnGUI", true, 2},
+                          {"OnDisable", true, 1}, {"OnDestroy", true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.step) + (c.stdException ? "" : " (not a std::exception)"));
         Events thrower, other;

@@ -122,8 +122,7 @@ TEST_F(ResourcesTest, ATemplateFieldCanNameAResource) {
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("Resources/Holder.json"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("built-in resource \"Lua/none\" not found"), std::string::npos)
-            << e.what();
+        EXPECT_NE(std::string(e.what()).find("built-in resource \"Lua/none\" not found"), std::string::npos) << e.what();
     }
 }
 

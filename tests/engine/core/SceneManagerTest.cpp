@@ -85,7 +85,7 @@ TEST_F(SceneManagerTest, LoadSceneReplacesTheSceneAtTheEndOfTheFrame) {
     Ref<GameObject> button(GameObject::Find("MenuRoot/Button"));
     GameObject* track = GameObject::Find("Music/Track");
     ASSERT_TRUE(menu && button && track);
-    engine::DontDestroyOnLoad(track);  // keeps its root, Music, and everything under it
+    engine::DontDestroyOnLoad(track);                        // keeps its root, Music, and everything under it
     Ref<GameObject> spawned(GameObject::Create("Spawned"));  // made at run time, belongs to the scene
     GameObject::Create("Carried", track->transform());
     std::vector<int> loaded;
@@ -167,8 +167,8 @@ TEST_F(SceneManagerTest, BrokenSceneFilesFailLoudlyAtStartAndAreLoggedLater) {
     // The good object before the bad one goes too.
     WriteAppFile("Scenes/BadObject.json",
                  R"({"objects": [{"name": "Fine"}, {"name": "A", "components": [{"type": "Nope"}]}]})");
-    SceneManager::SetScenes({"Scenes/Menu.json", "Scenes/Missing.json", "Scenes/Broken.json", "Scenes/Empty.json",
-                             "Scenes/BadObject.json"});
+    SceneManager::SetScenes(
+        {"Scenes/Menu.json", "Scenes/Missing.json", "Scenes/Broken.json", "Scenes/Empty.json", "Scenes/BadObject.json"});
     const std::pair<int, const char*> cases[] = {{1, "Cannot open scene file"},
                                                  {2, "is not valid JSON"},
                                                  {3, "has no \"objects\" list"},

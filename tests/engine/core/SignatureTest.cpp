@@ -19,7 +19,8 @@ TEST(Sha256DigestTest, KnownDigestsAndPiecesAgree) {
     EXPECT_EQ(engine::Sha256Digest::Of("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     std::string million(1000000, 'a');
     engine::Sha256Digest pieces;
-    for (size_t at = 0; at < million.size(); at += 4099) pieces.Update(million.data() + at, std::min<size_t>(4099, million.size() - at));
+    for (size_t at = 0; at < million.size(); at += 4099)
+        pieces.Update(million.data() + at, std::min<size_t>(4099, million.size() - at));
     EXPECT_EQ(pieces.Hex(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
@@ -34,10 +35,12 @@ TEST(Ed25519Test, SignsAndVerifiesTheRfcVectorsAndRejectsAnyChange) {
     const Vector vectors[] = {
         {"9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60",
          "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", "",
-         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b"},
+         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe2465"
+         "5141438e7a100b"},
         {"4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb",
          "3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c", "\x72",
-         "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302aeeb00d291612bb0c00"},
+         "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302aeeb0"
+         "0d291612bb0c00"},
     };
     for (const Vector& v : vectors) {
         SCOPED_TRACE(v.publicKey);

@@ -23,8 +23,8 @@ using engine::Vector3;
 
 ::testing::AssertionResult Near(Vector3 got, Vector3 want, float eps = 1e-4f) {
     if (engine::NearlyEqual(got, want, eps)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want ("
-                                         << want.x << ", " << want.y << ", " << want.z << ")";
+    return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want (" << want.x
+                                         << ", " << want.y << ", " << want.z << ")";
 }
 
 // Same rotation within `eps` (about eps radians), judged by where it takes the three axes:
@@ -69,14 +69,46 @@ TEST_F(TransformTest, WorldValuesUnderRotatedAndScaledParents) {
     // Worked by hand: a +90 degree turn about Y takes +X to -Z, about Z takes +Y to -X, about X
     // takes +Z to -Y.
     const Case cases[] = {
-        {"yaw and uniform scale", {10, 0, 0}, {0, 90, 0}, {2, 2, 2}, {1, 0, 0}, {0, 30, 0}, {1, 0.5f, 3},
-         {10, 0, -2}, {0, 120, 0}, {2, 1, 6}},
-        {"roll and stretched Y", {0, 0, 0}, {0, 0, 90}, {1, 3, 1}, {0, 1, 0}, {0, 0, 45}, {1, 1, 1},
-         {-3, 0, 0}, {0, 0, 135}, {1, 3, 1}},
-        {"pitch and flat Z", {1, 2, 3}, {90, 0, 0}, {1, 1, 0.5f}, {0, 0, 4}, {0, 0, 0}, {2, 2, 2},
-         {1, 0, 3}, {90, 0, 0}, {2, 2, 1}},
-        {"no rotation", {1, 1, 1}, {0, 0, 0}, {2, 3, 4}, {1, 1, 1}, {10, 20, 30}, {1, 1, 1},
-         {3, 4, 5}, {10, 20, 30}, {2, 3, 4}},
+        {"yaw and uniform scale",
+         {10, 0, 0},
+         {0, 90, 0},
+         {2, 2, 2},
+         {1, 0, 0},
+         {0, 30, 0},
+         {1, 0.5f, 3},
+         {10, 0, -2},
+         {0, 120, 0},
+         {2, 1, 6}},
+        {"roll and stretched Y",
+         {0, 0, 0},
+         {0, 0, 90},
+         {1, 3, 1},
+         {0, 1, 0},
+         {0, 0, 45},
+         {1, 1, 1},
+         {-3, 0, 0},
+         {0, 0, 135},
+         {1, 3, 1}},
+        {"pitch and flat Z",
+         {1, 2, 3},
+         {90, 0, 0},
+         {1, 1, 0.5f},
+         {0, 0, 4},
+         {0, 0, 0},
+         {2, 2, 2},
+         {1, 0, 3},
+         {90, 0, 0},
+         {2, 2, 1}},
+        {"no rotation",
+         {1, 1, 1},
+         {0, 0, 0},
+         {2, 3, 4},
+         {1, 1, 1},
+         {10, 20, 30},
+         {1, 1, 1},
+         {3, 4, 5},
+         {10, 20, 30},
+         {2, 3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,8 +198,8 @@ TEST_F(TransformTest, SiblingOrderOfChildrenAndOfRoots) {
         std::vector<std::string> after;
     };
     const std::vector<Move> moves = {
-        {"C", 0, {"C", "A", "B", "D"}},   {"A", 100, {"C", "B", "D", "A"}}, {"D", -100, {"D", "C", "B", "A"}},
-        {"B", 99, {"D", "C", "A", "B"}},  {"A", -5, {"A", "D", "C", "B"}},  {"C", 2, {"A", "D", "C", "B"}},
+        {"C", 0, {"C", "A", "B", "D"}},  {"A", 100, {"C", "B", "D", "A"}}, {"D", -100, {"D", "C", "B", "A"}},
+        {"B", 99, {"D", "C", "A", "B"}}, {"A", -5, {"A", "D", "C", "B"}},  {"C", 2, {"A", "D", "C", "B"}},
         {"B", 1, {"A", "B", "D", "C"}},
     };
     for (bool roots : {false, true}) {
@@ -185,9 +217,12 @@ TEST_F(TransformTest, SiblingOrderOfChildrenAndOfRoots) {
         for (const Move& m : moves) {
             SCOPED_TRACE(std::string(m.who) + " to " + std::to_string(m.index));
             Transform* t = byName[m.who];
-            if (m.index == -100) t->SetAsFirstSibling();
-            else if (m.index == 100) t->SetAsLastSibling();
-            else t->SetSiblingIndex(m.index);
+            if (m.index == -100)
+                t->SetAsFirstSibling();
+            else if (m.index == 100)
+                t->SetAsLastSibling();
+            else
+                t->SetSiblingIndex(m.index);
             ASSERT_EQ(order(), m.after);
             for (size_t i = 0; i < m.after.size(); ++i) EXPECT_EQ(byName[m.after[i]]->GetSiblingIndex(), int(i));
         }
@@ -247,7 +282,7 @@ TEST_F(TransformTest, EulerAnglesInDegreesRoundTrip) {
         {{720 + 15, -360 + 25, 35}, {15, 25, 35}},
         {{89.9f, 10, 20}, {89.9f, 10, 20}},
         {{180, 0, 0}, {0, 180, 180}},
-        {{90, 30, 0}, {90, 30, 0}},   // straight down: yaw and roll share one axis
+        {{90, 30, 0}, {90, 30, 0}},  // straight down: yaw and roll share one axis
         {{270, 45, 0}, {270, 45, 0}},
     };
     for (const Case& c : cases) {
@@ -280,8 +315,8 @@ TEST_F(TransformTest, EulerAnglesInDegreesRoundTrip) {
     EXPECT_TRUE(Near(child->localEulerAngles(), {0, 10, 0}, 2e-3f));
 
     // Euler applies Z, then X, then Y.
-    Quaternion zxy = Quaternion::AngleAxis(40, {0, 1, 0}) * Quaternion::AngleAxis(30, {1, 0, 0}) *
-                     Quaternion::AngleAxis(20, {0, 0, 1});
+    Quaternion zxy =
+        Quaternion::AngleAxis(40, {0, 1, 0}) * Quaternion::AngleAxis(30, {1, 0, 0}) * Quaternion::AngleAxis(20, {0, 0, 1});
     EXPECT_TRUE(SameRotation(Quaternion::Euler(30, 40, 20), zxy));
 }
 

@@ -139,13 +139,16 @@ TEST_F(InputTest, WaitsHoldLaterStepsWhoseTimesCountFromTheWaitsEnd) {
         "2f click 10 10\n"
         "0.5 text \"a\"\n"
         "wait 5 active Root/Panel\n"
-        "3f end\n", "in.txt");
+        "3f end\n",
+        "in.txt");
     // A line written before the wait is reached still counts: it came after the start.
     script.OnLog("12:00: Crystal Quest: login screen");
     EXPECT_EQ(script.QueueDue(1, 0.0, 100, 0), 1) << "the move; the wait ends at once, the click is two frames on";
     EXPECT_EQ(script.QueueDue(2, 0.02, 100, 0), 2);
-    script = InputScript::Parse("1f move 5 5\nwait log \"login screen\"\n2f click 10 10\n0.5 text \"a\"\n"
-                                "wait 5 active Root/Panel\n3f end\n", "in.txt");
+    script = InputScript::Parse(
+        "1f move 5 5\nwait log \"login screen\"\n2f click 10 10\n0.5 text \"a\"\n"
+        "wait 5 active Root/Panel\n3f end\n",
+        "in.txt");
     EXPECT_EQ(script.QueueDue(1, 0.0, 100, 0), 1);
     EXPECT_EQ(script.Waiting(), "the log text \"login screen\"");
     EXPECT_EQ(script.QueueDue(5, 0.08, 100, 1), 0);

@@ -36,8 +36,9 @@ void BindApiClasses(LuaBinder& b) {
         .Callback<void(engine::GameObject*, int)>({"go", "index"})
         .Property("onStep", &Gauge::onStep)
         .Callback<void(engine::GameObject*, int)>({"go", "step"})
-        .Method("Watch", [](Gauge& g, const std::string&, std::shared_ptr<LuaFunction> f) { g.onFull = std::move(f); },
-                V{"name", "func"})
+        .Method(
+            "Watch", [](Gauge& g, const std::string&, std::shared_ptr<LuaFunction> f) { g.onFull = std::move(f); },
+            V{"name", "func"})
         .Callback<bool(float)>({"progress"})
         .Property("level", &Gauge::level);
 }
@@ -113,11 +114,11 @@ TEST_F(ApiWriterTest, ComponentLookupsAnswerTheClassEachTypeNameSelects) {
 
 TEST_F(ApiWriterTest, ValueTypesListTheirFieldsAndOperators) {
     std::string v3 = ClassBlock(stubs, "Engine.Vector3");
-    for (const char* line : {"---@field x number ", "---@field y number ", "---@field z number ",
-                             "---@operator add(Engine.Vector3): Engine.Vector3\n",
-                             "---@operator sub(Engine.Vector3): Engine.Vector3\n",
-                             "---@operator mul(number): Engine.Vector3\n", "---@operator div(number): Engine.Vector3\n",
-                             "---@operator unm: Engine.Vector3\n"})
+    for (const char* line :
+         {"---@field x number ", "---@field y number ", "---@field z number ",
+          "---@operator add(Engine.Vector3): Engine.Vector3\n", "---@operator sub(Engine.Vector3): Engine.Vector3\n",
+          "---@operator mul(number): Engine.Vector3\n", "---@operator div(number): Engine.Vector3\n",
+          "---@operator unm: Engine.Vector3\n"})
         EXPECT_NE(v3.find(line), std::string::npos) << line << v3;
     // v * 2 and 2 * v are one operator to the editor; equality and text are no operators there.
     EXPECT_EQ(v3.find("mul(number)"), v3.rfind("mul(number)"));
@@ -158,8 +159,13 @@ TEST_F(ApiWriterTest, DocsLandOnTheMemberBoundBeforeAndFormsAreDescribedOnDemand
     LuaBinder& b = state.binder();
     b.Class<Gauge>("Test.Gauge").Doc("A gauge.").Property("level", &Gauge::level).Doc("How full it is.");
     b.Class<Gauge>("Test.Gauge")
-        .Method("Fill", [](Gauge& g, int by, const std::string&) { g.level += by; return g.level > 9; },
-                engine::lua::LuaParamNames{"by", "why"})
+        .Method(
+            "Fill",
+            [](Gauge& g, int by, const std::string&) {
+                g.level += by;
+                return g.level > 9;
+            },
+            engine::lua::LuaParamNames{"by", "why"})
         .Doc("Fills it.")
         .Method("Empty", [](Gauge& g) { g.level = 0; })
         .Method("Shake", [](Gauge&) {})

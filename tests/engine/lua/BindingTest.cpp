@@ -77,10 +77,12 @@ void BindTestClasses(LuaBinder& b) {
         .Method("Fetch", static_cast<std::string (Dog::*)(const std::string&) const>(&Dog::Fetch), V{"what"});
     b.Enum<Mood>("Zoo.Mood", {{"Calm", Mood::Calm}, {"Happy", Mood::Happy}});
     b.Class<Host>("Host")
-        .Static("SetScoreHandler", [](std::function<void(int)> f) { Host::onScore = std::move(f); }, V{"handler"})
-        .Static("FireScore", [](int v) {
-            if (Host::onScore) Host::onScore(v);
-        })
+        .Static(
+            "SetScoreHandler", [](std::function<void(int)> f) { Host::onScore = std::move(f); }, V{"handler"})
+        .Static("FireScore",
+                [](int v) {
+                    if (Host::onScore) Host::onScore(v);
+                })
         .Static("DropScoreHandler", [] { Host::onScore = nullptr; })
         .StaticProperty("handle", &Host::handle)
         .StaticProperty("counter", &Host::counter)

@@ -3,10 +3,10 @@
 // module's descriptor registers both.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "LuaFixture.h"
 #include "engine/core/Module.h"
@@ -53,8 +53,8 @@ void BindBeaconMembers(engine::lua::LuaBinder& b) {
 }
 
 const engine::Module BEACON_MODULE{"tests/beacon", [](engine::lua::LuaModule& m) {
-    m.Script("Test").Component<Beacon>("Beacon").Bind(&BindBeaconMembers);
-}};
+                                       m.Script("Test").Component<Beacon>("Beacon").Bind(&BindBeaconMembers);
+                                   }};
 
 class DescriptorTest : public luatest::LuaTest {
 protected:
@@ -79,14 +79,15 @@ TEST_F(DescriptorTest, TemplatesReadEveryFieldWithItsLineOfMeaning) {
     EXPECT_EQ(info->fields[2].type, "list of reference to Beacon");
 
     nlohmann::json tree = {{"name", "Root"},
-                           {"components", {{{"type", "Beacon"},
-                                            {"fields",
-                                             {{"rate", 5},
-                                              {"target", {{"ref", "Aim"}}},
-                                              {"relays", {{{"ref", "Aim"}}}},
-                                              {"serial", 12},
-                                              {"seed", 9},
-                                              {"label", "north"}}}}}},
+                           {"components",
+                            {{{"type", "Beacon"},
+                              {"fields",
+                               {{"rate", 5},
+                                {"target", {{"ref", "Aim"}}},
+                                {"relays", {{{"ref", "Aim"}}}},
+                                {"serial", 12},
+                                {"seed", 9},
+                                {"label", "north"}}}}}},
                            {"children", {{{"name", "Aim"}, {"components", {{{"type", "Beacon"}}}}}}}};
     engine::GameObject* root = engine::Template::BuildTree(tree, nullptr, "test");
     auto* beacon = root->GetComponent<Beacon>();

@@ -15,8 +15,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/lua/Lua.h"
-#include "support/TempDir.h"
 #include "support/Modules.h"
+#include "support/TempDir.h"
 
 namespace luatest {
 

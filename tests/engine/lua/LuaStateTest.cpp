@@ -71,7 +71,8 @@ TEST_F(LuaTest, AnErrorIsLoggedWithItsTracebackAndTheStateGoesOn) {
         local function inner() error("boom in inner") end
         local function outer() inner() end
         outer()
-    )lua", "@errors.lua"));
+    )lua",
+                                  "@errors.lua"));
     ASSERT_TRUE(LoggedError("errors.lua:2: boom in inner"));
     std::string text = mLog.Entries().back().text;
     EXPECT_NE(text.find("stack traceback:"), std::string::npos) << text;

@@ -1,8 +1,8 @@
 // Faulty scripts against the host: endless re-entry, endless loops, endless memory and the same
 // error every frame. Each is refused with a script error, and the state lives on.
-#include <lua.hpp>
-
 #include <chrono>
+
+#include <lua.hpp>
 
 #include "LuaFixture.h"
 #include "engine/lua/LuaErrorLog.h"
@@ -61,10 +61,11 @@ TEST_F(ScriptFaultTest, CallPastTheTimeLimitStopsWhereItWas) {
     EXPECT_TRUE(Run("ok = 1"));
     EXPECT_EQ(Eval("ok"), "1");
     // A script that catches the error gets it again at once: it cannot go on past the limit.
-    EXPECT_FALSE(mState->DoString(
-        "caught = 0 for i = 1, 3 do pcall(function() while true do Engine.Object.Destroy(nil) end end) caught = caught + 1 end\n"
-        "for i = 1, 1e6 do Engine.Object.Destroy(nil) end done = true",
-        "=catch"));
+    EXPECT_FALSE(
+        mState->DoString("caught = 0 for i = 1, 3 do pcall(function() while true do Engine.Object.Destroy(nil) end end) "
+                         "caught = caught + 1 end\n"
+                         "for i = 1, 1e6 do Engine.Object.Destroy(nil) end done = true",
+                         "=catch"));
     EXPECT_EQ(Eval("caught"), "3");
     EXPECT_EQ(Eval("done"), "nil");
 }

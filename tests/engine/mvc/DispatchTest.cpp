@@ -32,7 +32,8 @@ class DispatchTest : public ::testing::Test {
 protected:
     void SetUp() override { mFacade.InitializeFacade(); }
     void Add(std::string name, std::vector<std::string> interests, ScriptedMediator::Handler handler) {
-        mFacade.RegisterMediator(std::make_shared<ScriptedMediator>(std::move(name), std::move(interests), std::move(handler)));
+        mFacade.RegisterMediator(
+            std::make_shared<ScriptedMediator>(std::move(name), std::move(interests), std::move(handler)));
     }
     ScriptedMediator::Handler Record() {
         return [this](ScriptedMediator& m, const INotification& n) { mLog.push_back(m.MediatorName() + "<" + n.Name()); };

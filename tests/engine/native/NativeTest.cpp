@@ -36,7 +36,8 @@ constexpr float FRAME = 0.1f;
 // Notes "method:message" for the methods it takes.
 class Inbox : public engine::Behaviour, public NativeReceiver {
 public:
-    explicit Inbox(std::vector<std::string>& seen, std::string takes = "OnMessage") : mSeen(seen), mTakes(std::move(takes)) {}
+    explicit Inbox(std::vector<std::string>& seen, std::string takes = "OnMessage")
+        : mSeen(seen), mTakes(std::move(takes)) {}
     std::function<void(const std::string&)> onMessage;
     bool OnNativeMessage(const std::string& method, const std::string& message) override {
         if (method != mTakes) return false;
@@ -155,8 +156,12 @@ TEST_F(NativeTest, ThePackagedResponderServesWhenTheDataFolderHasNone) {
 
 TEST_F(NativeTest, ABadResponderFileIsLoggedAndCallsAreStillRecorded) {
     const std::vector<std::string> bad = {
-        "not json", "[1]", R"({"answers": {}})", R"({"answers": [{"replies": []}]})",
-        R"({"answers": [{"call": "a", "replies": [{"delay": -1}]}]})", R"({"activity": "no"})",
+        "not json",
+        "[1]",
+        R"({"answers": {}})",
+        R"({"answers": [{"replies": []}]})",
+        R"({"answers": [{"call": "a", "replies": [{"delay": -1}]}]})",
+        R"({"activity": "no"})",
         R"({"answers": [{"call": "a", "arg": [1], "replies": []}]})",
     };
     for (const std::string& text : bad) EXPECT_THROW(NativeResponder::Parse(text), std::runtime_error) << text;

@@ -2,11 +2,6 @@
 // files from memory or from a folder, a log of every request, and faults on demand per path
 // (an error status, a body cut short, a stall until released) plus a URL whose port refuses.
 #pragma once
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +13,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/net/WebRequestDriver.h"
 
@@ -43,7 +43,8 @@ public:
             res.set_content(req.get_header_value("Content-Type") + "\n" + req.body, "text/plain");
         });
         if (port > 0) {
-            if (!mServer.bind_to_port("127.0.0.1", port)) throw std::runtime_error("test server: cannot bind port " + std::to_string(port));
+            if (!mServer.bind_to_port("127.0.0.1", port))
+                throw std::runtime_error("test server: cannot bind port " + std::to_string(port));
             mPort = port;
         } else {
             mPort = mServer.bind_to_any_port("127.0.0.1");
@@ -76,9 +77,7 @@ public:
     }
 
     int port() const { return mPort; }
-    std::string Url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(mPort) + path;
-    }
+    std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
 
     // A URL on a port that was just bound and closed again: connecting is refused.
     static std::string RefusingUrl(const std::string& path = "/") {
@@ -216,10 +215,9 @@ private:
                 return sink.write(chunk->data(), chunk->size());
             };
             if (rule.value > 0)
-                res.set_content_provider(static_cast<size_t>(rule.value), "application/octet-stream",
-                                         [provider](size_t offset, size_t, httplib::DataSink& sink) {
-                                             return provider(offset, sink);
-                                         });
+                res.set_content_provider(
+                    static_cast<size_t>(rule.value), "application/octet-stream",
+                    [provider](size_t offset, size_t, httplib::DataSink& sink) { return provider(offset, sink); });
             else
                 res.set_chunked_content_provider("application/octet-stream", provider);
             return;
@@ -239,16 +237,15 @@ private:
         if (rule.fault == Fault::Stall) {
             size_t head = std::min<size_t>(static_cast<size_t>(rule.value), body.size());
             auto shared = std::make_shared<std::string>(std::move(body));
-            res.set_content_provider(
-                shared->size(), "application/octet-stream",
-                [this, shared, head, seen](size_t offset, size_t, httplib::DataSink& sink) {
-                    if (offset < head) return sink.write(shared->data() + offset, head - offset);
-                    std::unique_lock<std::mutex> wait(mMutex);
-                    mWake.wait(wait, [&] { return mStopping || mReleaseCount != seen; });
-                    if (mStopping) return false;
-                    wait.unlock();
-                    return sink.write(shared->data() + offset, shared->size() - offset);
-                });
+            res.set_content_provider(shared->size(), "application/octet-stream",
+                                     [this, shared, head, seen](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset < head) return sink.write(shared->data() + offset, head - offset);
+                                         std::unique_lock<std::mutex> wait(mMutex);
+                                         mWake.wait(wait, [&] { return mStopping || mReleaseCount != seen; });
+                                         if (mStopping) return false;
+                                         wait.unlock();
+                                         return sink.write(shared->data() + offset, shared->size() - offset);
+                                     });
             return;
         }
         res.set_content(std::move(body), "application/octet-stream");

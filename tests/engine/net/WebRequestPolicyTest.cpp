@@ -83,7 +83,8 @@ TEST_F(WebRequestPolicyTest, RedirectsKeepToTheirHostUnlessTheHostIsListed) {
     httplib::Server redirector;
     const std::string elsewhere = "http://localhost:" + std::to_string(server.port()) + "/target.txt";
     redirector.Get("/away", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(elsewhere); });
-    redirector.Get("/here", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/target.txt")); });
+    redirector.Get("/here",
+                   [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/target.txt")); });
     int port = redirector.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { redirector.listen_after_bind(); });
     TestHttpServer::WaitUntilRunning(redirector);

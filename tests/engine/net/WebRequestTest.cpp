@@ -298,12 +298,10 @@ TEST_F(WebRequestTest, FileUrlsAreReadWithoutTheNetworkLibraryWithItsResults) {
 
 TEST_F(WebRequestTest, RedirectsAreFollowedButNeverIntoLocalFiles) {
     httplib::Server redirector;
-    redirector.Get("/to-http", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(server.Url("/target.txt"));
-    });
-    redirector.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("file:///etc/passwd");
-    });
+    redirector.Get("/to-http",
+                   [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.Url("/target.txt")); });
+    redirector.Get("/to-file",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     int port = redirector.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { redirector.listen_after_bind(); });
     TestHttpServer::WaitUntilRunning(redirector);
@@ -421,12 +419,14 @@ TEST_F(WebRequestTest, ADownloadFileReceivesTheBodyAsItArrivesAndARedirectStarts
 TEST_F(WebRequestTest, OnlyAbsoluteHttpHttpsAndFileUrlsAreRequested) {
     server.Put("/x.txt", "x");
     std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
-    for (const std::string& url : {std::string(), hostPort + "/x.txt", "//" + hostPort + "/x.txt",
-                                   "ftp://" + hostPort + "/x.txt", std::string("localhost:1/config.txt"),
-                                   std::string("/x.txt"), std::string("http:///x.txt")}) {
+    for (const std::string& url :
+         {std::string(), hostPort + "/x.txt", "//" + hostPort + "/x.txt", "ftp://" + hostPort + "/x.txt",
+          std::string("localhost:1/config.txt"), std::string("/x.txt"), std::string("http:///x.txt")}) {
         auto* fetcher = Fetch(WebRequest::Get(url));
         EXPECT_TRUE(fetcher->request->isNetworkError()) << url;
-        EXPECT_EQ(fetcher->request->error(), "Refused URL '" + url + "': only absolute http, https and file URLs are requested") << url;
+        EXPECT_EQ(fetcher->request->error(),
+                  "Refused URL '" + url + "': only absolute http, https and file URLs are requested")
+            << url;
     }
     EXPECT_EQ(server.CountOf("/x.txt"), 0);
     EXPECT_TRUE(WebRequest::IsRequestableUrl(server.Url("/x.txt")));
@@ -438,8 +438,8 @@ TEST_F(WebRequestTest, OnlyAbsoluteHttpHttpsAndFileUrlsAreRequested) {
 TEST(WebRequestTls, APeerWithAnUntrustedCertificateIsRefused) {
     testsupport::TempDir dir;
     std::string key = dir.str() + "/key.pem", cert = dir.str() + "/cert.pem";
-    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
-                      " -out " + cert + " >/dev/null 2>&1";
+    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key + " -out " +
+                      cert + " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a test certificate";
     httplib::SSLServer tls(cert.c_str(), key.c_str());
     tls.Get("/secret", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });

@@ -2,12 +2,12 @@
 // step, shapes that follow scale, trigger entries after the step, and templates.
 #include <gtest/gtest.h>
 
-#include <box2d/box2d.h>
-
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <box2d/box2d.h>
 
 #include "engine/core/EngineFixture.h"
 #include "engine/core/GameObject.h"
@@ -190,8 +190,8 @@ TEST_F(Physics2DTest, ShapesFollowTheObjectsScaleAndShapesOnChildrenRideOnTheBod
     int fixtures = 0;
     for (b2Fixture* x = rb->body()->GetFixtureList(); x; x = x->GetNext()) ++fixtures;
     EXPECT_EQ(fixtures, 2);
-    auto* poly = static_cast<b2PolygonShape*>(part->GetComponent<BoxCollider2D>()->attachedRigidbody()
-                                                  ->body()->GetFixtureList()->GetShape());
+    auto* poly = static_cast<b2PolygonShape*>(
+        part->GetComponent<BoxCollider2D>()->attachedRigidbody()->body()->GetFixtureList()->GetShape());
     ASSERT_EQ(poly->GetType(), b2Shape::e_polygon);
     EXPECT_NEAR(poly->m_centroid.x * 100, 20, 1e-2f);  // 10 local units at scale 2
     // The body's mass stays its own setting whatever its shapes.

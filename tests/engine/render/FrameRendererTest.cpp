@@ -24,7 +24,9 @@ protected:
         lumen::test::AddModules({&engine::RENDER_MODULE});
         Screen::SetSize(200, 100);
     }
-    static int R(const Texture2D& f, int x, int y, int c = 0) { return f.pixels()[(static_cast<size_t>(y) * f.width() + x) * 4 + c]; }
+    static int R(const Texture2D& f, int x, int y, int c = 0) {
+        return f.pixels()[(static_cast<size_t>(y) * f.width() + x) * 4 + c];
+    }
 };
 
 TEST_F(FrameRendererTest, SpritesThroughTheCameraInSortingOrder) {
@@ -40,7 +42,7 @@ TEST_F(FrameRendererTest, SpritesThroughTheCameraInSortingOrder) {
         }
     Sprite redSprite(&red, {0, 0, 10, 10});
     Sprite greenSprite(&green, {0, 0, 10, 10});
-    redSprite.SetPixelsPerUnit(5);    // 2 x 2 units: 20 x 20 pixels
+    redSprite.SetPixelsPerUnit(5);  // 2 x 2 units: 20 x 20 pixels
     greenSprite.SetPixelsPerUnit(5);
     auto* a = GameObject::Create("Red")->AddComponent<SpriteRenderer>();
     a->SetSprite(&redSprite);
@@ -99,10 +101,30 @@ TEST_F(FrameRendererTest, AFrameIsDrawnAgainOnlyWhenWhatItShowsChanged) {
         int x, y, c, value;
     };
     const Case cases[] = {
-        {"texture pixels", [&] { for (int y = 0; y < 10; ++y) for (int x = 0; x < 10; ++x) tex.SetPixel(x, y, Color::green()); tex.Apply(); }, 100, 50, 1, 255},
-        {"transform", [&] { go->transform()->SetPosition({5, 0, 0}); }, 100, 50, 2, 255},
-        {"colour", [&] { go->transform()->SetPosition({0, 0, 0}); sr->SetColor({1, 1, 1, 0}); }, 100, 50, 2, 255},
-        {"activity", [&] { sr->SetColor(Color::white()); go->SetActive(false); }, 100, 50, 2, 255},
+        {"texture pixels",
+         [&] {
+             for (int y = 0; y < 10; ++y)
+                 for (int x = 0; x < 10; ++x) tex.SetPixel(x, y, Color::green());
+             tex.Apply();
+         },
+         100, 50, 1, 255},
+        {"transform",
+         [&] {
+             go->transform()->SetPosition({5, 0, 0});
+         },
+         100, 50, 2, 255},
+        {"colour",
+         [&] {
+             go->transform()->SetPosition({0, 0, 0});
+             sr->SetColor({1, 1, 1, 0});
+         },
+         100, 50, 2, 255},
+        {"activity",
+         [&] {
+             sr->SetColor(Color::white());
+             go->SetActive(false);
+         },
+         100, 50, 2, 255},
         {"activity back", [&] { go->SetActive(true); }, 100, 50, 1, 255},
     };
     for (const Case& k : cases) {

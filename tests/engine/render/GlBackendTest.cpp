@@ -17,7 +17,8 @@ using namespace engine::render;
 
 void Quad(Rasterizer& r, Vector2 min, Vector2 max, Color c, const Texture2D* tex, const Rect* clip = nullptr,
           Vector2 uvMax = {1, 1}) {
-    RenderVertex v[4] = {{min, {0, 0}, c}, {{min.x, max.y}, {0, uvMax.y}, c}, {max, uvMax, c}, {{max.x, min.y}, {uvMax.x, 0}, c}};
+    RenderVertex v[4] = {
+        {min, {0, 0}, c}, {{min.x, max.y}, {0, uvMax.y}, c}, {max, uvMax, c}, {{max.x, min.y}, {uvMax.x, 0}, c}};
     const uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
     r.DrawTriangles(v, 4, idx, 6, tex, clip);
 }
@@ -27,13 +28,13 @@ void Quad(Rasterizer& r, Vector2 min, Vector2 max, Color c, const Texture2D* tex
 void Scene(Rasterizer& r, const Texture2D& tex, float shift) {
     r.BeginFrame();
     r.Clear(Color{0.1f, 0.1f, 0.2f, 1});
-    Quad(r, {4, 4}, {20, 20}, Color::white(), &tex);             // 16x16 texels, one per pixel
+    Quad(r, {4, 4}, {20, 20}, Color::white(), &tex);                   // 16x16 texels, one per pixel
     Quad(r, {24 + shift, 4}, {80 + shift, 40}, Color::white(), &tex);  // scaled up
     Quad(r, {10, 30}, {60, 60}, Color{1, 0.5f, 0.2f, 0.5f}, &tex);
     const Rect clip(30, 45, 20, 10);
     Quad(r, {20, 40}, {70, 70}, Color::white(), &tex, &clip);
-    RenderVertex v[3] = {{{70, 50}, {0, 0}, Color::green()}, {{95, 60}, {1, 0}, Color{0, 0, 1, 0.7f}},
-                         {{80, 75}, {0.5f, 1}, Color::white()}};
+    RenderVertex v[3] = {
+        {{70, 50}, {0, 0}, Color::green()}, {{95, 60}, {1, 0}, Color{0, 0, 1, 0.7f}}, {{80, 75}, {0.5f, 1}, Color::white()}};
     const uint32_t idx[3] = {0, 1, 2};
     r.DrawTriangles(v, 3, idx, 3, static_cast<const Texture2D*>(nullptr));
     r.DrawLine({2, 78}, {98, 70}, Color::red());

@@ -23,8 +23,11 @@ std::unique_ptr<Texture2D> MakeTexture(int w, int h, int seed) {
     auto t = std::make_unique<Texture2D>(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            t->SetPixel(x, y, Color(((x + seed) * 37 % 256) / 255.0f, (y * 59 % 256) / 255.0f, ((x ^ y) * 13 % 256) / 255.0f,
-                                    (x + y + seed) % 5 == 0 ? 0.0f : (x + y) % 3 == 0 ? 0.5f : 1.0f));
+            t->SetPixel(x, y,
+                        Color(((x + seed) * 37 % 256) / 255.0f, (y * 59 % 256) / 255.0f, ((x ^ y) * 13 % 256) / 255.0f,
+                              (x + y + seed) % 5 == 0 ? 0.0f
+                              : (x + y) % 3 == 0      ? 0.5f
+                                                      : 1.0f));
     return t;
 }
 
@@ -101,7 +104,10 @@ public:
                 t.SetPixel(1, 1, Color(u(mRng), 0, 0, 1));
                 t.Apply();  // new pixels: every call that samples it draws again
             } else {
-                if (items.size() > 10) items.pop_back(); else items.push_back(Make());
+                if (items.size() > 10)
+                    items.pop_back();
+                else
+                    items.push_back(Make());
             }
         }
     }
@@ -161,11 +167,13 @@ TEST(RasterizerDamageTest, AMovingPartCostsThePixelsItCovers) {
         r.Clear(Color::black());
         for (int i = 0; i < 50; ++i) {
             const float x = static_cast<float>(i % 10) * 60, y = static_cast<float>(i / 10) * 90;
-            const RenderVertex v[4] = {{{x, y}, {0, 0}}, {{x, y + 50}, {0, 1}}, {{x + 50, y + 50}, {1, 1}}, {{x + 50, y}, {1, 0}}};
+            const RenderVertex v[4] = {
+                {{x, y}, {0, 0}}, {{x, y + 50}, {0, 1}}, {{x + 50, y + 50}, {1, 1}}, {{x + 50, y}, {1, 0}}};
             const uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
             r.DrawTriangles(v, 4, idx, 6, tex.get());
         }
-        const RenderVertex t[4] = {{{titleX, 400}, {0, 0}}, {{titleX, 440}, {0, 1}}, {{titleX + 200, 440}, {1, 1}}, {{titleX + 200, 400}, {1, 0}}};
+        const RenderVertex t[4] = {
+            {{titleX, 400}, {0, 0}}, {{titleX, 440}, {0, 1}}, {{titleX + 200, 440}, {1, 1}}, {{titleX + 200, 400}, {1, 0}}};
         const uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
         r.DrawTriangles(t, 4, idx, 6, tex.get());
         return r.Flush();
@@ -204,7 +212,8 @@ TEST(RasterizerDamageTest, DamageBetweenListsCase) {
     const RectInt frame{0, 0, 100, 100};
     auto quad = [](DrawList& l, float x, float y, float s, float alpha) {
         const Color c(1, 0, 0, alpha);
-        const RenderVertex v[4] = {{{x, y}, {0, 0}, c}, {{x, y + s}, {0, 1}, c}, {{x + s, y + s}, {1, 1}, c}, {{x + s, y}, {1, 0}, c}};
+        const RenderVertex v[4] = {
+            {{x, y}, {0, 0}, c}, {{x, y + s}, {0, 1}, c}, {{x + s, y + s}, {1, 1}, c}, {{x + s, y}, {1, 0}, c}};
         const uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
         l.AddTriangles(v, 4, idx, 6, TextureView{}, nullptr);
     };
@@ -215,18 +224,65 @@ TEST(RasterizerDamageTest, DamageBetweenListsCase) {
         int64_t most;    // the damage's area at most
     };
     const Case cases[] = {
-        {"identical", [&](DrawList& l) { quad(l, 10, 10, 20, 1); quad(l, 50, 50, 20, 1); },
-         [&](DrawList& l) { quad(l, 10, 10, 20, 1); quad(l, 50, 50, 20, 1); }, {}, 0},
-        {"one moved", [&](DrawList& l) { quad(l, 10, 10, 20, 1); quad(l, 50, 50, 20, 1); },
-         [&](DrawList& l) { quad(l, 10, 10, 20, 1); quad(l, 52, 50, 20, 1); }, {50, 50, 22, 20}, 24 * 22},
-        {"two overlapping swapped", [&](DrawList& l) { quad(l, 10, 10, 20, 0.5f); quad(l, 20, 20, 20, 0.5f); },
-         [&](DrawList& l) { quad(l, 20, 20, 20, 0.5f); quad(l, 10, 10, 20, 0.5f); }, {20, 20, 10, 10}, 32 * 32},
-        {"one removed", [&](DrawList& l) { quad(l, 10, 10, 20, 1); quad(l, 50, 50, 20, 1); },
-         [&](DrawList& l) { quad(l, 50, 50, 20, 1); }, {10, 10, 20, 20}, 22 * 22},
-        {"one added off the frame", [&](DrawList& l) { quad(l, 10, 10, 20, 1); },
-         [&](DrawList& l) { quad(l, 10, 10, 20, 1); quad(l, 500, 500, 20, 1); }, {}, 0},
-        {"a new clear colour", [&](DrawList& l) { l.AddClear(Color::black()); quad(l, 10, 10, 20, 1); },
-         [&](DrawList& l) { l.AddClear(Color::white()); quad(l, 10, 10, 20, 1); }, frame, 100 * 100},
+        {"identical",
+         [&](DrawList& l) {
+             quad(l, 10, 10, 20, 1);
+             quad(l, 50, 50, 20, 1);
+         },
+         [&](DrawList& l) {
+             quad(l, 10, 10, 20, 1);
+             quad(l, 50, 50, 20, 1);
+         },
+         {},
+         0},
+        {"one moved",
+         [&](DrawList& l) {
+             quad(l, 10, 10, 20, 1);
+             quad(l, 50, 50, 20, 1);
+         },
+         [&](DrawList& l) {
+             quad(l, 10, 10, 20, 1);
+             quad(l, 52, 50, 20, 1);
+         },
+         {50, 50, 22, 20},
+         24 * 22},
+        {"two overlapping swapped",
+         [&](DrawList& l) {
+             quad(l, 10, 10, 20, 0.5f);
+             quad(l, 20, 20, 20, 0.5f);
+         },
+         [&](DrawList& l) {
+             quad(l, 20, 20, 20, 0.5f);
+             quad(l, 10, 10, 20, 0.5f);
+         },
+         {20, 20, 10, 10},
+         32 * 32},
+        {"one removed",
+         [&](DrawList& l) {
+             quad(l, 10, 10, 20, 1);
+             quad(l, 50, 50, 20, 1);
+         },
+         [&](DrawList& l) { quad(l, 50, 50, 20, 1); },
+         {10, 10, 20, 20},
+         22 * 22},
+        {"one added off the frame",
+         [&](DrawList& l) { quad(l, 10, 10, 20, 1); },
+         [&](DrawList& l) {
+             quad(l, 10, 10, 20, 1);
+             quad(l, 500, 500, 20, 1);
+         },
+         {},
+         0},
+        {"a new clear colour",
+         [&](DrawList& l) {
+             l.AddClear(Color::black());
+             quad(l, 10, 10, 20, 1);
+         },
+         [&](DrawList& l) {
+             l.AddClear(Color::white());
+             quad(l, 10, 10, 20, 1);
+         },
+         frame, 100 * 100},
     };
     for (const Case& c : cases) {
         DrawList a, b;

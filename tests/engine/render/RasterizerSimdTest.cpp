@@ -33,10 +33,10 @@ std::unique_ptr<Texture2D> MakeTexture(int w, int h, bool opaque) {
 
 struct QuadCase {
     std::string name;
-    Vector2 min, max;    // frame pixels
-    Vector2 uv0, uv1;    // texture coordinates at min and max
+    Vector2 min, max;  // frame pixels
+    Vector2 uv0, uv1;  // texture coordinates at min and max
     Color color;
-    int texW, texH;      // 0: no texture
+    int texW, texH;  // 0: no texture
     bool opaqueTexture;
     bool clip;
     Rect clipRect;
@@ -55,18 +55,23 @@ void DrawQuad(Rasterizer& r, const QuadCase& c, const Texture2D* tex) {
 void Background(Texture2D& f, bool opaque) {
     for (int y = 0; y < f.height(); ++y)
         for (int x = 0; x < f.width(); ++x)
-            f.SetPixel(x, y, Color((x * 11 % 256) / 255.0f, (y * 23 % 256) / 255.0f, 0.3f,
-                                   opaque ? 1.0f : ((x + y) % 4 == 0 ? 0.0f : (x + y) % 4 == 1 ? 0.4f : 1.0f)));
+            f.SetPixel(x, y,
+                       Color((x * 11 % 256) / 255.0f, (y * 23 % 256) / 255.0f, 0.3f,
+                             opaque ? 1.0f
+                                    : ((x + y) % 4 == 0   ? 0.0f
+                                       : (x + y) % 4 == 1 ? 0.4f
+                                                          : 1.0f)));
 }
 
 std::vector<QuadCase> Cases() {
-    const Color white = Color::white(), tint{0.8f, 0.3f, 0.6f, 1.0f}, faded{1, 1, 1, 0.6f}, tintedFaded{0.2f, 0.9f, 0.5f, 0.35f};
+    const Color white = Color::white(), tint{0.8f, 0.3f, 0.6f, 1.0f}, faded{1, 1, 1, 0.6f},
+                tintedFaded{0.2f, 0.9f, 0.5f, 0.35f};
     std::vector<QuadCase> cases;
     // Bilinear: scaled up, down, and one axis at one texel per pixel.
     for (Color c : {white, tint, faded, tintedFaded})
         for (bool opaque : {true, false}) {
-            std::string tag = std::string(opaque ? "opaque" : "alpha") + " tint(" + std::to_string(c.r) + "," +
-                              std::to_string(c.a) + ")";
+            std::string tag =
+                std::string(opaque ? "opaque" : "alpha") + " tint(" + std::to_string(c.r) + "," + std::to_string(c.a) + ")";
             cases.push_back({"bilinear up " + tag, {3, 2}, {56.5f, 41}, {0, 0}, {1, 1}, c, 16, 12, opaque, false, {}});
             cases.push_back({"bilinear down " + tag, {1.3f, 4}, {24.7f, 19}, {0, 0}, {1, 1}, c, 64, 48, opaque, false, {}});
             cases.push_back({"bilinear rows 1:1 " + tag, {5, 5}, {45, 17}, {0, 0}, {1, 1}, c, 13, 12, opaque, false, {}});
@@ -76,10 +81,19 @@ std::vector<QuadCase> Cases() {
         }
     // Widths 1 to 17 (tails of every length, for groups of four and of eight) for both samplings.
     for (int w = 1; w <= 17; ++w) {
-        cases.push_back({"bilinear width " + std::to_string(w), {10, 10}, {10.0f + w, 30}, {0, 0}, {1, 1}, tint, 5, 7,
-                         false, false, {}});
-        cases.push_back({"nearest width " + std::to_string(w), {10, 10}, {10.0f + w, 17}, {0, 0}, {1, 1}, tint, w, 7,
-                         false, false, {}});
+        cases.push_back({"bilinear width " + std::to_string(w),
+                         {10, 10},
+                         {10.0f + w, 30},
+                         {0, 0},
+                         {1, 1},
+                         tint,
+                         5,
+                         7,
+                         false,
+                         false,
+                         {}});
+        cases.push_back(
+            {"nearest width " + std::to_string(w), {10, 10}, {10.0f + w, 17}, {0, 0}, {1, 1}, tint, w, 7, false, false, {}});
     }
     // Coordinates beyond the texture (edge texels repeat), mirrored coordinates, a part of a
     // texture (a sliced sprite's piece), a one-texel texture.
@@ -140,8 +154,9 @@ TEST(RasterizerSimdTest, VectorPathsMatchTheScalarReference) {
                 rr.SetScalarReference(true);
                 DrawQuad(rf, c, c.texW ? tex.get() : nullptr);
                 DrawQuad(rr, c, c.texW ? tex.get() : nullptr);
-                ExpectSameBytes(fast, ref, std::string(QuadKernel::Name(path)) + " " + c.name +
-                                               (opaqueFrame ? " over an opaque frame" : " over a clear frame"));
+                ExpectSameBytes(fast, ref,
+                                std::string(QuadKernel::Name(path)) + " " + c.name +
+                                    (opaqueFrame ? " over an opaque frame" : " over a clear frame"));
             }
 }
 
@@ -189,8 +204,9 @@ TEST(RasterizerSimdTest, BandedRandomScreenMatchesTheScalarReference) {
             rf.BeginFrame();
             RandomScreen(rf, tex.get(), glyphs.get());
             EXPECT_TRUE(rf.Flush());
-            ExpectSameBytes(fast, ref,
-                            std::string(QuadKernel::Name(path)) + " random screen on up to " + std::to_string(limit) + " threads");
+            ExpectSameBytes(
+                fast, ref,
+                std::string(QuadKernel::Name(path)) + " random screen on up to " + std::to_string(limit) + " threads");
         }
     Rasterizer::SetThreadLimit(before);
 }

@@ -67,7 +67,10 @@ TEST(GlyphAtlasTest, DrawingsSeeWhitePixelsWithCoverageInAlphaAcrossGrowth) {
         long sum = 0;
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x)
-                sum += t.pixels[((static_cast<size_t>(g.atlasRect.y) + y) * t.width + static_cast<size_t>(g.atlasRect.x) + x) * 4 + 3];
+                sum +=
+                    t.pixels[((static_cast<size_t>(g.atlasRect.y) + y) * t.width + static_cast<size_t>(g.atlasRect.x) + x) *
+                                 4 +
+                             3];
         return sum;
     };
     const Glyph& before = atlas.GetGlyph('W');
@@ -87,7 +90,9 @@ TEST(GlyphAtlasTest, DrawingsSeeWhitePixelsWithCoverageInAlphaAcrossGrowth) {
 
 TEST(TextLayoutTest, UTF8DecodingAndColours) {
     EXPECT_EQ(TextLayout::Decode("aé€😀"), (std::vector<uint32_t>{'a', 0xE9, 0x20AC, 0x1F600}));
-    EXPECT_EQ(TextLayout::Decode("\xff" "a"), (std::vector<uint32_t>{0xFFFD, 'a'}));
+    EXPECT_EQ(TextLayout::Decode("\xff"
+                                 "a"),
+              (std::vector<uint32_t>{0xFFFD, 'a'}));
     struct Case {
         const char* text;
         bool ok;

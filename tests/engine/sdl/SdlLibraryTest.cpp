@@ -28,14 +28,16 @@ TEST(SdlLibraryTest, SdlIsMappedOnlyWhenFirstAskedForAndThenWorks) {
     SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(sdl->SDL_LoadWAV_RW(sdl->SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &format, &buffer, &length),
-              nullptr)
+    ASSERT_NE(
+        sdl->SDL_LoadWAV_RW(sdl->SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &format, &buffer, &length),
+        nullptr)
         << sdl->SDL_GetError();
     EXPECT_EQ(format.freq, 8000);
     EXPECT_EQ(format.channels, 1);
     sdl->SDL_FreeWAV(buffer);
     std::string junk = "RIFF not a sound";
-    EXPECT_EQ(sdl->SDL_LoadWAV_RW(sdl->SDL_RWFromConstMem(junk.data(), static_cast<int>(junk.size())), 1, &format, &buffer, &length),
+    EXPECT_EQ(sdl->SDL_LoadWAV_RW(sdl->SDL_RWFromConstMem(junk.data(), static_cast<int>(junk.size())), 1, &format, &buffer,
+                                  &length),
               nullptr);
     EXPECT_STRNE(sdl->SDL_GetError(), "");
 

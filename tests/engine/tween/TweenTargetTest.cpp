@@ -45,7 +45,8 @@ TEST(TweenTargetTest, WorldMoveAndKillByTarget) {
     EXPECT_FLOAT_EQ(child->transform()->localPosition().x, 20);
 
     int watched = 0;
-    auto t = Tweens::To<float>(child, [] { return 0.0f; }, [&](float) { ++watched; }, 1, 1);
+    auto t = Tweens::To<float>(
+        child, [] { return 0.0f; }, [&](float) { ++watched; }, 1, 1);
     EXPECT_EQ(Tweens::Kill(child), 1);
     runtime.Tick(0.1f);
     EXPECT_EQ(watched, 0);

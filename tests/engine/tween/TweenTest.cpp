@@ -146,8 +146,7 @@ TEST_F(TweenTest, VectorAndColourTweensMoveEveryComponent) {
     Vector3 pos{1, 2, 3};
     Color colour{0, 0, 0, 0};
     Tweens::To([&] { return pos; }, [&](Vector3 v) { pos = v; }, Vector3{3, 6, -3}, 1.0f)->SetEase(Ease::Linear);
-    Tweens::To([&] { return colour; }, [&](Color c) { colour = c; }, Color{1, 0.5f, 0.25f, 1}, 2.0f)
-        ->SetEase(Ease::Linear);
+    Tweens::To([&] { return colour; }, [&](Color c) { colour = c; }, Color{1, 0.5f, 0.25f, 1}, 2.0f)->SetEase(Ease::Linear);
     Vector2 snapped{0, 0};
     Tweens::To([&] { return snapped; }, [&](Vector2 v) { snapped = v; }, Vector2{10, 3}, 1.0f)
         ->SetSnapping(true)
@@ -240,8 +239,8 @@ TEST_F(TweenTest, DestroyedTargetKillsItsTweensAndKillByTargetFindsThem) {
     auto* other = GameObject::Create("other");
     Ref<Transform> t = go->transform();
     int killed = 0;
-    auto tween = Tweens::To([t] { return t->localPosition(); }, [t](Vector3 p) { t->SetLocalPosition(p); },
-                            Vector3{10, 0, 0}, 1.0f);
+    auto tween =
+        Tweens::To([t] { return t->localPosition(); }, [t](Vector3 p) { t->SetLocalPosition(p); }, Vector3{10, 0, 0}, 1.0f);
     tween->SetTarget(go).OnKill([&] { ++killed; });
     Ref<Transform> o = other->transform();
     Tweens::To([o] { return o->localPosition(); }, [o](Vector3 p) { o->SetLocalPosition(p); }, Vector3{5, 0, 0}, 1.0f)

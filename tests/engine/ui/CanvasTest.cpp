@@ -19,8 +19,8 @@ TEST_F(CanvasTest, ScalerMatchesWidthOrHeightOfTheReferenceResolution) {
     // Reference 720 x 1280 (a portrait phone).
     const ScalerCase cases[] = {
         {720, 1280, 0, 1},
-        {768, 1024, 0, 768.0f / 720},  // width: 1.0667
-        {768, 1024, 1, 0.8f},          // height: 1024 / 1280
+        {768, 1024, 0, 768.0f / 720},                         // width: 1.0667
+        {768, 1024, 1, 0.8f},                                 // height: 1024 / 1280
         {768, 1024, 0.5f, std::sqrt((768.0f / 720) * 0.8f)},  // halfway in log space
         {1440, 2560, 0.3f, 2},
     };

@@ -62,7 +62,8 @@ protected:
     std::vector<std::string> Only(const std::string& suffix) const {
         std::vector<std::string> out;
         for (const auto& e : log)
-            if (e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(e);
+            if (e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0)
+                out.push_back(e);
         return out;
     }
 };
@@ -166,7 +167,7 @@ TEST_F(EventSystemTest, DragStartsPastTenPixelsAndEndsWithADrop) {
     Move({250, 50});
     EXPECT_EQ(probe->lastDelta, Vector2(194, -8));
     Up({250, 50});
-    std::vector<std::string> expected = {"Item.enter", "Item.down",    "Item.init", "Item.begin",  "Item.drag", "Item.exit",
+    std::vector<std::string> expected = {"Item.enter",   "Item.down", "Item.init", "Item.begin",  "Item.drag", "Item.exit",
                                          "Target.enter", "Item.drag", "Item.up",   "Target.drop", "Item.end"};
     EXPECT_EQ(log, expected);
     auto* targetProbe = target->gameObject()->GetComponent<Probe>();

@@ -45,7 +45,8 @@ TEST_F(RectTransformTest, PlacementFollowsAnchorsPivotAndSize) {
         rt->SetSizeDelta(c.sizeDelta);
         rt->SetAnchoredPosition(c.anchoredPosition);
         EXPECT_EQ(rt->rect(), c.rect) << "anchors " << c.anchorMin.x << "," << c.anchorMin.y;
-        EXPECT_TRUE(NearlyEqual(rt->localPosition(), Vector3(c.localPosition))) << rt->localPosition().x << "," << rt->localPosition().y;
+        EXPECT_TRUE(NearlyEqual(rt->localPosition(), Vector3(c.localPosition)))
+            << rt->localPosition().x << "," << rt->localPosition().y;
     }
 }
 

@@ -28,7 +28,8 @@ std::vector<Reference> WalkTheScene() {
     for (GameObject* root : Runtime::Current().roots())
         for (Canvas* c : root->GetComponentsInChildren<Canvas>())
             if (c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting())) groups.push_back(c);
-    std::stable_sort(groups.begin(), groups.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
     std::vector<Reference> out;
     for (Canvas* group : groups) {
         std::function<void(GameObject*)> visit = [&](GameObject* go) {

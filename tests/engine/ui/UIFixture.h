@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/Template.h"
 #include "engine/core/EngineFixture.h"
+#include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/UI.h"

@@ -34,8 +34,10 @@ protected:
     }
     void TearDown() override {
         for (auto& [var, value] : mSaved) {
-            if (value) setenv(var.c_str(), value->c_str(), 1);
-            else unsetenv(var.c_str());
+            if (value)
+                setenv(var.c_str(), value->c_str(), 1);
+            else
+                unsetenv(var.c_str());
         }
         Input::Reset();
         coretest::EngineTest::TearDown();

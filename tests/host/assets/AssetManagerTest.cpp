@@ -18,7 +18,9 @@ protected:
         PackedGameFixture::SetUp();
         assets->Initialize();
     }
-    std::vector<int> Counts() { return {assets->GetReferenceCount(A), assets->GetReferenceCount(B), assets->GetReferenceCount(C)}; }
+    std::vector<int> Counts() {
+        return {assets->GetReferenceCount(A), assets->GetReferenceCount(B), assets->GetReferenceCount(C)};
+    }
     // Position of each text in the log, in order; -1 when a text is missing or out of order.
     static bool InOrder(const LogCapture& log, const std::vector<std::string>& texts) {
         int at = 0;
@@ -47,8 +49,8 @@ TEST_F(AssetManagerTest, NamesPathsWithAMemoThatKeepsTheFirstLetterCase) {
 TEST_F(AssetManagerTest, LoadingABOpensItsDependenciesOnceAndTheLastUnloadClosesThemInOrder) {
     LogCapture log;
     ASSERT_NE(assets->LoadAssetBundle(A), nullptr);
-    EXPECT_TRUE(InOrder(log, {"Load AssetBundle: " + cache() + B, "Load AssetBundle: " + cache() + C,
-                              "Load AssetBundle: " + cache() + A}));
+    EXPECT_TRUE(InOrder(
+        log, {"Load AssetBundle: " + cache() + B, "Load AssetBundle: " + cache() + C, "Load AssetBundle: " + cache() + A}));
     EXPECT_EQ(Counts(), (std::vector<int>{1, 1, 1}));
     assets->LoadAssetBundle(A);
     EXPECT_EQ(Counts(), (std::vector<int>{2, 1, 1}));
@@ -212,7 +214,9 @@ TEST_F(AssetManagerTest, LoadsByPathOpenTheBundleOnce) {
     assets->LoadSprite("ui/theme/skin.png");
     EXPECT_EQ(assets->GetReferenceCount(C), 1);
     auto texts = log.Texts();
-    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.find("Load AssetBundle: ") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("Load AssetBundle: ") != std::string::npos; }),
+              1);
     assets->UnloadAssetBundle(C);
     EXPECT_EQ(assets->openBundleCount(), 0u);
 }
@@ -223,8 +227,8 @@ TEST_F(AssetManagerTest, AnUncachedLoadLeavesTheOpenBundlesAsItFoundThem) {
     ASSERT_TRUE(panel);
     EXPECT_NE(dynamic_cast<engine::Texture2D*>(panel.Get()), nullptr);
     EXPECT_TRUE(log.Contains("Load 'panel' in the AssetBundle 'ui_login.ab'."));
-    EXPECT_TRUE(InOrder(log, {"Load AssetBundle: " + cache() + A, "Unload AssetBundle: " + B,
-                              "Unload AssetBundle: " + C, "Unload AssetBundle: " + A}));
+    EXPECT_TRUE(InOrder(log, {"Load AssetBundle: " + cache() + A, "Unload AssetBundle: " + B, "Unload AssetBundle: " + C,
+                              "Unload AssetBundle: " + A}));
     EXPECT_EQ(assets->openBundleCount(), 0u);
 
     assets->LoadAssetBundle(A);
@@ -242,8 +246,9 @@ TEST_F(AssetManagerTest, FailedLoadsSayWhy) {
     EXPECT_TRUE(log.Contains("Failed to get AssetBundle name: nowhere/at/all.png"));
     // A patch bundle is not in the package: it arrives while the game runs.
     EXPECT_EQ(assets->LoadTexture("icons/items/shield.png"), nullptr);
-    EXPECT_TRUE(InOrder(log, {"Load AssetBundle failed: " + cache() + "icons_items_shield.ab",
-                              "Load 'icons/items/shield.png' failed! Please load the AssetBundle 'icons_items_shield.ab' first."}));
+    EXPECT_TRUE(
+        InOrder(log, {"Load AssetBundle failed: " + cache() + "icons_items_shield.ab",
+                      "Load 'icons/items/shield.png' failed! Please load the AssetBundle 'icons_items_shield.ab' first."}));
     EXPECT_EQ(assets->LoadTexture("ui/login/nothing.png"), nullptr);
     EXPECT_TRUE(log.Contains("Load Asset 'ui/login/nothing.png' Failed!!"));
     EXPECT_EQ(assets->LoadAsset<engine::Texture2D>("nobundle.ab", "x"), nullptr);

@@ -21,8 +21,8 @@
 #include "host/assets/AssetManager.h"
 #include "host/assets/pack/Packer.h"
 #include "host/core/AppConst.h"
-#include "support/TempDir.h"
 #include "support/Modules.h"
+#include "support/TempDir.h"
 
 namespace packedgame {
 

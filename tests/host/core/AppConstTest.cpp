@@ -2,8 +2,8 @@
 
 #include "engine/core/Debug.h"
 #include "host/core/AppConst.h"
-#include "host/core/LuaConst.h"
 #include "host/core/CoreFixture.h"
+#include "host/core/LuaConst.h"
 
 using lumen::AppConst;
 

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/mvc/SimpleCommand.h"
 #include "host/core/AppFacade.h"
-#include "host/core/Manager.h"
 #include "host/core/CoreFixture.h"
+#include "host/core/Manager.h"
 #include "host/core/NotiConst.h"
 
 using lumen::AppFacade;
@@ -16,10 +16,10 @@ class LayerManager : public lumen::Manager {};
 class SoundManager : public lumen::Manager {};
 namespace a {
 class ClashManager : public lumen::Manager {};
-}
+}  // namespace a
 namespace b {
 class ClashManager : public lumen::Manager {};
-}
+}  // namespace b
 
 // Records what the facade looked like when "Splash" arrived.
 struct SplashProbe {

@@ -21,7 +21,7 @@ TEST_F(GameConfigTest, SetParsesKeyValueLinesAndIgnoresTheRest) {
     EXPECT_EQ(GameConfig::Get("A"), "1");
     EXPECT_EQ(GameConfig::Get("B"), "x");  // everything after a second "=" is dropped
     EXPECT_EQ(GameConfig::Get("C"), "");
-    EXPECT_EQ(GameConfig::Get("D"), "ab");  // spaces go, even inside the value
+    EXPECT_EQ(GameConfig::Get("D"), "ab");   // spaces go, even inside the value
     EXPECT_EQ(GameConfig::Get("T"), "\tx");  // tabs inside the line stay, the trailing one is trimmed
     EXPECT_EQ(GameConfig::Get(""), "nokey");
     EXPECT_EQ(GameConfig::Get("E"), "");
@@ -52,10 +52,10 @@ TEST_F(GameConfigTest, AddStoresTheTextFormOfBoolsAndNumbers) {
         double value;
         const char* text;
     };
-    for (const Case& c : {Case{1.5, "1.5"}, Case{3, "3"}, Case{0.1, "0.1"}, Case{-2.25, "-2.25"},
-                          Case{1.0 / 3.0, "0.3333333333333333"}, Case{100000, "100000"},
-                          Case{123456789012345, "123456789012345"}, Case{1e15, "1E+15"}, Case{0.0001, "0.0001"},
-                          Case{0.00001, "1E-05"}, Case{1.25e-7, "1.25E-07"}, Case{12345678901234567.0, "12345678901234568"}}) {
+    for (const Case& c :
+         {Case{1.5, "1.5"}, Case{3, "3"}, Case{0.1, "0.1"}, Case{-2.25, "-2.25"}, Case{1.0 / 3.0, "0.3333333333333333"},
+          Case{100000, "100000"}, Case{123456789012345, "123456789012345"}, Case{1e15, "1E+15"}, Case{0.0001, "0.0001"},
+          Case{0.00001, "1E-05"}, Case{1.25e-7, "1.25E-07"}, Case{12345678901234567.0, "12345678901234568"}}) {
         GameConfig::Add("n", c.value);
         EXPECT_EQ(GameConfig::Get("n"), c.text) << c.value;
         EXPECT_DOUBLE_EQ(GameConfig::GetFloat("n"), static_cast<float>(c.value)) << c.text;
@@ -67,9 +67,9 @@ TEST_F(GameConfigTest, GetIntParsesDecimalIntegersAndAnswersZeroOtherwise) {
         const char* value;
         int expected;
     };
-    for (const Case& c : {Case{"42", 42}, Case{"-7", -7}, Case{"+7", 7}, Case{"\t12\t", 12}, Case{"12abc", 0},
-                          Case{"1.5", 0}, Case{"", 0}, Case{"2147483647", 2147483647}, Case{"2147483648", 0},
-                          Case{"99999999999999999999", 0}}) {
+    for (const Case& c :
+         {Case{"42", 42}, Case{"-7", -7}, Case{"+7", 7}, Case{"\t12\t", 12}, Case{"12abc", 0}, Case{"1.5", 0}, Case{"", 0},
+          Case{"2147483647", 2147483647}, Case{"2147483648", 0}, Case{"99999999999999999999", 0}}) {
         GameConfig::Add("i", c.value);
         EXPECT_EQ(GameConfig::GetInt("i"), c.expected) << '"' << c.value << '"';
     }
@@ -94,9 +94,9 @@ TEST_F(GameConfigTest, GetBoolIsFalseOnlyForEmptyAndTheNoWords) {
         const char* value;
         bool expected;
     };
-    for (const Case& c : {Case{"", false}, Case{"false", false}, Case{"FALSE", false}, Case{"No", false},
-                          Case{"NULL", false}, Case{"nil", false}, Case{"0", true}, Case{"off", true},
-                          Case{"True", true}, Case{"no ", true}}) {
+    for (const Case& c :
+         {Case{"", false}, Case{"false", false}, Case{"FALSE", false}, Case{"No", false}, Case{"NULL", false},
+          Case{"nil", false}, Case{"0", true}, Case{"off", true}, Case{"True", true}, Case{"no ", true}}) {
         GameConfig::Add("b", c.value);
         EXPECT_EQ(GameConfig::GetBool("b"), c.expected) << '"' << c.value << '"';
     }

@@ -37,8 +37,7 @@ TEST(AStarTest, TiesGoToTheHorizontalStep) {
 TEST(AStarTest, BacksUpOutOfADeadEnd) {
     AStar astar("3,3\n1,1,1\n1,0,1\n0,1,1");
     auto route = astar.FindPath(astar.maps[0][0], astar.maps[2][1]);
-    EXPECT_EQ(Coordinates(route),
-              (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}}));
+    EXPECT_EQ(Coordinates(route), (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}}));
     EXPECT_TRUE(astar.maps[1][0]->closed) << "the dead end was entered once";
     // A second search starts afresh.
     EXPECT_EQ(Coordinates(astar.FindPath(astar.maps[1][0], astar.maps[0][0])),
@@ -101,8 +100,7 @@ TEST(AStarTest, FreeCellQueries) {
     EXPECT_EQ(astar.bmaps[1][1], true);
     EXPECT_EQ(astar.bmaps[1][0], false);
     // Free cells in parse order: column by column, then by y.
-    EXPECT_EQ(Coordinates(astar.canRun),
-              (std::vector<std::pair<int, int>>{{0, 0}, {0, 2}, {1, 1}, {1, 2}, {2, 0}, {2, 1}}));
+    EXPECT_EQ(Coordinates(astar.canRun), (std::vector<std::pair<int, int>>{{0, 0}, {0, 2}, {1, 1}, {1, 2}, {2, 0}, {2, 1}}));
 
     engine::Random::InitState(7);
     std::set<AStarPointPtr> drawn;

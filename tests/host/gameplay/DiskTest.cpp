@@ -56,9 +56,7 @@ protected:
     }
     static float TextScale(Transform* panel) { return panel->Find("Text")->localScale().x; }
     static ui::Canvas* CanvasOf(Transform* panel) { return panel->gameObject()->GetComponent<ui::Canvas>(); }
-    static RigidBodyBallRoot* MachineOf(Transform* panel) {
-        return panel->gameObject()->GetComponent<RigidBodyBallRoot>();
-    }
+    static RigidBodyBallRoot* MachineOf(Transform* panel) { return panel->gameObject()->GetComponent<RigidBodyBallRoot>(); }
 
     Disk* disk = nullptr;
     GameObject* front = nullptr;
@@ -152,7 +150,7 @@ TEST_F(DiskTest, MarkersAtOneDepthPutEveryPanelInFront) {
 TEST_F(DiskTest, ListsOfUnequalLengthAndMissingPartsAreSkipped) {
     Transform* a = Panel("a", 5);
     Transform* b = Panel("b", 1);
-    disk->childController.resize(1);  // b has no machine in the list
+    disk->childController.resize(1);          // b has no machine in the list
     auto* bare = GameObject::Create("bare");  // no drawing layer, no label
     bare->transform()->SetPosition({0, 0, 2});
     disk->childs.emplace_back(bare->transform());

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <deque>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -139,15 +139,17 @@ TEST(NewAStarTest, MalformedTextFails) {
         {"-1,3", true},
         {"3,99999999999", true},
         {"100000,100000", true},
-        {"433533303,0", true},  // no cells, but a list for each of its columns
-        {"0,16385", true},  // one past MapText::MAX_SIDE
+        {"433533303,0", true},      // no cells, but a list for each of its columns
+        {"0,16385", true},          // one past MapText::MAX_SIDE
         {"2,2\n1,1\n1,1\n", true},  // a line feed after the last column is one more line
         {"1,2\n1\n1", true},
         {"2,2\n1,1,1", true},
     };
     for (const Case& c : cases) {
-        if (c.rangeError) EXPECT_THROW(NewAStar{c.text}, std::out_of_range) << c.text;
-        else EXPECT_THROW(NewAStar{c.text}, std::invalid_argument) << c.text;
+        if (c.rangeError)
+            EXPECT_THROW(NewAStar{c.text}, std::out_of_range) << c.text;
+        else
+            EXPECT_THROW(NewAStar{c.text}, std::invalid_argument) << c.text;
     }
     EXPECT_NO_THROW(NewAStar{"2,2\n1,1\n1,1"});
     EXPECT_NO_THROW(NewAStar{"+2,-0"});

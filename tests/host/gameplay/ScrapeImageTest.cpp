@@ -2,9 +2,9 @@
 // the interaction rectangle from the padding, the threshold and the finish call (switched off
 // before it, so a new round started from it stays on), one texture copy per round, and strokes
 // of the pointer through the event system.
-#include <lua.hpp>
-
 #include <memory>
+
+#include <lua.hpp>
 
 #include "engine/lua/LuaState.h"
 #include "engine/ui/UIFixture.h"
@@ -24,8 +24,9 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         lumen::test::AddModules({&lumen::GAMEPLAY_MODULE});
-        lua.DoString("finished = 0 started = 0 function onfinish() finished = finished + 1 end "
-                     "function onstart() started = started + 1 end");
+        lua.DoString(
+            "finished = 0 started = 0 function onfinish() finished = finished + 1 end "
+            "function onstart() started = started + 1 end");
         // A finish function that starts the next round at once.
         lua_pushcfunction(lua.L(), [](lua_State*) -> int {
             gCard->Reset();
@@ -144,13 +145,14 @@ TEST_F(ScrapeImageTest, PaddingSetsTheInteractionRectangleAndOnlyItsBrushCentres
     EXPECT_GT(ClearedCount(card), 0);
     EXPECT_EQ(card->changePixels(), 0);
     card->SetPixel(2, 25);
-    EXPECT_EQ(card->changePixels(), ClearedCount(card) - 0 - [&] {
-        int firstOnly = 0;  // pixels the first brush cleared
-        for (int i = -10; i < 10; ++i)
-            for (int j = -10; j < 10; ++j)
-                if (j * j + i * i <= 100 && 1 + j >= 0) ++firstOnly;
-        return firstOnly;
-    }());
+    EXPECT_EQ(
+        card->changePixels(), ClearedCount(card) - 0 - [&] {
+            int firstOnly = 0;  // pixels the first brush cleared
+            for (int i = -10; i < 10; ++i)
+                for (int j = -10; j < 10; ++j)
+                    if (j * j + i * i <= 100 && 1 + j >= 0) ++firstOnly;
+            return firstOnly;
+        }());
     // Padding wider than the texture: an empty rectangle, reached by the first counted pixel.
     auto* empty = Card(20, 20, {15, 15, 0, 0});
     empty->onFinish = lua.GetFunction("onfinish");

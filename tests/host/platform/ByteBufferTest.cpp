@@ -31,10 +31,19 @@ TEST(ByteBufferTest, WireFormOfEveryWrite) {
         {"long", [](ByteBuffer& b) { b.WriteLong(0x0102030405060708); }, {8, 7, 6, 5, 4, 3, 2, 1}},
         {"float", [](ByteBuffer& b) { b.WriteFloat(-2.5f); }, {0xC0, 0x20, 0x00, 0x00}},
         {"double", [](ByteBuffer& b) { b.WriteDouble(1.0); }, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}},
-        {"int and float", [](ByteBuffer& b) { b.WriteInt(1); b.WriteFloat(1.0f); }, {1, 0, 0, 0, 0x3F, 0x80, 0, 0}},
+        {"int and float",
+         [](ByteBuffer& b) {
+             b.WriteInt(1);
+             b.WriteFloat(1.0f);
+         },
+         {1, 0, 0, 0, 0x3F, 0x80, 0, 0}},
         {"accented string", [](ByteBuffer& b) { b.WriteString("\xC3\xA9!"); }, {0x03, 0x00, 0xC3, 0xA9, 0x21}},
         {"empty string", [](ByteBuffer& b) { b.WriteString(""); }, {0, 0}},
-        {"bytes, no count", [](ByteBuffer& b) { b.WriteBytes({0, 1, 2}); }, {0, 1, 2}},
+        {"bytes, no count",
+         [](ByteBuffer& b) {
+             b.WriteBytes({0, 1, 2});
+         },
+         {0, 1, 2}},
         {"buffer, no count", [](ByteBuffer& b) { b.WriteBuffer(std::string("a\0b", 3)); }, {'a', 0, 'b'}},
     };
     for (const Case& c : cases) {
@@ -71,7 +80,10 @@ TEST(ByteBufferTest, ReadsBackWhatWasWritten) {
 }
 
 TEST(ByteBufferTest, ShortInputAndMisuse) {
-    ByteBuffer in(std::string("\x05\x00" "abc", 5));
+    ByteBuffer in(
+        std::string("\x05\x00"
+                    "abc",
+                    5));
     EXPECT_THROW(in.ReadString(), std::out_of_range) << "count of 5, three bytes";
     EXPECT_EQ(in.ReadShort(), 5);
     EXPECT_THROW(in.ReadInt(), std::out_of_range);
@@ -132,7 +144,10 @@ TEST(FrameCodecTest, CutsAStreamIntoBodiesWhereverItIsSplit) {
     codec.Append(frame.data(), 4, [&](Bytes) { ++calls; });
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(codec.Pending(), 4u);
-    codec.Append(frame.data() + 4, 1, [&](Bytes b) { ++calls; EXPECT_EQ(b, (Bytes{1, 2, 3})); });
+    codec.Append(frame.data() + 4, 1, [&](Bytes b) {
+        ++calls;
+        EXPECT_EQ(b, (Bytes{1, 2, 3}));
+    });
     EXPECT_EQ(calls, 1);
 }
 

@@ -3,12 +3,6 @@
 // connect timer, and the order in which queued events reach the scripts.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +10,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -77,7 +77,9 @@ public:
         pollfd p{mConnection, POLLIN, 0};
         return ::poll(&p, 1, 0) == 0;
     }
-    void Send(const Bytes& data) { ASSERT_EQ(::send(mConnection, data.data(), data.size(), MSG_NOSIGNAL), ssize_t(data.size())); }
+    void Send(const Bytes& data) {
+        ASSERT_EQ(::send(mConnection, data.data(), data.size(), MSG_NOSIGNAL), ssize_t(data.size()));
+    }
     void CloseConnection() {
         if (mConnection >= 0) ::close(mConnection);
         mConnection = -1;
@@ -125,7 +127,9 @@ protected:
             std::this_thread::yield();
         }
     }
-    void UntilCalls(size_t n) { FramesUntil([&] { return mCalls.size() >= n; }); }
+    void UntilCalls(size_t n) {
+        FramesUntil([&] { return mCalls.size() >= n; });
+    }
 
     void ConnectTo(TestServer& server) {
         mNet->Connect("127.0.0.1", server.port());
@@ -291,12 +295,8 @@ TEST_F(NetworkManagerTest, QueuedEventsReachTheScriptsInArrivalOrderOncePerFrame
     EXPECT_TRUE(mCalls.empty()) << "nothing before the frame";
     mRuntime->Tick(0);
     const std::vector<Call> expected = {
-        {"network.onconnected", {}},
-        {"network.onmessage", {"a"}},
-        {"network.onmessage", {std::string("b\0c", 3)}},
-        {"network.onexception", {}},
-        {"network.ondisconnected", {}},
-        {"network.onconnectfailed", {}},
+        {"network.onconnected", {}}, {"network.onmessage", {"a"}},   {"network.onmessage", {std::string("b\0c", 3)}},
+        {"network.onexception", {}}, {"network.ondisconnected", {}}, {"network.onconnectfailed", {}},
     };
     EXPECT_EQ(mCalls, expected);
 

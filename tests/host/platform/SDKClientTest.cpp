@@ -3,7 +3,6 @@
 // later frame, and the order and verification requests against a payment server on 127.0.0.1
 // written here, with every failure answering the scripts.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/SceneManager.h"
@@ -140,10 +140,14 @@ TEST_F(SDKClientTest, ActivityCallsPassTheirArgumentsTyped) {
         sdk:SetData("x", 5) sdk:CopyTextToClipboard("c") sdk:PlayAD(2, "k")
     )lua"));
     const std::vector<json> expected = {
-        {{"method", "login"}, {"args", {3}}},        {{"method", "logout"}, {"args", json::array()}},
-        {{"method", "bind"}, {"args", {4}}},         {{"method", "upload"}, {"args", {"u"}}},
-        {{"method", "showHelp"}, {"args", json::array()}}, {{"method", "purchase"}, {"args", {"gem"}}},
-        {{"method", "setData"}, {"args", {"x"}}},    {{"method", "copyTextToClipboard"}, {"args", {"c"}}},
+        {{"method", "login"}, {"args", {3}}},
+        {{"method", "logout"}, {"args", json::array()}},
+        {{"method", "bind"}, {"args", {4}}},
+        {{"method", "upload"}, {"args", {"u"}}},
+        {{"method", "showHelp"}, {"args", json::array()}},
+        {{"method", "purchase"}, {"args", {"gem"}}},
+        {{"method", "setData"}, {"args", {"x"}}},
+        {{"method", "copyTextToClipboard"}, {"args", {"c"}}},
         {{"method", "playAD"}, {"args", {2, "k"}}},
     };
     EXPECT_EQ(Records(), expected);
@@ -195,7 +199,8 @@ TEST_F(SDKClientTest, AnOrderPostsItsSixFieldsInOrderAndAnswersTheOrderNumber) {
     ASSERT_TRUE(Run("sdk:GenerateOrder('" + mServer.Url("/order") + "', 'u1,s2,9,3,store,o77,ignored')"));
     UntilSeen(1);
     EXPECT_EQ(Seen(), "GENERATE_ORDER=o77,12345");
-    EXPECT_EQ(mServer.Bodies(), std::vector<std::string>{"/order userid=u1&serverid=s2&uid=9&platformid=3&channel=store&orderid=o77"});
+    EXPECT_EQ(mServer.Bodies(),
+              std::vector<std::string>{"/order userid=u1&serverid=s2&uid=9&platformid=3&channel=store&orderid=o77"});
     EXPECT_TRUE(mLog.Contains("请求生成订单:" + mServer.Url("/order") + "   u1,s2,9,3,store,o77,ignored"));
     EXPECT_TRUE(mLog.Contains("订单号返回:12345"));
 }
@@ -291,7 +296,8 @@ TEST(SDKLogTextTest, SecretsInJsonAndUrlsAreHidden) {
         std::string in, out;
     };
     const std::vector<Case> cases = {
-        {R"(A|{"purchaseToken" : "t\"x","orderId":"o1","Signature":"s"})", R"(A|{"purchaseToken" : "***","orderId":"o1","Signature":"***"})"},
+        {R"(A|{"purchaseToken" : "t\"x","orderId":"o1","Signature":"s"})",
+         R"(A|{"purchaseToken" : "***","orderId":"o1","Signature":"***"})"},
         {R"({"password":"p")", R"({"password":"***")"},
         {R"({"token": 5, "tokenish":"x"})", R"({"token": 5, "tokenish":"***"})"},
         {R"(no json "here")", R"(no json "here")"},

@@ -42,7 +42,8 @@ TEST_F(TDClientTest, InitStartsTheSdkWithKeyAndChannelOnly) {
     TDClient::Init("9E21C6A0F3B84D57A2E6C19B05D3F8A4", "GooglePlay");
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], (json{{"event", "init"}, {"appKey", "9E21C6A0F3B84D57A2E6C19B05D3F8A4"}, {"channel", "GooglePlay"}}));
+    EXPECT_EQ(lines[0],
+              (json{{"event", "init"}, {"appKey", "9E21C6A0F3B84D57A2E6C19B05D3F8A4"}, {"channel", "GooglePlay"}}));
 }
 
 TEST_F(TDClientTest, AccountSettersDoNothingBeforeSetAccount) {
@@ -77,7 +78,8 @@ TEST_F(TDClientTest, AccountSettersGoToTheLastAccount) {
 
 TEST_F(TDClientTest, GenderNumbersMapToTheSdkGenders) {
     TDClient::SetAccount("p1");
-    const std::vector<std::pair<int, std::string>> cases = {{0, "unknown"}, {1, "male"}, {2, "female"}, {7, "unknown"}, {-1, "unknown"}};
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "unknown"}, {1, "male"}, {2, "female"}, {7, "unknown"}, {-1, "unknown"}};
     for (const auto& [number, text] : cases) TDClient::SetGender(number);
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 1 + cases.size());
@@ -92,11 +94,20 @@ TEST_F(TDClientTest, ChargeRequestSplitsSixFieldsAndParsesTheAmounts) {
     TDClient::ChargeRequest("||1e2|| -0.25 |");  // empty texts are fields too
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], (json{{"event", "chargeRequest"}, {"orderId", "order-1"}, {"iapId", "gem_60"},
-                              {"currencyAmount", 6.5}, {"currencyType", "USD"}, {"virtualCurrencyAmount", 60.0},
+    EXPECT_EQ(lines[0], (json{{"event", "chargeRequest"},
+                              {"orderId", "order-1"},
+                              {"iapId", "gem_60"},
+                              {"currencyAmount", 6.5},
+                              {"currencyType", "USD"},
+                              {"virtualCurrencyAmount", 60.0},
                               {"paymentType", "alipay"}}));
-    EXPECT_EQ(lines[1], (json{{"event", "chargeRequest"}, {"orderId", ""}, {"iapId", ""}, {"currencyAmount", 100.0},
-                              {"currencyType", ""}, {"virtualCurrencyAmount", -0.25}, {"paymentType", ""}}));
+    EXPECT_EQ(lines[1], (json{{"event", "chargeRequest"},
+                              {"orderId", ""},
+                              {"iapId", ""},
+                              {"currencyAmount", 100.0},
+                              {"currencyType", ""},
+                              {"virtualCurrencyAmount", -0.25},
+                              {"paymentType", ""}}));
 }
 
 TEST_F(TDClientTest, MalformedChargeRequestThrowsAndRecordsNothing) {
@@ -126,8 +137,10 @@ TEST_F(TDClientTest, CustomEventBuildsItsParameterMap) {
     const std::vector<std::pair<std::string, json>> cases = {
         {"level,12|hero,ann|bad", {{"level", 12}, {"hero", "ann"}}},
         {"a,1,ignored,too", {{"a", 1}}},
-        {"max,2147483647|min,-2147483648|over,2147483648", {{"max", 2147483647}, {"min", -2147483648LL}, {"over", "2147483648"}}},
-        {"plus,+7|padded, 12 |half,1.5|hex,0x10|word,12a", {{"plus", 7}, {"padded", 12}, {"half", "1.5"}, {"hex", "0x10"}, {"word", "12a"}}},
+        {"max,2147483647|min,-2147483648|over,2147483648",
+         {{"max", 2147483647}, {"min", -2147483648LL}, {"over", "2147483648"}}},
+        {"plus,+7|padded, 12 |half,1.5|hex,0x10|word,12a",
+         {{"plus", 7}, {"padded", 12}, {"half", "1.5"}, {"hex", "0x10"}, {"word", "12a"}}},
         {"empty,|,5", {{"empty", ""}, {"", 5}}},
         {"a,1|a", {{"a", 1}}},  // the second "a" has no value: skipped, so no clash
         {"", json::object()},

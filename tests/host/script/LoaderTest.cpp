@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
+#include "host/core/LuaConst.h"
 #include "host/script/LuaLoader.h"
 #include "host/script/LuaResLoader.h"
-#include "host/core/LuaConst.h"
 
 namespace scripttest {
 namespace {

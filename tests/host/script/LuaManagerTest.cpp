@@ -128,7 +128,7 @@ TEST_F(LuaManagerTest, RestartClosesTheStateAndMakesANewOneOnTheNextFrame) {
     ASSERT_NE(scripts->state(), nullptr);
     EXPECT_TRUE(scripts->state()->IsOpen());
     EXPECT_EQ(Eval("tostring(started)"), "nil");  // a fresh state
-    Frames(2);                                   // the looper of the old state is quiet
+    Frames(2);                                    // the looper of the old state is quiet
     scripts->Initialize();
     EXPECT_EQ(Eval("started"), "Welcome");
     Frames(1);
@@ -192,8 +192,9 @@ TEST_F(LuaManagerTest, AQuitCallThatNeverEndsIsStoppedAndAMissingMainIsOneErrorL
     int errors = 0;
     for (const auto& e : mLog.Entries()) errors += e.level == engine::LogLevel::Error;
     EXPECT_EQ(errors, 1);
-    EXPECT_TRUE(LoggedError("main.lua defines no global function main(); the host calls main() to start the game "
-                            "(there is a global function Main; names are case-sensitive)"));
+    EXPECT_TRUE(
+        LoggedError("main.lua defines no global function main(); the host calls main() to start the game "
+                    "(there is a global function Main; names are case-sensitive)"));
 }
 
 }  // namespace

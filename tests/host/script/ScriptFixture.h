@@ -21,11 +21,11 @@
 #include "engine/lua/Lua.h"
 #include "engine/mvc/Facade.h"
 #include "engine/ui/UI.h"
-#include "host/script/LuaManager.h"
-#include "host/shell/Modules.h"
 #include "host/core/AppConst.h"
 #include "host/core/AppFacade.h"
 #include "host/core/NotiConst.h"
+#include "host/script/LuaManager.h"
+#include "host/shell/Modules.h"
 #include "support/TempDir.h"
 
 namespace scripttest {

@@ -3,9 +3,9 @@
 // fails leaves the running module as it was.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-
 #include <fstream>
+
+#include <lua.hpp>
 
 #include "engine/lua/LuaFileLoader.h"
 #include "engine/lua/LuaState.h"
@@ -99,12 +99,12 @@ TEST_F(ScriptReloadTest, NewCodeReachesLiveHoldersAndTheGameStateStays) {
         {"sword == Shop.items.sword", "true"},             // tables keep their identity...
         {"sword.price", "45"},                             // ...and take the new values
         {"Shop.items.shield.price", "90"},
-        {"Shop.Self() == held", "true"},                   // the module's own local is the live table
-        {"Shop.Key()", "v2"},                              // a plain local takes the new value
-        {"Shop.Purse()", "5"},                             // a table local keeps the old one
-        {"Shop.Visits()", "1"},                            // a local the chunk leaves unset keeps its value
-        {"Shop.Pay(1)", "15"},                             // new code on the kept state
-        {"pay(1)", "25"},                                  // the old function shares that state
+        {"Shop.Self() == held", "true"},  // the module's own local is the live table
+        {"Shop.Key()", "v2"},             // a plain local takes the new value
+        {"Shop.Purse()", "5"},            // a table local keeps the old one
+        {"Shop.Visits()", "1"},           // a local the chunk leaves unset keeps its value
+        {"Shop.Pay(1)", "15"},            // new code on the kept state
+        {"pay(1)", "25"},                 // the old function shares that state
     };
     for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.want) << c.expr;
 }

@@ -51,17 +51,26 @@ protected:
             b.Class<TestHooks>("Test")
                 .Static("Frames", [](int n, float dt) { TestHooks::fixture->RunFrames(n, dt); })
                 .Static("Frames", [](int n) { TestHooks::fixture->RunFrames(n, FRAME); })
-                .Static("Down", [](float x, float y) { TestHooks::fixture->Press(PointerAction::Down, {x, y}); })
-                .Static("Move", [](float x, float y) { TestHooks::fixture->Press(PointerAction::Move, {x, y}); })
-                .Static("Up", [](float x, float y) { TestHooks::fixture->Press(PointerAction::Up, {x, y}); })
-                .Static("Click", [](float x, float y) {
-                    TestHooks::fixture->Press(PointerAction::Down, {x, y});
-                    TestHooks::fixture->Press(PointerAction::Up, {x, y});
-                })
+                .Static("Down",
+                        [](float x, float y) {
+                            TestHooks::fixture->Press(PointerAction::Down, {x, y});
+                        })
+                .Static("Move",
+                        [](float x, float y) {
+                            TestHooks::fixture->Press(PointerAction::Move, {x, y});
+                        })
+                .Static("Up",
+                        [](float x, float y) {
+                            TestHooks::fixture->Press(PointerAction::Up, {x, y});
+                        })
+                .Static("Click",
+                        [](float x, float y) {
+                            TestHooks::fixture->Press(PointerAction::Down, {x, y});
+                            TestHooks::fixture->Press(PointerAction::Up, {x, y});
+                        })
                 .Static("Canvas", [] { return TestHooks::fixture->NewCanvas(); })
-                .Static("Box", [](engine::Transform* parent, const std::string& name, float x, float y, float w, float h) {
-                    return TestHooks::fixture->NewBox(parent, name, x, y, w, h);
-                })
+                .Static("Box", [](engine::Transform* parent, const std::string& name, float x, float y, float w,
+                                  float h) { return TestHooks::fixture->NewBox(parent, name, x, y, w, h); })
                 .Static("Logged", [](const std::string& text) { return TestHooks::log->Contains(text); })
                 .Static("ClearLog", [] { TestHooks::log->Clear(); });
         });

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "ShellFixture.h"
 #include "engine/lua/Lua.h"
 #include "host/shell/Modules.h"
-#include "ShellFixture.h"
 
 namespace {
 

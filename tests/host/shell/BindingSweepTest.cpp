@@ -4,16 +4,16 @@
 // refuse (a script error) but never take the process down; run it under the sanitizers.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include <lua.hpp>
+
+#include "ShellFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/lua/Lua.h"
 #include "host/shell/Modules.h"
-#include "ShellFixture.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShellFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -11,10 +12,9 @@
 #include "engine/mvc/SimpleCommand.h"
 #include "host/core/AppConst.h"
 #include "host/core/AppFacade.h"
-#include "host/shell/Main.h"
 #include "host/core/NotiConst.h"
 #include "host/core/SDKConst.h"
-#include "ShellFixture.h"
+#include "host/shell/Main.h"
 
 using lumen::AppConst;
 using lumen::AppFacade;
@@ -88,8 +88,7 @@ TEST_F(MainTest, SettingsDocumentsAndTheirValues) {
         {"the last setting wins",
          R"(<s><setting version="1" server="a/" appid="x" channel="c1"/><setting version="2" server="b/" appid="y" channel="c2"/></s>)",
          "2", "b/", "y", "c2"},
-        {"a missing attribute is none",
-         R"(<setting version="3" server="s/" appid="z"/>)", "3", "s/", "z", std::nullopt},
+        {"a missing attribute is none", R"(<setting version="3" server="s/" appid="z"/>)", "3", "s/", "z", std::nullopt},
         {"a capital S is not read", R"(<s><Setting version="9" server="q/" appid="q" channel="q"/></s>)", "", "", "", ""},
         {"no setting element keeps the initial values", R"(<settings/>)", "", "", "", ""},
     };
@@ -133,7 +132,8 @@ TEST_F(MainTest, MissingFileLogsThePathAndTheFailure) {
 }
 
 TEST_F(MainTest, AnalyticsKeyIsASetting) {
-    WriteSettings(R"(<setting version="1" server="s/" appid="a" channel="c" analyticskey="0123456789ABCDEF0123456789ABCDEF"/>)");
+    WriteSettings(
+        R"(<setting version="1" server="s/" appid="a" channel="c" analyticskey="0123456789ABCDEF0123456789ABCDEF"/>)");
     StartEntry();
     auto record = AnalyticsRecord(data());
     ASSERT_EQ(record.size(), 1u);
@@ -161,7 +161,8 @@ TEST_F(MainTest, PackagedFilesBehindAUrl) {
         fail = log.Find("Failed to Load Setting Xml: http://127.0.0.1:1/StreamingAssets/Setting.xml\n");
     }
     ASSERT_GE(fail, 0);
-    EXPECT_GT(log.Texts()[fail].size(), std::string("Failed to Load Setting Xml: http://127.0.0.1:1/StreamingAssets/Setting.xml\n").size() + 1);
+    EXPECT_GT(log.Texts()[fail].size(),
+              std::string("Failed to Load Setting Xml: http://127.0.0.1:1/StreamingAssets/Setting.xml\n").size() + 1);
     EXPECT_EQ(gSplashes, 0);
 }
 

@@ -25,17 +25,17 @@
 #include "engine/ui/UI.h"
 #include "host/assets/AssetManager.h"
 #include "host/assets/pack/Packer.h"
-#include "host/script/LuaManager.h"
-#include "host/shell/Modules.h"
 #include "host/core/AppConst.h"
 #include "host/core/AppFacade.h"
 #include "host/core/GameConfig.h"
-#include "host/shell/Main.h"
 #include "host/core/NotiConst.h"
+#include "host/script/LuaManager.h"
+#include "host/shell/Main.h"
+#include "host/shell/Modules.h"
 #include "host/ui/PreloadMediator.h"
 #include "host/ui/PreloadView.h"
-#include "host/update/UIImageLoader.h"
 #include "host/update/GameManager.h"
+#include "host/update/UIImageLoader.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -84,8 +84,8 @@ protected:
         options.progress = nullptr;
         lumen::pack::Packer::Run(options);
 
-        engine::Application::Configure(App().string(), (App() / "StreamingAssets").string(),
-                                       (dir.path() / "data").string(), "StartupTest");
+        engine::Application::Configure(App().string(), (App() / "StreamingAssets").string(), (dir.path() / "data").string(),
+                                       "StartupTest");
         engine::Application::ResetRunState();
         engine::PlayerPrefs::Reload();
         engine::Screen::SetSize(1280, 720);
@@ -176,9 +176,9 @@ TEST_F(StartupCommandsTest, FirstStartRunsTheChainInOrderAndHandsOverToTheScript
     std::vector<std::string> order;
     for (const auto& c : facade->MainObject()->components())
         if (auto* m = dynamic_cast<lumen::Manager*>(c.get())) order.push_back(engine::SimpleTypeName(typeid(*m)));
-    EXPECT_EQ(order, (std::vector<std::string>{"LayerManager", "LuaManager", "SoundManager", "TimerManager",
-                                               "NetworkManager", "AssetManager", "ThreadManager", "PoolManager",
-                                               "GameManager"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"LayerManager", "LuaManager", "SoundManager", "TimerManager", "NetworkManager",
+                                        "AssetManager", "ThreadManager", "PoolManager", "GameManager"}));
 
     runtime->Tick(1.0f / 60);
     EXPECT_EQ(PreloadViews(), 0u);

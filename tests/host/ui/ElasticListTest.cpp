@@ -71,7 +71,8 @@ TEST_F(ElasticListTest, RepeatedAndOutsidePositionsAreSkippedWithOneLine) {
     list->Refresh({1, 1, 7, -1});
     EXPECT_EQ(list->childs.size(), 2u) << "only entry 1 went";
     int lines = 0;
-    for (const auto& t : log.Texts()) lines += t.find("LMElasticList.Refresh: skipped positions 1, 7, -1") != std::string::npos;
+    for (const auto& t : log.Texts())
+        lines += t.find("LMElasticList.Refresh: skipped positions 1, 7, -1") != std::string::npos;
     EXPECT_EQ(lines, 1);
     list->Clean();
     EXPECT_TRUE(list->childs.empty());

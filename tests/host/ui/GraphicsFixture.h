@@ -1,9 +1,9 @@
 // The custom UI graphics on a canvas at one unit per pixel, with a script state whose functions
 // record what the host hands them (the links clicked).
 #pragma once
-#include <lua.hpp>
-
 #include <string>
+
+#include <lua.hpp>
 
 #include "engine/lua/LuaState.h"
 #include "engine/ui/DefaultTextures.h"

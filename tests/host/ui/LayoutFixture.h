@@ -20,8 +20,7 @@ protected:
         UIFixture::SetUp();
         root = MakeRoot();
         itemTemplate = std::make_unique<engine::Template>(
-            "Item",
-            nlohmann::json::parse(R"({"name": "Item", "components": [{"type": "RectTransform", "fields":
+            "Item", nlohmann::json::parse(R"({"name": "Item", "components": [{"type": "RectTransform", "fields":
                 {"sizeDelta": [100, 100]}}]})"),
             "test item");
     }

@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "LayoutFixture.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Scrollbar.h"
 #include "host/ui/ScrollRectAutoCenter.h"
 #include "host/ui/ScrollRectStageCreate.h"
 #include "host/ui/UIScrollPage.h"
-#include "engine/ui/Image.h"
-#include "engine/input/Input.h"
 #include "host/ui/UIScrollbar.h"
 
 using engine::Vector2;

@@ -18,8 +18,8 @@
 #include "engine/mvc/Facade.h"
 #include "engine/ui/UI.h"
 #include "host/ui/PreloadView.h"
-#include "support/TempDir.h"
 #include "support/Modules.h"
+#include "support/TempDir.h"
 
 class UIFixture : public ::testing::Test {
 protected:

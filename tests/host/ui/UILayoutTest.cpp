@@ -344,9 +344,12 @@ protected:
         engine::Template* item = itemTemplate.get();
         engine::AssetResolvers::Register("layouttest", [item](const std::string&) -> engine::Object* { return item; });
         MakeScroll(200, 450);
-        engine::Template list("List", nlohmann::json::parse(R"({"name": "List", "components": [
+        engine::Template list("List",
+                              nlohmann::json::parse(R"({"name": "List", "components": [
             {"type": "RectTransform", "fields": {"sizeDelta": [200, 0]}},
-            {"type": "UILayoutVertical", "fields": {)" + fields + R"(}}]})"), "list template");
+            {"type": "UILayoutVertical", "fields": {)" +
+                                                    fields + R"(}}]})"),
+                              "list template");
         engine::GameObject* go = engine::Instantiate(&list, scrollGo->transform());
         scroll->SetContent(static_cast<engine::ui::RectTransform*>(go->transform()));
         content = static_cast<engine::ui::RectTransform*>(go->transform());

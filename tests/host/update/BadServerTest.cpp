@@ -26,7 +26,8 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 std::string ListOf(const Files& files) {
     std::string text;
-    for (const auto& [name, bytes] : files) text += name + "|" + Util::md5(bytes) + "|" + std::to_string(bytes.size()) + "\n";
+    for (const auto& [name, bytes] : files)
+        text += name + "|" + Util::md5(bytes) + "|" + std::to_string(bytes.size()) + "\n";
     return text;
 }
 
@@ -72,7 +73,9 @@ protected:
         facade->AddManager<lumen::ThreadManager>();
         manager = facade->AddManager<GameManager>();
     }
-    bool RunToStartup() { return RunUntil([&] { return recorder->startups > 0; }); }
+    bool RunToStartup() {
+        return RunUntil([&] { return recorder->startups > 0; });
+    }
     std::string Cached(const std::string& name) const {
         return fs::exists(Cache() / name) ? ReadFile(Cache() / name) : std::string("<none>");
     }
@@ -107,9 +110,8 @@ TEST_F(BadServerTest, ARedirectToAnotherHostIsFollowedOnlyWhenTheConfigurationLi
     // test server: a CDN, or a hijacked resolver.
     httplib::Server redirector;
     const std::string elsewhere = "http://localhost:" + std::to_string(server->port());
-    redirector.Get(R"(/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
-        res.set_redirect(elsewhere + req.path);
-    });
+    redirector.Get(R"(/(.*))",
+                   [&](const httplib::Request& req, httplib::Response& res) { res.set_redirect(elsewhere + req.path); });
     int port = redirector.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { redirector.listen_after_bind(); });
     TestHttpServer::WaitUntilRunning(redirector);
@@ -120,7 +122,8 @@ TEST_F(BadServerTest, ARedirectToAnotherHostIsFollowedOnlyWhenTheConfigurationLi
     StartApp();
     ASSERT_TRUE(RunUntil([&] { return log.Has("Refused redirect to another host, localhost"); }));
     auto failed = log.With("Refused redirect to another host");
-    EXPECT_NE(failed[0].text.find("Failed to load version file: " + resources + "android/version.txt?r="), std::string::npos);
+    EXPECT_NE(failed[0].text.find("Failed to load version file: " + resources + "android/version.txt?r="),
+              std::string::npos);
     EXPECT_EQ(server->CountOf("/android/version.txt"), 0);
     EXPECT_EQ(Cached("b.ab"), "bravo");
 
@@ -150,10 +153,14 @@ TEST_F(BadServerTest, GarbageListsAndOverlongNamesAreRefusedThroughTheListsFailu
     };
     const std::string longName = std::string(258, 'n') + ".ab";
     const Case cases[] = {
-        {"binary garbage", std::string("\x00\xff\xfe|\x01\x02|\x80\x81\n\x1b[2J", 13) + "|x|y|z\n", "Refused version.txt: Version list: the size of", true},
-        {"a size that is no number", "a.ab|" + Util::md5("alpha") + "|ten\n", "Refused version.txt: Version list: the size of 'a.ab'", true},
+        {"binary garbage", std::string("\x00\xff\xfe|\x01\x02|\x80\x81\n\x1b[2J", 13) + "|x|y|z\n",
+         "Refused version.txt: Version list: the size of", true},
+        {"a size that is no number", "a.ab|" + Util::md5("alpha") + "|ten\n",
+         "Refused version.txt: Version list: the size of 'a.ab'", true},
         {"a 258-character name", ListOf({{"a.ab", "alpha"}}) + longName + "|" + Util::md5("x") + "|1\n",
-         "Refused file name '" + longName + "' of version.txt: it would leave the cache folder or has a part too long for it, update stop.", false},
+         "Refused file name '" + longName +
+             "' of version.txt: it would leave the cache folder or has a part too long for it, update stop.",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,7 +174,8 @@ TEST_F(BadServerTest, GarbageListsAndOverlongNamesAreRefusedThroughTheListsFailu
         ASSERT_TRUE(RunUntil([&] { return log.Count(c.line) >= (c.retried ? 2 : 1); })) << c.line;
         if (c.retried) {
             EXPECT_TRUE(log.With(c.line)[0].text.find(": Failed to load version file: ") != std::string::npos);
-            EXPECT_TRUE(recorder->Saw("Check the game version failed" + log.With(c.line)[0].text.substr(log.With(c.line)[0].text.find("Refused"))));
+            EXPECT_TRUE(recorder->Saw("Check the game version failed" +
+                                      log.With(c.line)[0].text.substr(log.With(c.line)[0].text.find("Refused"))));
         }
         EXPECT_EQ(recorder->startups, 0);
         EXPECT_EQ(Cached("a.ab"), "alpha");
@@ -177,7 +185,10 @@ TEST_F(BadServerTest, GarbageListsAndOverlongNamesAreRefusedThroughTheListsFailu
 
 TEST_F(BadServerTest, AnArchiveWithTwoEntriesOfOneNameIsRefusedAndTheServerFillsTheCache) {
     // The second copy of a.ab is garbage: kept, it would break every start.
-    Package(std::vector<PyEntry>{{"a.ab", "alpha"}, {"b.ab", "bravo"}, {"a.ab", "garbage"}, {"version.txt", ListOf({{"a.ab", "alpha"}, {"b.ab", "bravo"}})}});
+    Package(std::vector<PyEntry>{{"a.ab", "alpha"},
+                                 {"b.ab", "bravo"},
+                                 {"a.ab", "garbage"},
+                                 {"version.txt", ListOf({{"a.ab", "alpha"}, {"b.ab", "bravo"}})}});
     Publish({{"a.ab", "alpha"}, {"b.ab", "bravo"}});
     StartApp();
     ASSERT_TRUE(RunToStartup());
@@ -189,7 +200,10 @@ TEST_F(BadServerTest, AnArchiveWithTwoEntriesOfOneNameIsRefusedAndTheServerFills
 
 TEST_F(BadServerTest, AnEntryNameTooLongForTheFileSystemIsSkippedAndTheRestUnpacked) {
     const std::string longName = std::string(253, 'e') + ".ab";
-    Package(std::vector<PyEntry>{{"a.ab", "alpha"}, {longName, "long"}, {"b.ab", "bravo"}, {"version.txt", ListOf({{"a.ab", "alpha"}, {"b.ab", "bravo"}})}});
+    Package(std::vector<PyEntry>{{"a.ab", "alpha"},
+                                 {longName, "long"},
+                                 {"b.ab", "bravo"},
+                                 {"version.txt", ListOf({{"a.ab", "alpha"}, {"b.ab", "bravo"}})}});
     Publish({{"a.ab", "alpha"}, {"b.ab", "bravo"}});
     StartApp();
     ASSERT_TRUE(RunToStartup());
@@ -218,7 +232,9 @@ TEST_F(BadServerTest, ASmallArchiveOfGigabytesOfZerosIsRefusedBeforeAnythingIsWr
     Publish({{"a.ab", "alpha"}, {"b.ab", "bravo"}});
     StartApp();
     ASSERT_TRUE(RunToStartup());
-    auto refused = log.With("Failed to extract zip file: abfile.zip (Refused archive: its entries hold 4194304000 bytes, more than 100 times its ");
+    auto refused = log.With(
+        "Failed to extract zip file: abfile.zip (Refused archive: its entries hold 4194304000 bytes, more than 100 times "
+        "its ");
     EXPECT_EQ(refused.size(), 1u);
     for (int n = 0; n < 4; ++n) EXPECT_EQ(Cached("zeros" + std::to_string(n) + ".ab"), "<none>");
     EXPECT_EQ(TempFilesUnder(Cache()), std::vector<std::string>{});

@@ -39,7 +39,8 @@ TEST(DigestWorkerTest, DigestsFilesAndCountsThemAsBackgroundWork) {
         for (int i = 0; i < 50; ++i) left.push_back(worker.Submit(dir.str() + "/a.bin"));
         EXPECT_GT(engine::BackgroundWork::Pending(), before);
     }
-    EXPECT_EQ(engine::BackgroundWork::Pending(), before) << "dropped jobs still counted: headless frames would wait for them";
+    EXPECT_EQ(engine::BackgroundWork::Pending(), before)
+        << "dropped jobs still counted: headless frames would wait for them";
 }
 
 }  // namespace

@@ -110,12 +110,10 @@ protected:
     }
     std::string PublishedList() const { return ReadFile(ServerRoot() / "android/version.txt"); }
     void PublishConfig(bool ask = false, bool showUpdates = true, const std::string& moreLines = {}) {
-        WriteFile(ServerRoot() / "1.0.0/config.txt", "URL_RESOURCES_SERVER=" + server->Url("/") + "\n" +
-                                                          "IS_VERIFY=1\r\n" + "IS_SHOWUPDATA = " +
-                                                          (showUpdates ? "1" : "0") + "\n" +
-                                                          "IS_SHOWMESSAGEBOX=" + (ask ? "1" : "0") + "\n" +
-                                                          "PAY_IP=10.0.0.7\n" + "NOTE_FOR_SCRIPTS = kept as is\n" +
-                                                          moreLines);
+        WriteFile(ServerRoot() / "1.0.0/config.txt",
+                  "URL_RESOURCES_SERVER=" + server->Url("/") + "\n" + "IS_VERIFY=1\r\n" +
+                      "IS_SHOWUPDATA = " + (showUpdates ? "1" : "0") + "\n" + "IS_SHOWMESSAGEBOX=" + (ask ? "1" : "0") +
+                      "\n" + "PAY_IP=10.0.0.7\n" + "NOTE_FOR_SCRIPTS = kept as is\n" + moreLines);
     }
 
     // One start of the application: the facade on a fresh main object, the UI root when a
@@ -338,8 +336,8 @@ TEST_F(PipelineTest, TheQuestionNamesTheSizeAndAnsweringOneDownloads) {
     // Sizes as the list gives them: 1 MiB and 2 MiB to fetch, and one entry without a size.
     Files files = ServerFiles();
     files.push_back({"nosize.ab", "no size"});
-    Publish(files, ListOf(ServerFiles(), {{"b.ab", 1'048'576}, {"d.ab", 2'097'152}}) + "nosize.ab|" +
-                       Util::md5("no size") + "\n");
+    Publish(files,
+            ListOf(ServerFiles(), {{"b.ab", 1'048'576}, {"d.ab", 2'097'152}}) + "nosize.ab|" + Util::md5("no size") + "\n");
     StartApp();
     ASSERT_TRUE(RunUntil([&] { return Question() != nullptr; }));
     Frames(30);
@@ -396,8 +394,8 @@ TEST_P(PipelineFileFailureTest, StopsTheUpdateAndTheNextStartFetchesOnlyWhatIsMi
     EXPECT_EQ(recorder->reports.back().progress, 0.0f);
     auto line = log.With("', update stop.\n");
     ASSERT_EQ(line.size(), 1u);
-    EXPECT_EQ(line[0].text.find("Failed to load '" + ("http://127.0.0.1:" + std::to_string(port) + "/android/") +
-                                c.failing + "?r="),
+    EXPECT_EQ(line[0].text.find("Failed to load '" + ("http://127.0.0.1:" + std::to_string(port) + "/android/") + c.failing +
+                                "?r="),
               line[0].text.find(": ") + 2);
     EXPECT_NE(line[0].text.find(c.errorPart), std::string::npos) << line[0].text;
     EXPECT_EQ(recorder->startups, 0);
@@ -510,9 +508,9 @@ TEST_F(PipelineTest, ThePatchCheckCallsListenersPerFileSkipsFailuresAndWritesThe
     manager->AddPatchEvent("p1.ab", PatchAction([&] { calls.push_back("p1:B"); }));
     manager->AddPatchEvent("p2.ab", PatchAction([&] { calls.push_back("p2"); }));
     manager->AddPatchEvent("p3.ab", PatchAction([&] {
-        calls.push_back("p3");
-        listWrittenBeforeLastListener = fs::exists(Cache() / "pversion.txt");
-    }));
+                               calls.push_back("p3");
+                               listWrittenBeforeLastListener = fs::exists(Cache() / "pversion.txt");
+                           }));
     manager->AddPatchEvent("p4.ab", PatchAction([&] { calls.push_back("p4"); }));
     ASSERT_TRUE(RunUntil([&] { return log.Has("Check patch version finish..."); }));
 
@@ -659,8 +657,7 @@ TEST_F(PipelineTest, AVersionListPastTheCapIsAFailedListAndRetried) {
     ASSERT_TRUE(RunToStartup());
     auto failure = log.With("Failed to load version file: ");
     ASSERT_EQ(failure.size(), 1u);
-    EXPECT_NE(failure[0].text.find("more than " + std::to_string(GameManager::MAX_LIST_BYTES) + " bytes"),
-              std::string::npos)
+    EXPECT_NE(failure[0].text.find("more than " + std::to_string(GameManager::MAX_LIST_BYTES) + " bytes"), std::string::npos)
         << failure[0].text;
     EXPECT_EQ(server->CountOf("/android/version.txt"), 2);
     EXPECT_EQ(Downloaded(), CHANGED);
@@ -787,7 +784,8 @@ TEST_F(PipelineAheadTest, AtMostTheSettingsNumberOfTransfersRunAtOnce) {
     std::vector<std::string> order;
     for (const auto& [name, line] : UpdateLines()) order.push_back(name);
     EXPECT_EQ(order, Changed());
-    for (const auto& name : Changed()) EXPECT_EQ(ReadFile(Cache() / name), ReadFile(ServerRoot() / "android" / name)) << name;
+    for (const auto& name : Changed())
+        EXPECT_EQ(ReadFile(Cache() / name), ReadFile(ServerRoot() / "android" / name)) << name;
     EXPECT_EQ(ReadFile(Cache() / "version.txt"), PublishedList());
     EXPECT_TRUE(TempFilesUnder(Cache()).empty());
     // One connection for the configuration and the list, at most four beside it for the files.
@@ -816,7 +814,8 @@ TEST_F(PipelineAheadTest, FilesThatArriveEarlyWaitForTheirTurnAndAreStoredInOneF
     // The frame that took b stored all the others as well.
     ASSERT_EQ(lines.size(), Changed().size());
     for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].second.time, lines[1].second.time) << lines[i].first;
-    for (const auto& name : Changed()) EXPECT_EQ(ReadFile(Cache() / name), ReadFile(ServerRoot() / "android" / name)) << name;
+    for (const auto& name : Changed())
+        EXPECT_EQ(ReadFile(Cache() / name), ReadFile(ServerRoot() / "android" / name)) << name;
     EXPECT_EQ(ReadFile(Cache() / "version.txt"), PublishedList());
     EXPECT_TRUE(TempFilesUnder(Cache()).empty());
 }
@@ -871,8 +870,8 @@ TEST_F(PipelineAheadTest, AStoppedCheckCancelsWhatRunsAndWaitsAndLeavesNoTempora
 }
 
 TEST(DownloadConcurrencySetting, MissingOrNotANumberIsTheDefaultAndOthersAreHeldToTheBounds) {
-    const std::vector<std::pair<std::string, int>> cases = {
-        {"", 6}, {"0", 6}, {"many", 6}, {"1", 1}, {"4", 4}, {"16", 16}, {"17", 16}, {"1000", 16}, {"-3", 1}};
+    const std::vector<std::pair<std::string, int>> cases = {{"", 6},    {"0", 6},   {"many", 6},  {"1", 1}, {"4", 4},
+                                                            {"16", 16}, {"17", 16}, {"1000", 16}, {"-3", 1}};
     for (const auto& [value, expected] : cases) {
         lumen::GameConfig::Clear();
         if (!value.empty()) lumen::GameConfig::Set("DOWNLOAD_CONCURRENCY=" + value);

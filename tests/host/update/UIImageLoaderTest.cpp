@@ -6,8 +6,8 @@
 #include "engine/ui/UI.h"
 #include "host/assets/PackedGame.h"
 #include "host/core/AppFacade.h"
-#include "host/update/UIImageLoader.h"
 #include "host/update/GameManager.h"
+#include "host/update/UIImageLoader.h"
 #include "support/Modules.h"
 
 using namespace packedgame;

@@ -29,8 +29,8 @@
 #include "host/core/NotiConst.h"
 #include "host/core/PreloadViewData.h"
 #include "host/update/UpdateSupport.h"
-#include "support/TempDir.h"
 #include "support/Modules.h"
+#include "support/TempDir.h"
 
 namespace updatetest {
 

@@ -39,13 +39,16 @@ struct Key {
 
 std::string ListOf(const Files& files) {
     std::string text;
-    for (const auto& [name, bytes] : files) text += name + "|" + Util::md5(bytes) + "|" + std::to_string(bytes.size()) + "\n";
+    for (const auto& [name, bytes] : files)
+        text += name + "|" + Util::md5(bytes) + "|" + std::to_string(bytes.size()) + "\n";
     return text;
 }
 
 std::string Own(const std::string& suffix) { return GameManager::ScriptBundlePrefix() + suffix; }
 
-Files PackageFiles() { return {{"a.ab", "alpha"}, {"b.ab", "bravo v1"}, {Own("_main.ab"), "scripts v1"}, {"luaconfig.ab", "cfg"}}; }
+Files PackageFiles() {
+    return {{"a.ab", "alpha"}, {"b.ab", "bravo v1"}, {Own("_main.ab"), "scripts v1"}, {"luaconfig.ab", "cfg"}};
+}
 
 Files ServerFiles() {
     Files files = PackageFiles();
@@ -115,7 +118,8 @@ protected:
         const std::string text = "URL_RESOURCES_SERVER=" + server->Url("/") + "\nIS_SHOWUPDATA=1\n";
         WriteFile(Server() / "1.0.0/config.txt", text);
         fs::remove(Server() / "1.0.0/config.txt.sig");
-        if (!signers.empty()) WriteFile(Server() / "1.0.0/config.txt.sig", SideFor("1.0.0/config.txt", text, {}, sequence, signers));
+        if (!signers.empty())
+            WriteFile(Server() / "1.0.0/config.txt.sig", SideFor("1.0.0/config.txt", text, {}, sequence, signers));
     }
 
     void StartApp() {
@@ -141,7 +145,9 @@ protected:
         log.Clear();
         StartApp();
     }
-    bool RunToStartup() { return RunUntil([&] { return recorder->startups > 0; }); }
+    bool RunToStartup() {
+        return RunUntil([&] { return recorder->startups > 0; });
+    }
     std::set<std::string> Fetched() const {
         std::set<std::string> names;
         for (const auto& r : server->Requests()) names.insert(r.substr(0, r.find('?')));
@@ -188,9 +194,12 @@ TEST_F(UpdateTrustTest, RefusedListsStoreNothingAndTheInstalledVersionPlays) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"unsigned", [this] { Publish(ServerFiles(), 5, {}); }, "not signed: version.txt.sig cannot be fetched (HTTP/1.1 404 Not Found)"},
-        {"signed by a stranger", [this] { Publish(ServerFiles(), 5, {&other}); }, "carries no valid signature by a key of this package"},
-        {"expired", [this, past] { Publish(ServerFiles(), 5, {&key}, past); }, "version.txt.sig expired at 2001-09-09T01:46:40Z"},
+        {"unsigned", [this] { Publish(ServerFiles(), 5, {}); },
+         "not signed: version.txt.sig cannot be fetched (HTTP/1.1 404 Not Found)"},
+        {"signed by a stranger", [this] { Publish(ServerFiles(), 5, {&other}); },
+         "carries no valid signature by a key of this package"},
+        {"expired", [this, past] { Publish(ServerFiles(), 5, {&key}, past); },
+         "version.txt.sig expired at 2001-09-09T01:46:40Z"},
         {"rolled back", [this] { Publish(ServerFiles(), 0, {&key}); }, "rollback: sequence 0 is older than the installed 1"},
         {"changed after signing (an attacker's script with its new MD5)",
          [this] {
@@ -212,9 +221,11 @@ TEST_F(UpdateTrustTest, RefusedListsStoreNothingAndTheInstalledVersionPlays) {
         ASSERT_TRUE(RunToStartup());
         auto refused = log.With("Refused version.txt: ");
         ASSERT_EQ(refused.size(), 1u);
-        EXPECT_NE(refused[0].text.find(": Failed to load version file: " + server->Url("/android/version.txt?r=")), std::string::npos);
+        EXPECT_NE(refused[0].text.find(": Failed to load version file: " + server->Url("/android/version.txt?r=")),
+                  std::string::npos);
         EXPECT_NE(refused[0].text.find(c.reason), std::string::npos) << refused[0].text;
-        EXPECT_TRUE(recorder->Saw("Check the game version failed" + refused[0].text.substr(refused[0].text.find("Refused"))));
+        EXPECT_TRUE(
+            recorder->Saw("Check the game version failed" + refused[0].text.substr(refused[0].text.find("Refused"))));
         // Nothing of the refused list was fetched or stored; the package's files play.
         for (const auto& [name, bytes] : PackageFiles()) EXPECT_EQ(Cached(name), bytes) << name;
         EXPECT_EQ(Cached("d.ab"), "<none>");
@@ -233,7 +244,8 @@ TEST_F(UpdateTrustTest, AFileWhoseShaDiffersFromTheSignedOneIsRefusedEvenWithIts
     Publish(ServerFiles(), 2, {&key}, {}, &vouched);
     StartApp();
     EXPECT_FALSE(RunUntil([&] { return recorder->startups > 0 || log.Has("update stop."); }) && recorder->startups > 0);
-    auto stop = log.With("', update stop.\nSHA-256 mismatch: version.txt.sig says " + engine::Sha256Digest::Of("bravo as signed"));
+    auto stop =
+        log.With("', update stop.\nSHA-256 mismatch: version.txt.sig says " + engine::Sha256Digest::Of("bravo as signed"));
     ASSERT_EQ(stop.size(), 1u);
     EXPECT_NE(stop[0].text.find("Failed to load '" + server->Url("/android/b.ab?r=")), std::string::npos);
     // The refused bytes are not stored (the stale copy went before its download, as ever).
@@ -280,10 +292,13 @@ TEST_F(UpdateTrustTest, AnUnsignedFirstConfigurationIsRetriedAndARefusedLaterOne
     Restart();
     ASSERT_TRUE(RunToStartup());
     WriteFile(Server() / "1.0.0/config.txt", "URL_RESOURCES_SERVER=" + server->Url("/") + "\nPAY_IP=6.6.6.6\n");
-    WriteFile(Server() / "1.0.0/config.txt.sig", SideFor("1.0.0/config.txt", ReadFile(Server() / "1.0.0/config.txt"), {}, 2, {&key}));
+    WriteFile(Server() / "1.0.0/config.txt.sig",
+              SideFor("1.0.0/config.txt", ReadFile(Server() / "1.0.0/config.txt"), {}, 2, {&key}));
     Restart();
     ASSERT_TRUE(RunToStartup());
-    EXPECT_EQ(log.Count("Refused 1.0.0/config.txt: rollback: sequence 2 is older than the installed 3; the installed configuration stands"), 1);
+    EXPECT_EQ(log.Count("Refused 1.0.0/config.txt: rollback: sequence 2 is older than the installed 3; the installed "
+                        "configuration stands"),
+              1);
     EXPECT_FALSE(log.Has("Load config finish"));
     EXPECT_EQ(lumen::GameConfig::Get("PAY_IP"), "");
     EXPECT_EQ(lumen::GameConfig::Get("IS_SHOWUPDATA"), "1");
@@ -304,9 +319,11 @@ TEST_F(UpdateTrustTest, KeysRotateThroughListsSignedByBoth) {
     PublishConfig(2, {&other});
     // A player of the old package refuses the new key's signatures...
     Restart();
-    ASSERT_TRUE(RunUntil([&] { return log.Has("Refused 1.0.0/config.txt: 1.0.0/config.txt.sig carries no valid signature"); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return log.Has("Refused 1.0.0/config.txt: 1.0.0/config.txt.sig carries no valid signature"); }));
     // ...one whose package trusts both takes them.
-    WriteFile(fs::path(StreamingAssets()) / UpdateKeys::FILE_NAME, UpdateKeys::PublicLine(key.pub) + "\n" + UpdateKeys::PublicLine(other.pub) + "\n");
+    WriteFile(fs::path(StreamingAssets()) / UpdateKeys::FILE_NAME,
+              UpdateKeys::PublicLine(key.pub) + "\n" + UpdateKeys::PublicLine(other.pub) + "\n");
     UpdateTrust::Forget();
     Restart();
     ASSERT_TRUE(RunToStartup());
@@ -323,7 +340,9 @@ TEST_F(UpdateTrustTest, SignedPatchListsAndTheirFiles) {
         for (const auto& [name, bytes] : served) WriteFile(Server() / "android" / name, bytes);
         WriteFile(Server() / "android/pversion.txt", ListOf(served));
         fs::remove(Server() / "android/pversion.txt.sig");
-        if (sign) WriteFile(Server() / "android/pversion.txt.sig", SideFor("pversion.txt", ListOf(served), vouched, sequence, {&key}));
+        if (sign)
+            WriteFile(Server() / "android/pversion.txt.sig",
+                      SideFor("pversion.txt", ListOf(served), vouched, sequence, {&key}));
     };
     StartApp();
     ASSERT_TRUE(RunToStartup());

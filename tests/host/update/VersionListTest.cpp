@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-#include "host/update/detail/CachePathGuard.h"
 #include "host/update/GameManager.h"
 #include "host/update/UpdateFixture.h"
+#include "host/update/detail/CachePathGuard.h"
 #include "host/util/UtilFile.h"
 
 using lumen::AppConst;
@@ -22,9 +22,7 @@ namespace {
 const std::string D1 = "0123456789abcdef0123456789abcdef";
 const std::string D2 = "fedcba9876543210fedcba9876543210";
 
-std::vector<std::pair<std::string, std::string>> Entries(const VersionDigests& d) {
-    return {d.begin(), d.end()};
-}
+std::vector<std::pair<std::string, std::string>> Entries(const VersionDigests& d) { return {d.begin(), d.end()}; }
 
 TEST(DecodeVersionFile, ReadsLinesOfNameDigestAndSize) {
     VersionDigests dict;
@@ -40,11 +38,11 @@ TEST(DecodeVersionFile, KeepsTheListOrderAndTheOddLinesAsTheyStand) {
     VersionDigests dict;
     VersionSizes size;
     // A carriage return stays in the last field: a size still reads, a digest does not match.
-    std::string text = "z.ab|" + D1 + "|18446744073709551615\r\n" + "m.ab|" + D2 + "\r\n" + "single\n" +
-                       "b.ab|" + D2 + "|7|extra|fields\n\n";
+    std::string text = "z.ab|" + D1 + "|18446744073709551615\r\n" + "m.ab|" + D2 + "\r\n" + "single\n" + "b.ab|" + D2 +
+                       "|7|extra|fields\n\n";
     GameManager::DecodeVersionFile(text, dict, size);
-    EXPECT_EQ(Entries(dict), (std::vector<std::pair<std::string, std::string>>{
-                                 {"z.ab", D1}, {"m.ab", D2 + "\r"}, {"b.ab", D2}}));
+    EXPECT_EQ(Entries(dict),
+              (std::vector<std::pair<std::string, std::string>>{{"z.ab", D1}, {"m.ab", D2 + "\r"}, {"b.ab", D2}}));
     EXPECT_EQ(*size.Find("z.ab"), 18446744073709551615u);
     EXPECT_EQ(size.Find("m.ab"), nullptr) << "a line of two fields has no size";
     EXPECT_EQ(*size.Find("b.ab"), 7u);
@@ -65,8 +63,7 @@ TEST(DecodeVersionFile, ASizeThatIsNotANumberFails) {
     for (const std::string bad : {"ten", "-1", "1.5", "12abc", "", "99999999999999999999"}) {
         VersionDigests dict;
         VersionSizes size;
-        EXPECT_THROW(GameManager::DecodeVersionFile("a.ab|" + D1 + "|" + bad + "\n", dict, size),
-                     std::invalid_argument)
+        EXPECT_THROW(GameManager::DecodeVersionFile("a.ab|" + D1 + "|" + bad + "\n", dict, size), std::invalid_argument)
             << bad;
     }
 }
@@ -107,8 +104,7 @@ TEST_F(CompareVersionFileTest, ListsMissingAndChangedFilesInTheRemoteOrderAndDel
 TEST_F(CompareVersionFileTest, ScriptBundlesOfTheOtherWordSizeAreLeftOut) {
     const bool is64 = sizeof(void*) == 8;
     VersionDigests remote;
-    for (const char* name : {"lua32_main.ab", "lua64_main.ab", "luaconfig.ab", "luatools.ab", "ui.ab"})
-        remote.Set(name, D1);
+    for (const char* name : {"lua32_main.ab", "lua64_main.ab", "luaconfig.ab", "luatools.ab", "ui.ab"}) remote.Set(name, D1);
     std::vector<std::string> files;
     GameManager::CompareVersionFile({}, remote, files);
     EXPECT_EQ(files, (std::vector<std::string>{is64 ? "lua64_main.ab" : "lua32_main.ab", "luaconfig.ab", "ui.ab"}));

@@ -42,7 +42,8 @@ TEST_F(ZipTest, UnpacksAFolderTreeFromTheZipToolWithoutTheOtherWordSizesScripts)
     ZipFolderWithZipTool(Path("res"), Path("abfile.zip"));
 
     std::vector<float> progress;
-    Zip::UnZipDirectory(Path("abfile.zip").string(), Dest("cache"), [&](float p) { progress.push_back(p); }, 2048);
+    Zip::UnZipDirectory(
+        Path("abfile.zip").string(), Dest("cache"), [&](float p) { progress.push_back(p); }, 2048);
 
     EXPECT_EQ(ReadFile(Path("cache/a.ab")), std::string(5000, 'a'));
     EXPECT_EQ(ReadFile(Path("cache/ui/atlas/big.ab")), std::string(200'000, 'b'));
@@ -70,17 +71,15 @@ TEST_F(ZipTest, BackslashNamesFromPythonLandInSubfoldersAndTheStreamFormReadsMem
     ZipWithPython(Path("win.zip"), {{"assets\\ui\\panel.ab", "panel"}, {"assets\\top.ab", "top"}});
     std::istringstream stream(ReadFile(Path("win.zip")));
     int reports = 0;
-    Zip::UnZipDirectory(stream, Dest("out"), [&](float) { ++reports; }, 7);
+    Zip::UnZipDirectory(
+        stream, Dest("out"), [&](float) { ++reports; }, 7);
     EXPECT_EQ(ReadFile(Path("out/assets/ui/panel.ab")), "panel");
     EXPECT_EQ(ReadFile(Path("out/assets/top.ab")), "top");
     EXPECT_EQ(reports, 2);
 }
 
 TEST_F(ZipTest, AnEntryWithNoCompressedBytesStopsTheUnpacking) {
-    ZipWithPython(Path("stop.zip"), {{"first.ab", "one"},
-                                     {"dir/", "", true},
-                                     {"empty.ab", "", true},
-                                     {"after.ab", "two"}});
+    ZipWithPython(Path("stop.zip"), {{"first.ab", "one"}, {"dir/", "", true}, {"empty.ab", "", true}, {"after.ab", "two"}});
     Zip::UnZipDirectory(Path("stop.zip").string(), Dest("tree"), {}, 2048);
     EXPECT_EQ(ReadFile(Path("tree/first.ab")), "one");
     EXPECT_FALSE(fs::exists(Path("tree/empty.ab")));
@@ -148,8 +147,8 @@ TEST_F(ZipTest, ABigArchiveUnpacksOnSeveralThreadsInArchiveOrder) {
     int sink = engine::Debug::AddSink([&](engine::LogLevel, const std::string& text) { lines.push_back(text); });
     std::vector<float> progress;
     std::vector<std::string> written;
-    Zip::UnZipDirectory(Path("big.zip").string(), Dest("cache"), [&](float p) { progress.push_back(p); }, 1 << 16,
-                        &written);
+    Zip::UnZipDirectory(
+        Path("big.zip").string(), Dest("cache"), [&](float p) { progress.push_back(p); }, 1 << 16, &written);
     engine::Debug::RemoveSink(sink);
 
     std::vector<std::string> expected;
@@ -176,7 +175,8 @@ TEST_F(ZipTest, ABigArchiveUnpacksOnSeveralThreadsInArchiveOrder) {
     WriteFile(Path("bad.zip"), bytes);
     progress.clear();
     try {
-        Zip::UnZipDirectory(Path("bad.zip").string(), Dest("bad"), [&](float p) { progress.push_back(p); }, 1 << 16);
+        Zip::UnZipDirectory(
+            Path("bad.zip").string(), Dest("bad"), [&](float p) { progress.push_back(p); }, 1 << 16);
         ADD_FAILURE() << "a damaged entry unpacked";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("big/10.ab"), std::string::npos) << e.what();
@@ -273,9 +273,10 @@ TEST_F(ZipTest, PackingOneFileStoresOrDeflatesItUnderItsOwnName) {
     Zip::ZipFile(Path("in/notes.txt").string(), Path("stored.zip").string(), 0, 2048);
     Zip::ZipFile(Path("in/notes.txt").string(), Path("deflated.zip").string(), 9, 2048);
     EXPECT_EQ(ListWithUnzipTool(Path("stored.zip")), (std::vector<std::string>{"notes.txt"}));
-    std::string methods = Shell("python3 -c " +
-                              Quote("import zipfile,sys\nfor p in sys.argv[1:]: print(zipfile.ZipFile(p).infolist()[0].compress_type)") +
-                              " " + Quote(Path("stored.zip").string()) + " " + Quote(Path("deflated.zip").string()));
+    std::string methods =
+        Shell("python3 -c " +
+              Quote("import zipfile,sys\nfor p in sys.argv[1:]: print(zipfile.ZipFile(p).infolist()[0].compress_type)") +
+              " " + Quote(Path("stored.zip").string()) + " " + Quote(Path("deflated.zip").string()));
     EXPECT_EQ(methods, "0\n8\n");  // ZIP_STORED, ZIP_DEFLATED
     EXPECT_LT(fs::file_size(Path("deflated.zip")), fs::file_size(Path("stored.zip")));
     EXPECT_EQ(Shell("unzip -p " + Quote(Path("deflated.zip").string()) + " notes.txt"), text);

@@ -109,8 +109,7 @@ TEST(EventLibConcurrencyTest, ConnectAndDisconnectStormsLoseNothing) {
     EventLib event("storm");
     std::vector<std::atomic<int>> calls(THREADS * PER_THREAD);
     std::vector<Handler> handlers;
-    for (size_t i = 0; i < calls.size(); ++i)
-        handlers.emplace_back([&calls, i](const std::any&) { calls[i].fetch_add(1); });
+    for (size_t i = 0; i < calls.size(); ++i) handlers.emplace_back([&calls, i](const std::any&) { calls[i].fetch_add(1); });
     const Handler shared([](const std::any&) {});
 
     std::latch start(THREADS);

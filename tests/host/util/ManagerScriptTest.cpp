@@ -20,13 +20,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/lua/Lua.h"
 #include "engine/mvc/Facade.h"
-#include "host/script/LuaHelper.h"
 #include "host/core/AppFacade.h"
+#include "host/script/LuaHelper.h"
 #include "host/util/PoolManager.h"
 #include "host/util/SoundManager.h"
+#include "support/Modules.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
-#include "support/Modules.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ protected:
         Write("Resources/Sound/click.wav", testsupport::WavBytes(0.05f));
         Write("Resources/Prefabs/Coin.json",
               R"({"name": "Coin", "components": [{"type": "AudioSource"}], "children": [{"name": "Shine"}]})");
-        engine::Application::Configure(mDir.str(), mDir.str() + "/StreamingAssets", mDir.str() + "/data", "ManagerScriptTest");
+        engine::Application::Configure(mDir.str(), mDir.str() + "/StreamingAssets", mDir.str() + "/data",
+                                       "ManagerScriptTest");
         engine::Resources::UnloadAll();
         engine::PlayerPrefs::Reload();
         engine::PlayerPrefs::DeleteAll();
@@ -75,7 +76,8 @@ protected:
         lumen::test::AddModules({&lumen::CORE_MODULE});
         lumen::test::AddModules({&lumen::UTIL_MODULE});
         engine::lua::LuaBindings::Add("ManagerScriptTestHooks", [](engine::lua::LuaBinder& b) {
-            b.Class<Hooks>("Test").Static("GetManager", [](const std::string& name) { return lumen::LuaHelper::GetManager(name); });
+            b.Class<Hooks>("Test").Static("GetManager",
+                                          [](const std::string& name) { return lumen::LuaHelper::GetManager(name); });
         });
 
         mRuntime = std::make_unique<engine::Runtime>();
@@ -253,7 +255,8 @@ TEST_F(ManagerScriptTest, AScriptPoolsCopiesOfATemplate) {
         eq(b.activeSelf, true, "nothing happens without a pool")
     )lua"));
     EXPECT_TRUE(mLog.Contains(engine::LogLevel::Warning, "No object available & cannot grow pool: coins"));
-    EXPECT_TRUE(mLog.Contains(engine::LogLevel::Warning, "No object available in pool. Consider setting fixedSize to false.: coins"));
+    EXPECT_TRUE(mLog.Contains(engine::LogLevel::Warning,
+                              "No object available in pool. Consider setting fixedSize to false.: coins"));
     EXPECT_TRUE(mLog.Contains(engine::LogLevel::Error, "Invalid pool name specified: nope"));
     EXPECT_TRUE(mLog.Contains(engine::LogLevel::Warning, "No pool available with name: nope"));
     EXPECT_EQ(mPools->GetPool("coins")->availableCount(), 1u);

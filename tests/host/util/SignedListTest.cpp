@@ -85,7 +85,8 @@ TEST(SignedListTest, MalformedFilesAreRefusedWithTheirReason) {
         {"lumen-signed 1\nfile version.txt\nsha256 " + std::string(64, 'a') + "\n" + signature, "missing"},
         {"lumen-signed 1\nfile version.txt\nsha256 XYZ\nsequence 1\n" + signature, "unexpected \"sha256\""},
         {"lumen-signed 1\nfile version.txt\nsha256 " + std::string(64, 'a') + "\nsequence -1\n" + signature, "whole number"},
-        {"lumen-signed 1\nfile v\nsha256 " + std::string(64, 'a') + "\nsequence 1\nexpires tomorrow\n" + signature, "expiry"},
+        {"lumen-signed 1\nfile v\nsha256 " + std::string(64, 'a') + "\nsequence 1\nexpires tomorrow\n" + signature,
+         "expiry"},
         {"lumen-signed 1\nfile v\nsha256 " + std::string(64, 'a') + "\nsequence 1\nentry " + std::string(64, 'a') +
              " a\nentry " + std::string(64, 'b') + " a\n" + signature,
          "a second entry for a"},

@@ -15,9 +15,9 @@
 #include "engine/mvc/Facade.h"
 #include "host/core/AppFacade.h"
 #include "host/util/SoundManager.h"
+#include "support/Modules.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
-#include "support/Modules.h"
 
 using lumen::SoundManager;
 

@@ -93,8 +93,7 @@ TEST_F(UIDebugTest, DrawBoundsOutlinesTheFrontRectangle) {
     ASSERT_EQ(lines.size(), 4u);
     struct Edge {
         Vector3 start, end;
-    } edges[] = {
-        {{-1, -1, 3}, {3, -1, 3}}, {{-1, -1, 3}, {-1, 5, 3}}, {{3, -1, 3}, {3, 5, 3}}, {{-1, 5, 3}, {3, 5, 3}}};
+    } edges[] = {{{-1, -1, 3}, {3, -1, 3}}, {{-1, -1, 3}, {-1, 5, 3}}, {{3, -1, 3}, {3, 5, 3}}, {{-1, 5, 3}, {3, 5, 3}}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(NearlyEqual(lines[i].start, edges[i].start)) << i;
         EXPECT_TRUE(NearlyEqual(lines[i].end, edges[i].end)) << i;

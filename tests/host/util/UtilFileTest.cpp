@@ -41,13 +41,13 @@ TEST_P(UtilMd5Test, TextAndFileOfTheSameBytesGiveTheKnownDigest) {
     EXPECT_EQ(Util::md5file(Write("data.bin", c.bytes)), c.digest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KnownDigests, UtilMd5Test,
-    ::testing::Values(DigestCase{"", "d41d8cd98f00b204e9800998ecf8427e"},
-                      DigestCase{"363", "00411460f7c92d2124a67ea0f4cb5f85"},
-                      DigestCase{"\xC3\xA9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},
-                      DigestCase{"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6"},
-                      DigestCase{std::string("a\0b", 3), "70350f6027bce3713f6b76473084309b"}));
+INSTANTIATE_TEST_SUITE_P(KnownDigests, UtilMd5Test,
+                         ::testing::Values(DigestCase{"", "d41d8cd98f00b204e9800998ecf8427e"},
+                                           DigestCase{"363", "00411460f7c92d2124a67ea0f4cb5f85"},
+                                           DigestCase{"\xC3\xA9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},
+                                           DigestCase{"The quick brown fox jumps over the lazy dog",
+                                                      "9e107d9d372bb6826bd81d3542a419d6"},
+                                           DigestCase{std::string("a\0b", 3), "70350f6027bce3713f6b76473084309b"}));
 
 TEST_F(UtilFileTest, FileDigestCoversEveryBlockOfALargeFile) {
     // Several read blocks and a ragged tail, with zero bytes inside.
@@ -91,23 +91,38 @@ TEST_P(UtilFileTextTest, DecodesByTheByteOrderMarkToUtf8) {
     EXPECT_EQ(Util::GetFileText(Write("text.txt", GetParam().bytes)), TEXT);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByteOrderMarks, UtilFileTextTest,
-    ::testing::Values(
-        EncodingCase{"NoMark", TEXT},
-        EncodingCase{"Utf8Mark", "\xEF\xBB\xBF" + TEXT},
-        EncodingCase{"Utf16LittleEndian", std::string("\xFF\xFE" "A\0\xE9\0\xAC\x20\x34\xD8\x1E\xDD", 12)},
-        EncodingCase{"Utf16BigEndian", std::string("\xFE\xFF" "\0A\0\xE9\x20\xAC\xD8\x34\xDD\x1E", 12)},
-        EncodingCase{"Utf32LittleEndian",
-                     std::string("\xFF\xFE\0\0" "A\0\0\0" "\xE9\0\0\0" "\xAC\x20\0\0" "\x1E\xD1\x01\0", 20)},
-        EncodingCase{"Utf32BigEndian",
-                     std::string("\0\0\xFE\xFF" "\0\0\0A" "\0\0\0\xE9" "\0\0\x20\xAC" "\0\x01\xD1\x1E", 20)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ByteOrderMarks, UtilFileTextTest,
+                         ::testing::Values(EncodingCase{"NoMark", TEXT}, EncodingCase{"Utf8Mark", "\xEF\xBB\xBF" + TEXT},
+                                           EncodingCase{"Utf16LittleEndian", std::string("\xFF\xFE"
+                                                                                         "A\0\xE9\0\xAC\x20\x34\xD8\x1E\xDD",
+                                                                                         12)},
+                                           EncodingCase{"Utf16BigEndian", std::string("\xFE\xFF"
+                                                                                      "\0A\0\xE9\x20\xAC\xD8\x34\xDD\x1E",
+                                                                                      12)},
+                                           EncodingCase{"Utf32LittleEndian", std::string("\xFF\xFE\0\0"
+                                                                                         "A\0\0\0"
+                                                                                         "\xE9\0\0\0"
+                                                                                         "\xAC\x20\0\0"
+                                                                                         "\x1E\xD1\x01\0",
+                                                                                         20)},
+                                           EncodingCase{"Utf32BigEndian", std::string("\0\0\xFE\xFF"
+                                                                                      "\0\0\0A"
+                                                                                      "\0\0\0\xE9"
+                                                                                      "\0\0\x20\xAC"
+                                                                                      "\0\x01\xD1\x1E",
+                                                                                      20)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UtilFileTest, FileTextReplacesBrokenUtf16AndKeepsPlainBytes) {
     // A lone high surrogate and a dangling odd byte each become U+FFFD.
-    EXPECT_EQ(Util::GetFileText(Write("bad16.txt", std::string("\xFF\xFE" "\x34\xD8" "A\0" "B", 7))),
-              "\xEF\xBF\xBD" "A" "\xEF\xBF\xBD");
+    EXPECT_EQ(Util::GetFileText(Write("bad16.txt", std::string("\xFF\xFE"
+                                                               "\x34\xD8"
+                                                               "A\0"
+                                                               "B",
+                                                               7))),
+              "\xEF\xBF\xBD"
+              "A"
+              "\xEF\xBF\xBD");
     EXPECT_EQ(Util::GetFileText(Write("empty.txt", "")), "");
     EXPECT_EQ(Util::GetFileText(Write("lines.txt", "a\r\nb\n")), "a\r\nb\n");
 }

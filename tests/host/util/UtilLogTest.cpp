@@ -37,14 +37,18 @@ public:
             const char* old = std::getenv(name);
             mSaved[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
         tzset();
     }
     ~EnvGuard() {
         for (auto& [name, value] : mSaved) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         tzset();
     }
@@ -105,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(LocaleNames, UtilLogStampTest,
 // A real culture is compiled with localedef into a temp folder; German writes dd.mm.yyyy.
 TEST(UtilLogCultureTest, ANamedCultureFormatsTheStamp) {
     testsupport::TempDir dir;
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + (dir.path() / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + (dir.path() / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE here";
 
     EnvGuard env;
@@ -135,9 +140,7 @@ class UtilLogFileTest : public ::testing::Test {
 protected:
     static constexpr size_t LIMIT = 2'097'152;
 
-    void SetUp() override {
-        engine::Application::Configure(mDir.str(), mDir.str(), Persistent().string(), "UtilTest");
-    }
+    void SetUp() override { engine::Application::Configure(mDir.str(), mDir.str(), Persistent().string(), "UtilTest"); }
     fs::path Persistent() const { return mDir.path() / "persistent"; }
     fs::path LogPath() const { return Persistent() / "log.txt"; }
 
@@ -147,9 +150,7 @@ protected:
         all << in.rdbuf();
         return all.str();
     }
-    void WriteLog(const std::string& bytes) const {
-        std::ofstream(LogPath(), std::ios::binary) << bytes;
-    }
+    void WriteLog(const std::string& bytes) const { std::ofstream(LogPath(), std::ios::binary) << bytes; }
 
     testsupport::TempDir mDir;
 };

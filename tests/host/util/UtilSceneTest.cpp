@@ -221,9 +221,8 @@ TEST(UtilGeometry, DistanceAndUnsignedAngle) {
         Vector3 base, start, end;
         float degrees;
     } cases[] = {
-        {{1, 0, 0}, {0, 0, 0}, {0, 2, 0}, 90},   {{1, 0, 0}, {1, 1, 0}, {3, 1, 0}, 0},
-        {{1, 0, 0}, {0, 0, 0}, {-5, 0, 0}, 180}, {{0, 1, 0}, {0, 0, 0}, {1, 1, 0}, 45},
-        {{1, 0, 0}, {2, 2, 2}, {2, 2, 2}, 0},  // no direction
+        {{1, 0, 0}, {0, 0, 0}, {0, 2, 0}, 90}, {{1, 0, 0}, {1, 1, 0}, {3, 1, 0}, 0}, {{1, 0, 0}, {0, 0, 0}, {-5, 0, 0}, 180},
+        {{0, 1, 0}, {0, 0, 0}, {1, 1, 0}, 45}, {{1, 0, 0}, {2, 2, 2}, {2, 2, 2}, 0},  // no direction
     };
     for (const auto& c : cases) EXPECT_NEAR(Util::Angle(c.base, c.start, c.end), c.degrees, 1e-4);
 }

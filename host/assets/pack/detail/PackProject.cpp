@@ -72,9 +72,11 @@ PackProject PackProject::Load(const std::string& file) {
             else
                 throw PackError(file, "config \"" + k + "\" must be a text, an integer or true/false");
             if (!SafeConfigText(k, true) || !SafeConfigText(value, false))
-                throw PackError(file, "config \"" + k + "\": keys and values may not hold blanks, line breaks or (keys) \"=\"");
+                throw PackError(file,
+                                "config \"" + k + "\": keys and values may not hold blanks, line breaks or (keys) \"=\"");
             if (k == "URL_RESOURCES_SERVER")
-                throw PackError(file, "config \"URL_RESOURCES_SERVER\" is the build's base URL: set \"baseUrl\" or --base-url");
+                throw PackError(file,
+                                "config \"URL_RESOURCES_SERVER\" is the build's base URL: set \"baseUrl\" or --base-url");
             p.config[k] = value;
         }
     }

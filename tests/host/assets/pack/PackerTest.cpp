@@ -10,8 +10,8 @@
 #include "host/assets/pack/ProgressBar.h"
 
 namespace fs = std::filesystem;
-using lumen::pack::PackError;
 using lumen::pack::Packer;
+using lumen::pack::PackError;
 using lumen::pack::PackOptions;
 
 namespace {
@@ -54,19 +54,29 @@ TEST_F(PackerTest, BadSourcesStopTheBuildNamingTheFile) {
              Write(s + "/Assets/ui/login/Broken.prefab", R"({"name": "B", "components": [{"type": "AssetHolder",
                  "fields": {"sprite": {"asset": "path:ui/login/gone.png#Sprite"}}}]})");
          },
-         "Assets/ui/login/Broken.prefab:2: B: AssetHolder \"sprite\": references \"path:ui/login/gone.png#Sprite\", but Assets/ui/login/gone.png does not exist"},
+         "Assets/ui/login/Broken.prefab:2: B: AssetHolder \"sprite\": references \"path:ui/login/gone.png#Sprite\", but "
+         "Assets/ui/login/gone.png does not exist"},
         {"reference of the wrong type",
-         [](const std::string& s) { Write(s + "/Assets/ui/login/Bad.mat", R"({"textures": {"_MainTex": {"asset": "path:data/text/hello.txt#Texture2D"}}})"); },
+         [](const std::string& s) {
+             Write(s + "/Assets/ui/login/Bad.mat",
+                   R"({"textures": {"_MainTex": {"asset": "path:data/text/hello.txt#Texture2D"}}})");
+         },
          "Assets/ui/login/Bad.mat: references \"path:data/text/hello.txt#Texture2D\", but that asset is no Texture2D"},
         {"bundle reference to nothing",
-         [](const std::string& s) { Write(s + "/Assets/ui/login/Bad.mat", R"({"textures": {"_MainTex": {"asset": "bundle:ui_x.ab/y"}}})"); },
+         [](const std::string& s) {
+             Write(s + "/Assets/ui/login/Bad.mat", R"({"textures": {"_MainTex": {"asset": "bundle:ui_x.ab/y"}}})");
+         },
          "Assets/ui/login/Bad.mat: references \"bundle:ui_x.ab/y\", an asset that no bundle holds"},
         {"malformed configuration line", [](const std::string& s) { Write(s + "/AssetConfig.txt", "ui|3\nicons 2\n"); },
          "AssetConfig.txt: line 2 \"icons 2\": no \"|\""},
-        {"bad mode", [](const std::string& s) { Write(s + "/AssetConfig.txt", "ui|3\nicons|5"); }, "AssetConfig.txt: line 2"},
+        {"bad mode", [](const std::string& s) { Write(s + "/AssetConfig.txt", "ui|3\nicons|5"); },
+         "AssetConfig.txt: line 2"},
         {"template not JSON", [](const std::string& s) { Write(s + "/Assets/ui/login/Bad.prefab", "{"); },
          "Assets/ui/login/Bad.prefab: is not valid JSON"},
-        {"image not an image", [](const std::string& s) { Write(s + "/Assets/ui/login/bad.png", std::string("\x89PNG\r\n\x1a\n", 8) + "truncated"); },
+        {"image not an image",
+         [](const std::string& s) {
+             Write(s + "/Assets/ui/login/bad.png", std::string("\x89PNG\r\n\x1a\n", 8) + "truncated");
+         },
          "Assets/ui/login/bad.png: is not a readable image"},
         {"sidecar outside the image",
          [](const std::string& s) { Write(s + "/Assets/ui/login/panel.png.sprite", R"({"rect": [60, 0, 10, 10]})"); },
@@ -80,7 +90,8 @@ TEST_F(PackerTest, BadSourcesStopTheBuildNamingTheFile) {
          "Lua/View/other/Login.lua: would be read under the same name as Lua/View/Login.lua"},
         {"unknown patch bundle",
          [](const std::string& s) {
-             Write(s + "/lumen-pack.json", R"({"version": "1.0.0", "assetConfig": "AssetConfig.txt", "patchBundles": ["nope.ab"]})");
+             Write(s + "/lumen-pack.json",
+                   R"({"version": "1.0.0", "assetConfig": "AssetConfig.txt", "patchBundles": ["nope.ab"]})");
          },
          "lumen-pack.json: patch bundle \"nope.ab\" is not a bundle of Assets/"},
         {"no version", [](const std::string& s) { Write(s + "/lumen-pack.json", R"({"assetConfig": "AssetConfig.txt"})"); },
@@ -115,14 +126,17 @@ TEST_F(PackerTest, OutputsFollowTheProjectSettings) {
     EXPECT_EQ(config.rfind("URL_RESOURCES_SERVER=" + r.baseUrl + "\n", 0), 0u) << config;
     EXPECT_NE(config.find("IS_SHOWMESSAGEBOX=0\n"), std::string::npos);
     std::string xml = Read(dir.str() + "/app/StreamingAssets/Setting.xml");
-    EXPECT_NE(xml.find("<setting version=\"1.0.0\" server=\"" + r.baseUrl + "\" appid=\"lumen.packtest\" channel=\"desktop\""),
-              std::string::npos) << xml;
+    EXPECT_NE(
+        xml.find("<setting version=\"1.0.0\" server=\"" + r.baseUrl + "\" appid=\"lumen.packtest\" channel=\"desktop\""),
+        std::string::npos)
+        << xml;
 
     // The flag wins over the project's base; a missing final "/" is added.
     auto o = Options();
     o.baseUrl = "http://127.0.0.1:8080/game";
     EXPECT_EQ(Packer::Run(o).baseUrl, "http://127.0.0.1:8080/game/");
-    EXPECT_NE(Read(dir.str() + "/app/StreamingAssets/Setting.xml").find("server=\"http://127.0.0.1:8080/game/\""), std::string::npos);
+    EXPECT_NE(Read(dir.str() + "/app/StreamingAssets/Setting.xml").find("server=\"http://127.0.0.1:8080/game/\""),
+              std::string::npos);
 
     // A bundle the sources no longer make leaves the server folder.
     fs::remove(src() + "/Assets/icons/a.b.png");
