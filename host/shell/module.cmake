@@ -10,3 +10,6 @@ target_compile_definitions(lumen_host_shell PRIVATE LUMEN_STORE_CHANNEL="${LUMEN
 if(TARGET test_host_shell)
   target_link_libraries(test_host_shell PRIVATE lumen_host_assets_pack)
 endif()
+# The module list names the shell's own descriptor, which lives in its bind library: linkers that
+# read archives once, in order (GNU ld, as the arm64 cross build uses), need the pair named again.
+target_link_libraries(lumen_host_shell PUBLIC lumen_host_shell_bind)
