@@ -15,8 +15,8 @@ namespace {
 using namespace engine;
 using namespace engine::render;
 
-void Quad(Rasterizer& r, Vector2 min, Vector2 max, Color c, const Texture2D* tex, const Rect* clip = nullptr,
-          Vector2 uvMax = {1, 1}) {
+void GlQuad(Rasterizer& r, Vector2 min, Vector2 max, Color c, const Texture2D* tex, const Rect* clip = nullptr,
+            Vector2 uvMax = {1, 1}) {
     RenderVertex v[4] = {
         {min, {0, 0}, c}, {{min.x, max.y}, {0, uvMax.y}, c}, {max, uvMax, c}, {{max.x, min.y}, {uvMax.x, 0}, c}};
     const uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
@@ -25,14 +25,14 @@ void Quad(Rasterizer& r, Vector2 min, Vector2 max, Color c, const Texture2D* tex
 
 // A frame of every kind of call: a clear, one-texel-per-pixel and scaled (bilinear) quads of one
 // texture, a half-transparent tint, a clipped quad, a rotated triangle pair and a debug line.
-void Scene(Rasterizer& r, const Texture2D& tex, float shift) {
+void GlScene(Rasterizer& r, const Texture2D& tex, float shift) {
     r.BeginFrame();
     r.Clear(Color{0.1f, 0.1f, 0.2f, 1});
-    Quad(r, {4, 4}, {20, 20}, Color::white(), &tex);                   // 16x16 texels, one per pixel
-    Quad(r, {24 + shift, 4}, {80 + shift, 40}, Color::white(), &tex);  // scaled up
-    Quad(r, {10, 30}, {60, 60}, Color{1, 0.5f, 0.2f, 0.5f}, &tex);
+    GlQuad(r, {4, 4}, {20, 20}, Color::white(), &tex);                   // 16x16 texels, one per pixel
+    GlQuad(r, {24 + shift, 4}, {80 + shift, 40}, Color::white(), &tex);  // scaled up
+    GlQuad(r, {10, 30}, {60, 60}, Color{1, 0.5f, 0.2f, 0.5f}, &tex);
     const Rect clip(30, 45, 20, 10);
-    Quad(r, {20, 40}, {70, 70}, Color::white(), &tex, &clip);
+    GlQuad(r, {20, 40}, {70, 70}, Color::white(), &tex, &clip);
     RenderVertex v[3] = {
         {{70, 50}, {0, 0}, Color::green()}, {{95, 60}, {1, 0}, Color{0, 0, 1, 0.7f}}, {{80, 75}, {0.5f, 1}, Color::white()}};
     const uint32_t idx[3] = {0, 1, 2};
@@ -64,8 +64,8 @@ TEST_F(GlBackendTest, DrawsTheCpuRasterizersPixelsBatchedAndUploadsEachTextureOn
     onGpu.SetRecording(true);
     onGpu.SetReplayTarget(&backend);
     for (float shift : {0.0f, 3.5f}) {
-        Scene(onCpu, *mTexture, shift);
-        Scene(onGpu, *mTexture, shift);
+        GlScene(onCpu, *mTexture, shift);
+        GlScene(onGpu, *mTexture, shift);
         ASSERT_TRUE(onCpu.Flush());
         ASSERT_TRUE(onGpu.Flush());
         backend.ReadInto(readBack);
