@@ -43,6 +43,11 @@ void GlScene(Rasterizer& r, const Texture2D& tex, float shift) {
 class GlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's llvmpipe keeps JIT code and worker threads whose blocks LeakSanitizer reports
+        // without a stack to suppress; the GPU path is tested in the plain build.
+        GTEST_SKIP() << "the GPU backend's test runs in the plain build";
+#endif
         std::string why;
         mContext = gl::EglContext::Create(&why);
         if (!mContext) GTEST_SKIP() << "no OpenGL ES 3 through EGL here (scripts/setup installs Mesa): " << why;
