@@ -122,7 +122,9 @@ class KillRecovery(unittest.TestCase):
         with open(self.path("src", "Assets", "data", "words.txt"), "w") as f:
             f.write("second words " + "x" * 60000)
         with open(self.path("src", "Assets", "data", "extra.txt"), "w") as f:
-            f.write(os.urandom(250000).hex())
+            # 3 MB through the throttle: several seconds even though each start resumes the
+            # transfers the kill before cut off.
+            f.write(os.urandom(1500000).hex())
         self.pack(scratch_app(self.path("repack-app")))
 
         killed = 0
