@@ -1,6 +1,7 @@
 """What the player's end-to-end tests share: the built player and packer, a game packed into a
 temporary folder, a headless run with an input file, its log and its last screenshot."""
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -11,6 +12,8 @@ from pngfile import read_png
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
                                                          "lumen-pack", "lumen-pack")
+SERVE = os.environ.get("LUMEN_SERVE_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
+                                                           "lumen-serve", "lumen-serve")
 SOURCE = os.environ["LUMEN_SOURCE_DIR"]
 DEMO = os.path.join(SOURCE, "samples", "demo")
 PLAYER_APP = os.path.join(DEMO, "app")
@@ -117,3 +120,46 @@ def mean(rows, box):
 def gold(p):
     """The sample's gold: its title, coins and the treasure's lock."""
     return p[0] > 220 and 180 < p[1] < 235 and p[2] < 130
+
+
+# A fenced block of a Markdown page: its language, and what a reader does with it ("path=FILE":
+# write it there; "replace=FILE": put it in place of FILE's line that equals its first line).
+DOC_BLOCK = re.compile(r"^```(\w+)(?: (path|replace)=(\S+))?\n(.*?)^```$", re.M | re.S)
+
+
+def follow_doc(test, doc, folder, timeout=240):
+    """Does what the Markdown page `doc` says, literally and in order, in `folder`, as a reader with
+    lumen, lumen-pack and lumen-serve on the PATH would: each sh block runs as one bash script
+    (stopping at the first failing command, which fails the test), path= blocks are written and
+    replace= blocks spliced in. Returns the sh blocks' finished processes, in order."""
+    tools = os.path.join(folder, "bin")
+    os.makedirs(tools, exist_ok=True)
+    for name, program in (("lumen", LUMEN), ("lumen-pack", PACK), ("lumen-serve", SERVE)):
+        if not os.path.exists(os.path.join(tools, name)):
+            os.symlink(program, os.path.join(tools, name))
+    env = dict(os.environ, PATH=tools + os.pathsep + os.environ["PATH"])
+    with open(doc) as f:
+        blocks = DOC_BLOCK.findall(f.read())
+    test.assertTrue(blocks, doc + " has no blocks")
+    runs = []
+    for lang, kind, target, body in blocks:
+        if lang == "sh":
+            # -x names each command on the error output, so a failure says which one.
+            proc = subprocess.run(["bash", "-e", "-x", "-c", body], cwd=folder, env=env, capture_output=True,
+                                  text=True, timeout=timeout)
+            test.assertEqual(proc.returncode, 0, body + "\n" + proc.stdout + proc.stderr)
+            runs.append(proc)
+        elif kind == "path":
+            path = os.path.join(folder, target)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(body)
+        elif kind == "replace":
+            path = os.path.join(folder, target)
+            with open(path) as f:
+                text = f.read()
+            first = body.splitlines()[0]
+            test.assertIn(first + "\n", text, target)
+            with open(path, "w") as f:
+                f.write(text.replace(first + "\n", body, 1))
+    return runs
