@@ -7,7 +7,7 @@ endif()
 include(GNUInstallDirs)
 install(TARGETS lumen lumen-pack lumen-serve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md ${PROJECT_SOURCE_DIR}/docs/recipes.md
-              ${PROJECT_SOURCE_DIR}/docs/templates.md ${PROJECT_SOURCE_DIR}/README.md
+              ${PROJECT_SOURCE_DIR}/docs/templates.md ${PROJECT_SOURCE_DIR}/docs/api.md ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/demo/src ${PROJECT_SOURCE_DIR}/samples/demo/app
                   ${PROJECT_SOURCE_DIR}/samples/demo/input

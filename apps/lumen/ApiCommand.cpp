@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,14 +75,17 @@ std::string HostCallMarkdown() {
 
 }  // namespace
 
-const char* ApiCommand::Usage() { return "usage: lumen api [--stubs]\n"; }
+const char* ApiCommand::Usage() { return "usage: lumen api [--stubs] [--check FILE]\n"; }
 
 int ApiCommand::Run(int argc, char** argv) {
     bool stubs = false;
+    std::string check;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--stubs") {
             stubs = true;
+        } else if (a == "--check" && i + 1 < argc) {
+            check = argv[++i];
         } else {
             std::fprintf(stderr, "lumen: unknown option '%s'\n%s", a.c_str(), Usage());
             return 2;
@@ -97,8 +102,17 @@ int ApiCommand::Run(int argc, char** argv) {
     }
     engine::lua::LuaApiWriter writer(state.binder());
     std::string text = stubs ? writer.Stubs() + HostCallStubs() : writer.Markdown() + HostCallMarkdown();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
+    if (check.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    std::ifstream in(check, std::ios::binary);
+    std::ostringstream have;
+    have << in.rdbuf();
+    if (in && have.str() == text) return 0;
+    std::fprintf(stderr, "lumen: %s does not match the bindings; write it again with: lumen api%s > %s\n", check.c_str(),
+                 stubs ? " --stubs" : "", check.c_str());
+    return 1;
 }
 
 }  // namespace lumen::player

@@ -49,9 +49,10 @@ const char* HelpText::For(const std::string& command) {
                "Prints the template reference (Markdown): every component type a template may name, with\n"
                "its fields, their value types, defaults and meaning. --check FILE exits 1 when FILE differs.\n";
     if (command == "api")
-        return "usage: lumen api [--stubs]\n"
+        return "usage: lumen api [--stubs] [--check FILE]\n"
                "Prints every class and member the scripts see, as Markdown, or with --stubs as annotated\n"
-               "stubs for a Lua language server (LuaLS), the frame-loop globals the host calls included.\n";
+               "stubs for a Lua language server (LuaLS), the frame-loop globals the host calls included.\n"
+               "--check FILE exits 1 when FILE differs from what it would print (docs/api.md).\n";
     if (command == "help")
         return "usage: lumen help [COMMAND]\n"
                "The commands: run, dev, new, templates, api. `lumen COMMAND --help` says the same.\n";

@@ -14,7 +14,7 @@ const char* PlayerOptions::Usage() {
            "                                       (R restarts the game)\n"
            "       lumen new DIR                   writes a minimal game (DIR/src, DIR/app)\n"
            "       lumen templates [--check FILE]  the template reference (Markdown) from the type registry\n"
-           "       lumen api [--stubs]             the script API as Markdown or LuaLS stubs\n"
+           "       lumen api [--stubs] [--check FILE]  the script API as Markdown or LuaLS stubs\n"
            "       lumen help [COMMAND]            the help of a command (also: lumen COMMAND --help)\n"
            "  --strict  any script error ends the run with exit status 3\n"
            "  --renderer gpu|cpu  draws on the GPU (OpenGL ES 3 through EGL) or on the CPU; the CPU unless\n"

@@ -1,7 +1,11 @@
 #include "TemplatesCommand.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -11,20 +15,77 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/lua/LuaBinder.h"
+#include "engine/lua/LuaClassInfo.h"
+#include "engine/lua/LuaState.h"
 #include "host/shell/Modules.h"
 
 namespace lumen::player {
 
 namespace {
 
-// A default as a template would write it; long values are shortened to keep the table readable.
-std::string DefaultText(const nlohmann::json& v) {
+// A number as a template writes it: the shortest text that reads back as the same value. Fields
+// hold floats, so a value a float holds exactly is written at a float's precision (0.4, not
+// 0.4000000059604645); whole values keep a ".0" to read as the floats they are.
+std::string NumberText(double d) {
+    char buf[64];
+    auto f = static_cast<float>(d);
+    auto end = std::isfinite(d) && static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f).ptr
+                                                               : std::to_chars(buf, buf + sizeof buf, d).ptr;
+    std::string text(buf, end);
+    if (text.find_first_of(".en") == std::string::npos) text += ".0";
+    return text;
+}
+
+std::string JsonText(const nlohmann::json& v) {
+    if (v.is_number_float()) return NumberText(v.get<double>());
+    if (v.is_array()) {
+        std::string out = "[";
+        for (size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + JsonText(v[i]);
+        return out + "]";
+    }
+    if (v.is_object()) {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& [key, value] : v.items()) {
+            out += (first ? "" : ",") + nlohmann::json(key).dump() + ":" + JsonText(value);
+            first = false;
+        }
+        return out + "}";
+    }
+    return v.dump();
+}
+
+// The names scripts give an enumeration's values, by value.
+using EnumNames = std::map<long long, std::string>;
+
+// A default as a template would write it, with an enumeration value's name; long values are
+// shortened to keep the table readable.
+std::string DefaultText(const nlohmann::json& v, const EnumNames* names) {
     if (v.is_null()) return "none";
-    std::string text = v.dump();
+    std::string text = JsonText(v);
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     std::string out;
     for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
-    return "`" + out + "`";
+    out = "`" + out + "`";
+    if (names && v.is_number_integer()) {
+        auto it = names->find(v.get<long long>());
+        if (it != names->end()) out += " (" + it->second + ")";
+    }
+    return out;
+}
+
+// "Transition (int): 0 None, 1 ColorTint" for an enumeration the scripts know by name.
+std::string TypeText(const engine::FieldInfo& f, const EnumNames* names) {
+    std::string text = f.type.empty() ? "?" : f.type;
+    if (!names || names->empty()) return text;
+    text += ":";
+    bool first = true;
+    for (const auto& [value, name] : *names) {
+        text += (first ? " " : ", ") + std::to_string(value) + " " + name;
+        first = false;
+    }
+    return text;
 }
 
 // A pipe inside a Markdown table cell ends the cell.
@@ -54,6 +115,17 @@ nlohmann::json Defaults(const engine::TypeInfo& info) {
 
 std::string TemplatesCommand::Markdown() {
     engine::Runtime runtime;
+    // An enumeration's names are those the scripts use, from the bindings.
+    engine::lua::LuaState state;
+    state.BindAll();
+    auto enumNames = [&state](std::type_index type) -> std::optional<EnumNames> {
+        if (type == typeid(void)) return std::nullopt;
+        const engine::lua::LuaClassInfo* cls = state.binder().Find(type);
+        if (!cls || cls->kind != engine::lua::LuaClassInfo::Kind::Enum) return std::nullopt;
+        EnumNames names;
+        for (const auto& [name, value] : cls->enumValues) names.emplace(std::llround(value), name);
+        return names;
+    };
     std::ostringstream md;
     md << "# Template reference\n\n"
           "Made by `lumen templates` from the type registry; a test checks that this file matches it.\n"
@@ -61,8 +133,9 @@ std::string TemplatesCommand::Markdown() {
           "the fields its `\"fields\"` object may set, their value types, the value a fresh component\n"
           "has and what they mean (the line its descriptor gives, which scripts see too). Vectors and\n"
           "rectangles are lists of numbers (`[x, y]`, `[x, y, width, height]`), colours are `\"#RRGGBB\"`,\n"
-          "`\"#RRGGBBAA\"` or four numbers, enumerations their numbers, and a reference is\n"
-          "`{\"ref\": \"child/path\"}` inside the template or `{\"asset\": \"path:dir/file.png#Sprite\"}`.\n"
+          "`\"#RRGGBBAA\"` or four numbers, enumerations their numbers (the table names each value as\n"
+          "scripts name it), and a reference is `{\"ref\": \"child/path\"}` inside the template or\n"
+          "`{\"asset\": \"path:dir/file.png#Sprite\"}`.\n"
           "See the guide (guide.md) for the format as a whole.\n";
     for (const std::string& name : engine::TypeRegistry::Names()) {
         const engine::TypeInfo* info = engine::TypeRegistry::Find(name);
@@ -78,8 +151,10 @@ std::string TemplatesCommand::Markdown() {
         md << "| Field | Type | Default | Meaning |\n|---|---|---|---|\n";
         for (const auto& f : info->fields) {
             auto it = defaults.find(f.name);
-            md << "| `" << f.name << "` | " << (f.type.empty() ? "?" : f.type) << " | "
-               << (it == defaults.end() ? "none" : DefaultText(*it)) << " | " << CellText(f.doc) << " |\n";
+            std::optional<EnumNames> names = enumNames(f.enumType);
+            const EnumNames* known = names ? &*names : nullptr;
+            md << "| `" << f.name << "` | " << CellText(TypeText(f, known)) << " | "
+               << (it == defaults.end() ? "none" : DefaultText(*it, known)) << " | " << CellText(f.doc) << " |\n";
         }
     }
     return md.str();

@@ -32,6 +32,7 @@ struct FieldInfo {
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
     std::string type;      // what a template writes for it ("float", "Vector2", "reference to Sprite"), for references
     const char* doc = "";  // one line of meaning (a literal), for the template reference
+    std::type_index enumType = typeid(void);  // an enumeration's type, whose names the reference gives
 };
 
 struct TypeInfo {
@@ -80,6 +81,20 @@ std::string FieldTypeName() {
         return SimpleTypeName(typeid(V));
 }
 
+// The enumeration a field holds (itself or in a list), or void.
+template <class V>
+std::type_index FieldEnumType() {
+    if constexpr (std::is_enum_v<V>)
+        return typeid(V);
+    else if constexpr (requires {
+                           typename V::value_type;
+                           typename V::allocator_type;
+                       })
+        return FieldEnumType<typename V::value_type>();
+    else
+        return typeid(void);
+}
+
 template <class T>
 class TypeBuilder {
 public:
@@ -96,6 +111,7 @@ public:
                                     FieldCodec<V>::Load(static_cast<T&>(c).*member, j, ctx);
                                 },
                                 FieldTypeName<V>()});
+        mInfo.fields.back().enumType = FieldEnumType<V>();
         return *this;
     }
 
@@ -121,6 +137,7 @@ public:
                  }
              },
              FieldTypeName<V>()});
+        mInfo.fields.back().enumType = FieldEnumType<V>();
         return *this;
     }
 

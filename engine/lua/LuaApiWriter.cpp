@@ -140,7 +140,11 @@ std::vector<LuaApiWriter::Choice> LuaApiWriter::Choices(const LuaTypeDesc& arg) 
 std::string LuaApiWriter::Markdown() const {
     std::ostringstream out;
     out << "# Lumen script API\n\n"
-        << "Every class and member the scripts see, generated from the binding registry.\n\n"
+        << "Every class and member the scripts see, made by `lumen api` from the bindings' own descriptions\n"
+        << "(docs/api.md is checked against it by a test; `lumen api --stubs` writes the same as annotated\n"
+        << "stubs for a Lua language server). A method is called on an object (`go:SetActive(false)`), a\n"
+        << "static member on its class (`Util.Log(\"hi\")`); a field or property is read and written as a\n"
+        << "table field (`text.text = \"Score\"`).\n\n"
         << "Modules: ";
     auto modules = mBinder.modules();
     std::sort(modules.begin(), modules.end());
@@ -196,7 +200,7 @@ std::string LuaApiWriter::Markdown() const {
                     sig = "`" + CellText(TypeText(m.getter->Result())) + "`" + (m.setter ? "" : " (read-only)");
                     break;
             }
-            out << "| `" << m.name << "` | " << kind << " | " << sig << " | " << m.doc << " |\n";
+            out << "| `" << m.name << "` | " << kind << " | " << sig << " | " << CellText(m.doc) << " |\n";
         }
     }
     return out.str();

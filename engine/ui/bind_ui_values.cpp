@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include "engine/lua/Lua.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::lua {
 
@@ -31,6 +34,27 @@ void BindUIValues(LuaBinder& b) {
         .Meta("__tostring",
               [](RectOffset o) { return fmt::format("RectOffset (l:{} r:{} t:{} b:{})", o.left, o.right, o.top, o.bottom); })
         .Doc("The insets as text, such as RectOffset (l:0 r:0 t:0 b:0).");
+
+    // The enumerations of the controls' fields, by name (templates give their numbers).
+    using ui::InputField;
+    using ui::ScrollRect;
+    using ui::Selectable;
+    b.Enum<Selectable::Transition>("Engine.UI.SelectableTransition", {{"None", Selectable::Transition::None},
+                                                                      {"ColorTint", Selectable::Transition::ColorTint}});
+    b.Enum<ScrollRect::MovementType>("Engine.UI.ScrollRectMovementType",
+                                     {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                                      {"Elastic", ScrollRect::MovementType::Elastic},
+                                      {"Clamped", ScrollRect::MovementType::Clamped}});
+    b.Enum<InputField::LineType>("Engine.UI.InputFieldLineType",
+                                 {{"SingleLine", InputField::LineType::SingleLine},
+                                  {"MultiLineSubmit", InputField::LineType::MultiLineSubmit},
+                                  {"MultiLineNewline", InputField::LineType::MultiLineNewline}});
+    b.Enum<InputField::ContentType>("Engine.UI.InputFieldContentType",
+                                    {{"Standard", InputField::ContentType::Standard},
+                                     {"IntegerNumber", InputField::ContentType::IntegerNumber},
+                                     {"DecimalNumber", InputField::ContentType::DecimalNumber},
+                                     {"Alphanumeric", InputField::ContentType::Alphanumeric},
+                                     {"Password", InputField::ContentType::Password}});
 }
 
 }  // namespace engine::lua

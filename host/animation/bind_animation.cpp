@@ -1,5 +1,6 @@
 // Script bindings of the animation components.
 #include "engine/lua/Lua.h"
+#include "host/animation/EasyAnimation.h"
 #include "host/animation/LMSpriteAnimation.h"
 #include "host/animation/LMText.h"
 #include "host/animation/UIImageAnimation.h"
@@ -106,6 +107,33 @@ void BindAnimation(engine::lua::LuaBinder& b) {
         .Property(
             "text", [](const LMText& t) { return t.text(); }, [](LMText& t, const std::string& s) { t.SetText(s); })
         .Doc("The text shown.");
+
+    // The enumerations of the animations' fields, by name (templates give their numbers).
+    using Action = LMSpriteAnimation::Action;
+    b.Enum<Action>("LM_Game.LMSpriteAnimationAction",
+                   {{"Up", Action::Up}, {"Right", Action::Right}, {"Left", Action::Left}, {"Down", Action::Down}});
+    using Mode = EasyAnimationSpace::EasyAnimation::ModeEnum;
+    b.Enum<Mode>("EasyAnimationMode",
+                 {{"Enlarge", Mode::Enlarge}, {"Move", Mode::Move}, {"Fade", Mode::Fade}, {"Rotate", Mode::Rotate}});
+    using M = EasyAnimationSpace::EaseActionMethod;
+    b.Enum<M>("EaseActionMethod", {
+                                      {"Linear", M::Linear},         {"Spring", M::Spring},
+                                      {"InQuad", M::InQuad},         {"OutQuad", M::OutQuad},
+                                      {"InOutQuad", M::InOutQuad},   {"InCubic", M::InCubic},
+                                      {"OutCubic", M::OutCubic},     {"InOutCubic", M::InOutCubic},
+                                      {"InQuart", M::InQuart},       {"OutQuart", M::OutQuart},
+                                      {"InOutQuart", M::InOutQuart}, {"InQuint", M::InQuint},
+                                      {"OutQuint", M::OutQuint},     {"InOutQuint", M::InOutQuint},
+                                      {"InSine", M::InSine},         {"OutSine", M::OutSine},
+                                      {"InOutSine", M::InOutSine},   {"InExpo", M::InExpo},
+                                      {"OutExpo", M::OutExpo},       {"InOutExpo", M::InOutExpo},
+                                      {"InCirc", M::InCirc},         {"OutCirc", M::OutCirc},
+                                      {"InOutCirc", M::InOutCirc},   {"InBounce", M::InBounce},
+                                      {"OutBounce", M::OutBounce},   {"InOutBounce", M::InOutBounce},
+                                      {"InBack", M::InBack},         {"OutBack", M::OutBack},
+                                      {"InOutBack", M::InOutBack},   {"InElastic", M::InElastic},
+                                      {"OutElastic", M::OutElastic}, {"InOutElastic", M::InOutElastic},
+                                  });
 }
 
 }  // namespace lumen

@@ -2,6 +2,7 @@
 #include "engine/lua/Lua.h"
 #include "engine/ui/bind_ui_types.h"
 #include "host/ui/HyperlinkText.h"
+#include "host/ui/UIGradient.h"
 #include "host/ui/UILineRenderer.h"
 
 namespace lumen {
@@ -25,6 +26,8 @@ void BindUIGraphics(engine::lua::LuaBinder& b) {
     b.Enum<PositionType>("PositionType", {{"Relative", PositionType::Relative}, {"Absolute", PositionType::Absolute}});
     b.Enum<SegmentType>("SegmentType",
                         {{"Start", SegmentType::Start}, {"Middle", SegmentType::Middle}, {"End", SegmentType::End}});
+    b.Enum<UIGradient::Type>("UIGradientType",
+                             {{"Vertical", UIGradient::Type::Vertical}, {"Horizontal", UIGradient::Type::Horizontal}});
 
     b.Class<L>("UILineRenderer")
         .Doc("A UI graphic that draws a thick line through points, with optional caps and joins.")

@@ -217,14 +217,33 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(proc.returncode, 2)
         self.assertIn("lumen api", proc.stderr)
 
-    def test_template_reference_matches_the_type_registry(self):
-        doc = os.path.join(SOURCE, "docs", "templates.md")
-        proc = run("templates", "--check", doc)
-        self.assertEqual(proc.returncode, 0, proc.stderr)
+    def test_the_generated_references_match_what_they_are_made_from(self):
+        # The pages in docs/ are what the commands print now: a stale page fails here, and so
+        # does a changed page the commands would not print.
+        for command, page in (("templates", "templates.md"), ("api", "api.md")):
+            with self.subTest(page):
+                doc = os.path.join(SOURCE, "docs", page)
+                proc = run(command, "--check", doc)
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                stale = os.path.join(tempfile.mkdtemp(prefix="lumen-dx-"), page)
+                self.addCleanup(shutil.rmtree, os.path.dirname(stale), ignore_errors=True)
+                with open(doc) as f, open(stale, "w") as out:
+                    out.write(f.read().replace("|---|", "|--|", 1))
+                proc = run(command, "--check", stale)
+                self.assertEqual(proc.returncode, 1)
+                self.assertIn("lumen " + command, proc.stderr)
         text = run("templates").stdout
         self.assertIn("## Button", text)
         self.assertIn("| `color` | Color |", text)
         self.assertIn("| `font` | reference to Font | none |", text)
+        # Defaults as a template writes them, and enumeration values by the names scripts use.
+        self.assertIn("| `friction` | float | `0.4` |", text)
+        self.assertIn("| `renderMode` | RenderMode (int): 0 ScreenSpaceOverlay, 1 ScreenSpaceCamera, 2 WorldSpace | "
+                      "`0` (ScreenSpaceOverlay) |", text)
+        self.assertNotRegex(text, r"\d\.\d{9}")
+        api = run("api").stdout
+        self.assertIn("## LM_Game.LMSpriteAnimationAction", api)
+        self.assertIn("| `Down` | 3 |", api)
 
     def test_new_refuses_a_folder_with_work_in_it(self):
         tmp = tempfile.mkdtemp(prefix="lumen-dx-")

@@ -43,7 +43,7 @@ class Install(unittest.TestCase):
         self.assertEqual(proc.returncode, 0, proc.stderr)
         for program in ("lumen", "lumen-pack", "lumen-serve"):
             self.assertTrue(os.access(os.path.join(prefix, "bin", program), os.X_OK), program)
-        for doc in ("guide.md", "recipes.md", "templates.md"):
+        for doc in ("guide.md", "recipes.md", "templates.md", "api.md"):
             self.assertTrue(os.path.isfile(os.path.join(prefix, "share", "doc", "Lumen", doc)), doc)
         self.play_sample(prefix)
 
