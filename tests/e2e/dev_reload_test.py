@@ -3,16 +3,13 @@ main screen, keeps its coins and its screen when the shop's rules change, and th
 runs the new rules; R restarts the game on demand, and a reload that fails restarts it with the
 reason."""
 import os
-import queue
 import re
 import shutil
-import subprocess
 import tempfile
-import threading
-import time
 import unittest
 
-from lumenrun import DEMO, LUMEN
+from devrun import DevRun, edit
+from lumenrun import DEMO
 
 # Plays to the main screen and harvests twice, then holds until the reload and harvests once more.
 RELOAD_REPLAY = """
@@ -47,82 +44,44 @@ class DevReload(unittest.TestCase):
         self.src = os.path.join(self.tmp, "src")
         shutil.copytree(os.path.join(DEMO, "src"), self.src)
         self.shop = os.path.join(self.src, "Lua", "Logic", "Shop.lua")
-        self.proc = None
-
-    def tearDown(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait(timeout=10)
-
-    def edit(self, path, old, new):
-        with open(path) as f:
-            text = f.read()
-        self.assertIn(old, text)
-        with open(path + ".new", "w") as f:
-            f.write(text.replace(old, new, 1))
-        os.rename(path + ".new", path)  # one save, as an editor does it
 
     def start(self, replay):
-        self.replay = os.path.join(self.tmp, "replay.txt")
-        with open(self.replay, "w") as f:
+        path = os.path.join(self.tmp, "replay.txt")
+        with open(path, "w") as f:
             f.write(replay)
-        self.proc = subprocess.Popen([LUMEN, "dev", self.src, "--app", os.path.join(DEMO, "app"), "--headless",
-                                      "--seconds", "240", "--input", self.replay],
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.lines = queue.Queue()
-
-        def pump():
-            for line in self.proc.stdout:
-                self.lines.put(line.rstrip("\n"))
-            self.lines.put(None)
-        threading.Thread(target=pump, daemon=True).start()
-
-    def wait_for(self, pattern, seconds=120):
-        """The output lines up to and including the first that matches."""
-        deadline, seen = time.time() + seconds, []
-        while time.time() < deadline:
-            try:
-                line = self.lines.get(timeout=0.5)
-            except queue.Empty:
-                continue
-            if line is None:
-                seen.append("(ended with %s: %s)" % (self.proc.wait(timeout=10), self.proc.stderr.read()))
-                break
-            seen.append(line)
-            if re.search(pattern, line):
-                return seen
-        self.fail("no line matching %r in:\n%s" % (pattern, "\n".join(seen[-60:])))
+        return DevRun(self, [self.src, "--app", os.path.join(DEMO, "app"), "--headless", "--seconds", "240",
+                             "--input", path], seconds=120)
 
     def test_a_changed_shop_script_is_reloaded_with_the_coins_kept(self):
-        self.start(RELOAD_REPLAY)
-        self.wait_for(r"Crystal Quest: \+\d+ coins")
-        coins = int(HARVEST.search(self.wait_for(r"Crystal Quest: \+\d+ coins")[-1]).group(2))
+        dev = self.start(RELOAD_REPLAY)
+        dev.wait_for(r"Crystal Quest: \+\d+ coins")
+        coins = int(HARVEST.search(dev.wait_for(r"Crystal Quest: \+\d+ coins")[-1]).group(2))
 
         # The shop pays a thousand more per crystal from now on, and says so at the reload.
-        self.edit(self.shop, "    local pay = gem.value + Shop.Bonus(player)",
-                  "    local pay = gem.value + Shop.Bonus(player) + 1000")
-        lines = self.wait_for(r"Lua/Logic/Shop.lua reloaded in place; shown \d+ ms after the change")
+        edit(self, self.shop, "    local pay = gem.value + Shop.Bonus(player)",
+             "    local pay = gem.value + Shop.Bonus(player) + 1000")
+        lines = dev.wait_for(r"Lua/Logic/Shop.lua reloaded in place; shown \d+ ms after the change")
         self.assertFalse([l for l in lines if "restarting" in l or "login screen" in l], lines)
         hook = [l for l in lines if "Crystal Quest: reloaded Lua/Logic/Shop.lua" in l]
         self.assertEqual(len(hook), 1, lines)
         self.assertIn("with %d coins" % coins, hook[0])
 
         # The next harvest runs the new rule on the coins the game had.
-        after = HARVEST.search(self.wait_for(r"Crystal Quest: \+\d+ coins")[-1])
+        after = HARVEST.search(dev.wait_for(r"Crystal Quest: \+\d+ coins")[-1])
         pay, now = int(after.group(1)), int(after.group(2))
         self.assertGreaterEqual(pay, 1000)
         self.assertEqual(now, coins + pay)
 
         # A changed script whose top level fails is not half reloaded: the game restarts, and
         # the line says why.
-        self.edit(self.shop, "\nreturn Shop\n", "\nerror('shop rules broken')\nreturn Shop\n")
-        self.wait_for(r"the reload in place failed: .*shop rules broken.*; restarting at frame")
+        edit(self, self.shop, "\nreturn Shop\n", "\nerror('shop rules broken')\nreturn Shop\n")
+        dev.wait_for(r"the reload in place failed: .*shop rules broken.*; restarting at frame")
 
     def test_r_restarts_the_game(self):
-        self.start(RESTART_REPLAY)
-        self.wait_for(r"lumen dev: R pressed; restarting at frame")
-        self.wait_for(r"Crystal Quest: login screen")
-        self.assertEqual(self.proc.wait(timeout=120), 0, self.proc.stderr.read())
+        dev = self.start(RESTART_REPLAY)
+        dev.wait_for(r"lumen dev: R pressed; restarting at frame")
+        dev.wait_for(r"Crystal Quest: login screen")
+        self.assertEqual(dev.proc.wait(timeout=120), 0, dev.proc.stderr.read())
 
 
 if __name__ == "__main__":
