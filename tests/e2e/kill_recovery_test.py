@@ -2,20 +2,17 @@
 127.0.0.1 and during the game's multi-key saves, then checks that a normal start completes with a
 verified cache, no temporary files, and preferences that are whole: every save the game made
 wrote all of its keys or none."""
-import functools
 import hashlib
-import http.server
 import json
 import os
 import shutil
 import signal
 import subprocess
 import tempfile
-import threading
-import time
 import unittest
 
 from lumenrun import copy_unpacked_app, scratch_app
+from throttled import ThrottledServer
 
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN")
@@ -27,8 +24,6 @@ KILLS = 5
 # unpacking, the throttled downloads and the game's saves.
 KILL_AFTER = [0.15, 0.5, 0.9, 1.4, 2.0]
 RUN_TIMEOUT = 60
-# The throttled server sends this much, then sleeps a little, so a start takes a few seconds.
-CHUNK, PAUSE = 4096, 0.01
 
 # The game saves three keys together every frame for a while before it quits (the changes of a
 # frame land together at its end); a whole save has all three equal.
@@ -47,30 +42,9 @@ end)
 """
 
 
-class SlowHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def copyfile(self, source, outputfile):
-        while True:
-            block = source.read(CHUNK)
-            if not block:
-                return
-            outputfile.write(block)
-            outputfile.flush()
-            time.sleep(PAUSE)
-
-
 def md5(path):
     with open(path, "rb") as f:
         return hashlib.md5(f.read()).hexdigest()
-
-
-class QuietServer(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        pass  # a killed player resets its connections
 
 
 class KillRecovery(unittest.TestCase):
@@ -92,16 +66,12 @@ class KillRecovery(unittest.TestCase):
         self.app = self.path("app")
         copy_unpacked_app(self.app)
         self.data = self.path("data")
-        handler = functools.partial(SlowHandler, directory=self.server_dir)
-        self.httpd = QuietServer(("127.0.0.1", 0), handler)
-        self.base = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
+        self.server = ThrottledServer(self.server_dir)
+        self.base = self.server.base
 
     def tearDown(self):
-        if hasattr(self, "httpd"):
-            self.httpd.shutdown()
-            self.httpd.server_close()
+        if hasattr(self, "server"):
+            self.server.close()
             shutil.rmtree(self.tmp, ignore_errors=True)
 
     def path(self, *parts):

@@ -3,9 +3,7 @@ calls CheckPatch twice, and a restart (ExitGame) while a patch check downloads, 
 from inside a patch listener. Each run must end with every cached file matching its list, no
 empty file, no temporary file, and no failure line; kill -9 at random points of many updates is
 scripts/kill-updates, run here with a small count."""
-import functools
 import hashlib
-import http.server
 import os
 import random
 import shutil
@@ -13,11 +11,10 @@ import struct
 import subprocess
 import sys
 import tempfile
-import threading
-import time
 import unittest
 
 from lumenrun import copy_unpacked_app
+from throttled import ThrottledServer
 
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN")
@@ -28,7 +25,6 @@ KILL_UPDATES = os.path.join(SOURCE, "scripts", "kill-updates")
 PATCHES = 12
 PATCH_BYTES = 40000
 RUN_TIMEOUT = 90
-CHUNK, PAUSE = 4096, 0.01
 
 # Replaces the test game's main: the patch check as E2E_PATCH_MODE asks, then a quit once the
 # patch list is in the cache. The mode and the restart count live in GameConfig, which outlives
@@ -74,27 +70,6 @@ end
 """
 
 
-class SlowHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def copyfile(self, source, outputfile):
-        while True:
-            block = source.read(CHUNK)
-            if not block:
-                return
-            outputfile.write(block)
-            outputfile.flush()
-            time.sleep(PAUSE)
-
-
-class QuietServer(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        pass
-
-
 def md5(path):
     with open(path, "rb") as f:
         return hashlib.md5(f.read()).hexdigest()
@@ -129,10 +104,8 @@ class UpdateSessions(unittest.TestCase):
         cls.server = os.path.join(cls.tmp, "server")
         cls.app = os.path.join(cls.tmp, "app")
         copy_unpacked_app(cls.app)
-        cls.httpd = QuietServer(("127.0.0.1", 0), functools.partial(SlowHandler, directory=cls.server))
-        threading.Thread(target=cls.httpd.serve_forever, daemon=True).start()
-        base = "http://127.0.0.1:%d/" % cls.httpd.server_address[1]
-        proc = subprocess.run([PACK, src, "--out", cls.server, "--app", cls.app, "--base-url", base],
+        cls.httpd = ThrottledServer(cls.server)
+        proc = subprocess.run([PACK, src, "--out", cls.server, "--app", cls.app, "--base-url", cls.httpd.base],
                               capture_output=True, text=True, timeout=RUN_TIMEOUT)
         if proc.returncode != 0:
             raise RuntimeError("lumen-pack failed: " + proc.stderr)
@@ -145,8 +118,7 @@ class UpdateSessions(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.httpd.shutdown()
-        cls.httpd.server_close()
+        cls.httpd.close()
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
     def play(self, mode):
