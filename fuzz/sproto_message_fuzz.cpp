@@ -1,8 +1,12 @@
 // sproto messages from the wire: zero-packed packets dispatched by an RPC host, and bodies of
 // every kind of field decoded, encoded again and decoded to the same bytes' meaning.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -14,48 +18,20 @@ namespace {
 
 using engine::sproto::Sproto;
 
-const char* SCHEMA = R"(
-.package {
-    type 0 : integer
-    session 1 : integer
-    ud 2 : integer
-}
-.Person {
-    name 0 : string
-    age 1 : integer
-    marital 2 : boolean
-    children 3 : *Person
-}
-.Data {
-    numbers 0 : *integer
-    bools 1 : *boolean
-    number 2 : integer
-    double 4 : double
-    doubles 5 : *double
-    fpn 6 : integer(2)
-    strings 8 : *string
-    blob 9 : binary
-    fpns 10 : *integer(1)
-}
-.Book {
-    .Entry {
-        key 0 : string
-        count 1 : integer
+// The codec's unit tests' schema (LUMEN_SPROTO_SCHEMA is its path): the seeds are its messages.
+std::string SchemaText() {
+    std::ifstream in(LUMEN_SPROTO_SCHEMA, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str().empty()) {
+        std::fprintf(stderr, "cannot read the schema %s\n", LUMEN_SPROTO_SCHEMA);
+        std::abort();
     }
-    people 0 : *Person(name)
-    counts 1 : *Entry()
-    best 2 : Entry
+    return text.str();
 }
-foobar 1 {
-    request Person
-    response Data
-}
-ping 2 {}
-bye 3 { response nil }
-)";
 
 const std::shared_ptr<const Sproto>& Schema() {
-    static const auto sp = Sproto::Parse(SCHEMA);
+    static const auto sp = Sproto::Parse(SchemaText());
     return sp;
 }
 

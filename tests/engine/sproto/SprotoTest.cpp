@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,38 +50,16 @@ std::string Bytes(std::initializer_list<int> bytes) {
     return out;
 }
 
-const char* SCHEMA = R"(
-# the types of the wire format's worked examples, and one of each other kind
-.Person {
-    name 0 : string
-    age 1 : integer
-    marital 2 : boolean
-    children 3 : *Person
+// The schema of these cases; the message fuzzer parses the same file, and its seeds are messages of it.
+std::string SchemaText() {
+    const char* source = std::getenv("LUMEN_SOURCE_DIR");  // set by ctest
+    const std::filesystem::path path = std::filesystem::path(source ? source : ".") / "tests/data/sproto/messages.sproto";
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str().empty()) ADD_FAILURE() << "cannot read " << path;
+    return text.str();
 }
-
-.Data {
-    numbers 0 : *integer
-    bools 1 : *boolean
-    number 2 : integer
-    bignumber 3 : integer
-    double 4 : double
-    doubles 5 : *double
-    fpn 6 : integer(2)
-    strings 8 : *string
-    blob 9 : binary
-    fpns 10 : *integer(1)
-}
-
-.Book {
-    .Entry {
-        key 0 : string
-        count 1 : integer
-    }
-    people 0 : *Person(name)
-    counts 1 : *Entry()
-    best 2 : Entry
-}
-)";
 
 Value Str(const char* s) { return Value::String(s); }
 Value Int(int64_t v) { return Value::Integer(v); }
@@ -96,7 +78,7 @@ struct WireCase {
 
 class SprotoTest : public ::testing::Test {
 protected:
-    std::shared_ptr<const Sproto> sp = Sproto::Parse(SCHEMA);
+    std::shared_ptr<const Sproto> sp = Sproto::Parse(SchemaText());
 };
 
 TEST_F(SprotoTest, MessagesOfEveryFieldTypeMatchTheirHandWorkedBytes) {
@@ -302,22 +284,8 @@ TEST_F(SprotoTest, ZeroPacking) {
     EXPECT_THROW(ZeroPack::Unpack(Bytes({0x03, 1})), SprotoError);
 }
 
-const char* RPC_SCHEMA = R"(
-.package {
-    type 0 : integer
-    session 1 : integer
-    ud 2 : integer
-}
-foobar 1 {
-    request { what 0 : string }
-    response { ok 0 : boolean }
-}
-ping 2 {}
-bye 3 { response nil }
-)";
-
 TEST(SprotoRpcTest, RequestsAndResponsesByProtocolName) {
-    auto sp = Sproto::Parse(RPC_SCHEMA);
+    auto sp = Sproto::Parse(SchemaText());
     RpcHost client(sp), server(sp);
 
     const std::string request = client.Request(sp, "foobar", Value::Struct({{"what", Str("hi")}}), 7);
