@@ -1,5 +1,7 @@
 #include "TemplatesCommand.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -75,6 +77,22 @@ std::string DefaultText(const nlohmann::json& v, const EnumNames* names) {
     return out;
 }
 
+// The line the script binding gives the property a field sets, for a field whose component has
+// not described it: the same name, or the name without "m_" (m_HCount, hCount), letter case aside.
+const char* ScriptDoc(const engine::lua::LuaClassInfo* cls, const std::string& field) {
+    auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    const std::string bare = field.rfind("m_", 0) == 0 ? field.substr(2) : field;
+    for (const engine::lua::LuaClassInfo* c = cls; c; c = c->base)
+        for (const auto& m : c->members)
+            if (m.kind == engine::lua::LuaMember::Kind::Property && *m.doc && (m.name == field || same(m.name, bare)))
+                return m.doc;
+    return "";
+}
+
 // "Transition (int): 0 None, 1 ColorTint" for an enumeration the scripts know by name.
 std::string TypeText(const engine::FieldInfo& f, const EnumNames* names) {
     std::string text = f.type.empty() ? "?" : f.type;
@@ -129,13 +147,13 @@ std::string TemplatesCommand::Markdown() {
     std::ostringstream md;
     md << "# Template reference\n\n"
           "Made by `lumen templates` from the type registry; a test checks that this file matches it.\n"
-          "Every component type that a template (`.prefab` under `Assets/`) or a scene may name, with\n"
-          "the fields its `\"fields\"` object may set, their value types, the value a fresh component\n"
-          "has and what they mean (the line its descriptor gives, which scripts see too). Vectors and\n"
-          "rectangles are lists of numbers (`[x, y]`, `[x, y, width, height]`), colours are `\"#RRGGBB\"`,\n"
-          "`\"#RRGGBBAA\"` or four numbers, enumerations their numbers (the table names each value as\n"
-          "scripts name it), and a reference is `{\"ref\": \"child/path\"}` inside the template or\n"
-          "`{\"asset\": \"path:dir/file.png#Sprite\"}`.\n"
+          "Every component type that a template (`.prefab` under `Assets/`) or a scene may name, with the\n"
+          "fields its `\"fields\"` object may set, their value types, the value a fresh component has and\n"
+          "what they mean (the line its descriptor gives, which scripts see too, or else the line of the\n"
+          "script property the field sets). Vectors and rectangles are lists of numbers (`[x, y]`, `[x,\n"
+          "y, width, height]`), colours are `\"#RRGGBB\"`, `\"#RRGGBBAA\"` or four numbers, enumerations\n"
+          "their numbers (the table names each value as scripts name it), and a reference is `{\"ref\":\n"
+          "\"child/path\"}` inside the template or `{\"asset\": \"path:dir/file.png#Sprite\"}`.\n"
           "See the guide (guide.md) for the format as a whole.\n";
     for (const std::string& name : engine::TypeRegistry::Names()) {
         const engine::TypeInfo* info = engine::TypeRegistry::Find(name);
@@ -148,13 +166,15 @@ std::string TemplatesCommand::Markdown() {
             continue;
         }
         nlohmann::json defaults = Defaults(*info);
+        const engine::lua::LuaClassInfo* scripted = state.binder().Find(info->type);
         md << "| Field | Type | Default | Meaning |\n|---|---|---|---|\n";
         for (const auto& f : info->fields) {
             auto it = defaults.find(f.name);
             std::optional<EnumNames> names = enumNames(f.enumType);
             const EnumNames* known = names ? &*names : nullptr;
             md << "| `" << f.name << "` | " << CellText(TypeText(f, known)) << " | "
-               << (it == defaults.end() ? "none" : DefaultText(*it, known)) << " | " << CellText(f.doc) << " |\n";
+               << (it == defaults.end() ? "none" : DefaultText(*it, known)) << " | "
+               << CellText(*f.doc ? f.doc : ScriptDoc(scripted, f.name)) << " |\n";
         }
     }
     return md.str();

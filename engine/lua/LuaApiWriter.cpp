@@ -1,6 +1,7 @@
 #include "engine/lua/LuaApiWriter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
@@ -144,12 +145,30 @@ std::string LuaApiWriter::Markdown() const {
         << "(docs/api.md is checked against it by a test; `lumen api --stubs` writes the same as annotated\n"
         << "stubs for a Lua language server). A method is called on an object (`go:SetActive(false)`), a\n"
         << "static member on its class (`Util.Log(\"hi\")`); a field or property is read and written as a\n"
-        << "table field (`text.text = \"Score\"`).\n\n"
-        << "Modules: ";
-    auto modules = mBinder.modules();
-    std::sort(modules.begin(), modules.end());
-    for (size_t i = 0; i < modules.size(); ++i) out << (i ? ", " : "") << "`" << modules[i] << "`";
+        << "table field (`text.text = \"Score\"`). The classes, by module:\n";
+
+    // The classes by module, each linked to its section (a heading's anchor keeps its letters,
+    // digits, "_" and "-", in lower case).
+    auto anchor = [](const std::string& heading) {
+        std::string a;
+        for (char ch : heading)
+            if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-')
+                a += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return a;
+    };
+    std::map<std::string, std::vector<const LuaClassInfo*>> byModule;
+    for (const LuaClassInfo* c : Sorted(mBinder)) byModule[c->module].push_back(c);
     out << "\n";
+    for (const auto& [module, classes] : byModule) {
+        out << "- " << (module.empty() ? std::string("Globals") : "`" + module + "`") << ":";
+        for (size_t i = 0; i < classes.size(); ++i) {
+            const std::string& full = classes[i]->fullName;
+            const bool inside = !module.empty() && full.rfind(module + ".", 0) == 0;
+            std::string shown = inside ? full.substr(module.size() + 1) : full;
+            out << (i ? ", " : " ") << "[" << shown << "](#" << anchor(full) << ")";
+        }
+        out << "\n";
+    }
 
     auto signature = [&](const std::string& name, const LuaCallable& c) {
         std::string s = name + "(";
