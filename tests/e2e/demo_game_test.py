@@ -18,6 +18,7 @@ EXIT = (1181, 44)
 DIALOG_YES = (512, 464)
 CHEST_BODY = (630, 600, 770, 640)  # the chest's lower half: x0, y0, x1, y1
 TITLE = (200, 80, 1080, 170)
+LABEL = (50, 100, 550, 121)  # where a component's debug label would stand over the main screen
 
 
 def count(rows, box, pred):
@@ -88,6 +89,7 @@ class DemoGame(unittest.TestCase):
         self.assertFalse([l for l in lines if "Check patch version" in l])
         r, g, b = mean(rows, CHEST_BODY)
         self.assertGreater(b, r, "the grey-blue placeholder (%d, %d, %d)" % (r, g, b))
+        self.assertEqual(count(rows, LABEL, lambda p: min(p[:3]) > 200), 0, "no debug text over the main screen")
 
         # The patch check fetches the treasure's bundle and the loader swaps in the real picture;
         # then Exit and "Leave" restart the game back to its login screen.

@@ -1,9 +1,8 @@
-"""The sample game's coin store, played headless: on the main screen the coin pouch is bought
-through the host's native bridge. Without verification the desktop store's responder file (in
-the sample's package) answers the purchase; with verification on, as scripts/demo-http plays it,
-the sample's own payment server (samples/demo/server/pay_server.py) gives the order number and
-verifies the purchase. The charm beside the store button tilts with the gyroscope fed by the
-input file."""
+"""The sample game's coin store, played headless: opened from the main screen's feature menu,
+its coin pouch is bought through the host's native bridge. Without verification the desktop
+store's responder file (in the sample's package) answers the purchase; with verification on, as
+scripts/demo-http plays it, the sample's own payment server (samples/demo/server/pay_server.py)
+gives the order number and verifies the purchase. The store's charm tilts with the gyroscope fed by the input file."""
 import json
 import os
 import shutil
@@ -11,13 +10,13 @@ import subprocess
 import sys
 import unittest
 
-from lumenrun import DEMO, LOGIN, after, pack_demo, play, quiet_lines
+from lumenrun import DEMO, LOGIN, after, open_feature, pack_demo, play, quiet_lines
 
 # Screen points of the 1280 x 720 layout, from the top-left corner.
 START = (640, 475)
-STORE = (1140, 155)
+BUY = (970, 615)
 DIALOG_YES = (512, 464)
-CHARM = (995, 135, 1035, 175)  # x0, y0, x1, y1
+CHARM = (280, 380, 330, 430)  # x0, y0, x1, y1: the charm's left half, clear of the dialog
 
 
 class DemoStore(unittest.TestCase):
@@ -56,8 +55,8 @@ class DemoStore(unittest.TestCase):
         return quiet_lines(self, proc), rows
 
     def buy_steps(self, tilt):
-        return ["1f gyro 0 0 %d" % tilt, LOGIN, "20f click %d %d" % START, "60f click %d %d" % STORE,
-                "80f click %d %d" % DIALOG_YES]
+        return (["1f gyro 0 0 %d" % tilt, LOGIN, "20f click %d %d" % START] + open_feature(40, "store") +
+                ["60f click %d %d" % BUY, "80f click %d %d" % DIALOG_YES])
 
     def test_the_responder_answers_the_purchase_without_verification(self):
         lines, rows = self.play(200, self.buy_steps(0))

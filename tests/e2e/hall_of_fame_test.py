@@ -1,4 +1,4 @@
-"""Packs the sample game and opens its hall of fame from the main screen's RANKS button: a
+"""Packs the sample game and opens its hall of fame from the main screen's feature menu: a
 virtualised list of 1000 players and a two-column trophy grid. Pointer drags (and a single large
 wheel step) scroll them through --input; the log shows each row object created once and each
 entry filled as it enters the window, and the screenshot shows the ranks that belong there. The
@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
+from lumenrun import open_feature
 from pngfile import read_png
 
 LUMEN = os.environ["LUMEN_BIN"]
@@ -19,7 +20,6 @@ DEMO = os.path.join(os.environ["LUMEN_SOURCE_DIR"], "samples", "demo")
 
 # Screen points of the 1280 x 720 layout, from the top-left corner.
 START = (640, 475)
-RANKS = (670, 156)
 LIST = (340, 400)
 SEASONS = (109, 50)
 DOTS = [(600, 595), (640, 595), (680, 595)]
@@ -28,7 +28,8 @@ RANK_COLUMN = (62, 180, 175, 668)  # x0, y0, x1, y1 of the list window's rank la
 ROW_PITCH = 68
 
 # Frames count from the login screen: the first start's unpacking takes what frames it takes.
-OPEN_HALL = 'wait log "Crystal Quest: login screen"\n20f click %d %d\n80f click %d %d\n' % (START + RANKS)
+OPEN_HALL = "\n".join(['wait log "Crystal Quest: login screen"', "20f click %d %d" % START] +
+                      open_feature(70, "hall")) + "\n"
 
 
 def gold(p):

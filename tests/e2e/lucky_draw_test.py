@@ -1,5 +1,5 @@
 """Packs the sample game and plays its lucky draw headless for 600 frames: from the main screen's
-LUCKY button to the draw screen, a turn of the disk that brings the Ruby machine to the front,
+feature menu to the draw screen, a turn of the disk that brings the Ruby machine to the front,
 and one draw. The log shows the balls flying above the push line while the machine runs, exactly
 one end of the draw, and the last frame shows the balls and the front panel drawn over the
 panels behind it."""
@@ -7,7 +7,7 @@ import os
 import re
 import unittest
 
-from lumenrun import LOGIN, mean, pack_demo, play, quiet_lines
+from lumenrun import FEATURE, FEATURES, LOGIN, mean, pack_demo, play, quiet_lines
 
 # Seconds on the player's clock from the login screen on, and points of the 1280 x 720 screen
 # from the top-left corner; the run ends 600 frames after the login screen.
@@ -15,11 +15,12 @@ INPUT = LOGIN + """
 3.0 click 640 360
 3.1 text "Aria"
 3.5 click 640 475
-4.6 click 1015 44
+4.4 click %d %d
+4.6 click %d %d
 6.0 click 1110 610
 8.0 click 640 684
 600f end
-"""
+""" % (FEATURES + FEATURE["lucky"])
 FRONT_ONLY = (560, 320, 600, 360)   # inside the front panel, clear of its balls
 OVERLAP = (750, 290, 756, 350)      # where the front panel covers the back-right one
 BACK_ONLY = (770, 180, 900, 250)    # the back-right panel alone

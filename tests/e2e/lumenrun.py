@@ -44,6 +44,17 @@ def pack(test, src, server, app, timeout=120):
 # frames the first start takes depends on the machine, as the unpacking runs beside the frames.
 LOGIN = 'wait log "Crystal Quest: login screen"'
 
+# The sample's main screen keeps its other windows in a menu: its FEATURES button and the
+# menu's entries, in points of the 1280 x 720 screen from the top-left corner.
+FEATURES = (1005, 44)
+FEATURE = {"guide": (890, 242), "lucky": (890, 348), "hall": (890, 454), "store": (890, 560)}
+
+
+def open_feature(frame, name):
+    """Replay lines that open the sample's feature menu at `frame` and choose the entry `name`
+    ten frames later."""
+    return ["%df click %d %d" % ((frame,) + FEATURES), "%df click %d %d" % ((frame + 10,) + FEATURE[name])]
+
 
 def pack_demo(test, prefix):
     """A fresh temporary folder holding the sample game packed: its "server" and "app" folders.

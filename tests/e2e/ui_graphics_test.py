@@ -8,11 +8,10 @@ import os
 import sys
 import unittest
 
-from lumenrun import LOGIN, pack_demo, play, quiet_lines
+from lumenrun import LOGIN, open_feature, pack_demo, play, quiet_lines
 
 # Screen points of the 1280 x 720 layout, from the top-left corner.
 START = (640, 475)
-GUIDE = (410, 44)
 MAP_X, MAP_TOP, MAP_BOTTOM = 50, 110, 669           # a column of the map clear of the route
 MAP_LOW, MAP_HIGH = (30, 58, 138), (52, 211, 153)   # the gradient's keys, bottom and top
 MITER_CORNER, BEVEL_CORNER = (882, 452), (1212, 452)  # just inside each line's outer corner
@@ -50,7 +49,7 @@ class UiGraphics(unittest.TestCase):
         frames count from the login screen."""
         proc, rows = play(self, self.app, os.path.join(self.tmp, name + "-data"), os.path.join(self.tmp, name + ".png"),
                           os.path.join(self.tmp, name + ".txt"),
-                          [LOGIN, "20f click %d %d" % START, "80f click %d %d" % GUIDE] + list(steps) +
+                          [LOGIN, "20f click %d %d" % START] + open_feature(70, "guide") + list(steps) +
                           ["%df end" % frames])
         lines = quiet_lines(self, proc, ("[Error]",))
         self.assertTrue([l for l in lines if l.endswith("Crystal Quest: guide")], proc.stdout)

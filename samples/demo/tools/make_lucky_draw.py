@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Writes the lucky-draw screen of the sample game: the ball image (white, tinted per ball by the
-templates) and the templates of the screen and of its button on the main screen, under
-src/Assets/ui/lucky. The screen is a disk tilted away from the viewer with three ball machines
+templates) and the template of the screen, under src/Assets/ui/lucky. The screen is a disk tilted away from the viewer with three ball machines
 on it; each machine is a box of walls with bodies and colliders, eight balls, the points the
 balls are pushed toward, and an end ball that rolls off the roof into the machine's trigger.
 Every run writes the same bytes; run it again after changing the layout, then re-pack."""
@@ -152,15 +151,6 @@ def view():
     ])
 
 
-def lucky_button():
-    # Sits in the main screen's top bar, left of Exit.
-    fields = {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [1, 0.5], "anchoredPosition": [-190, 0],
-              "sizeDelta": [150, 60]}
-    b = button("LuckyButton", "LUCKY", (0, 0, 0), (150, 60), "#F59E0B", "#3B1D00")
-    b["components"][0] = {"type": "RectTransform", "fields": fields}
-    return b
-
-
 def write_json(path, tree):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -171,7 +161,6 @@ def write_json(path, tree):
 def main():
     ball_image(os.path.join(OUT, "ball.png"))
     write_json(os.path.join(OUT, "LuckyDrawView.prefab"), view())
-    write_json(os.path.join(OUT, "LuckyButton.prefab"), lucky_button())
 
 
 if __name__ == "__main__":

@@ -85,14 +85,4 @@ function GuideView.Show(main)
     return view
 end
 
--- The main screen's way in: a button on its top bar.
-function GuideView.AddButton(main)
-    local button = Managers.Spawn("ui/guide/GuideButton.prefab", UI.Find(main.view, "TopBar").transform)
-    if not button then return end
-    -- Placed in the bar's gap between the player's name and the coins (the lucky draw's button
-    -- stands beside Exit; spawning keeps only a centred position).
-    button.transform.anchoredPosition = Engine.Vector2.New(-795, 0)
-    UI.OnClick(button, function() GuideView.Show(main) end)
-end
-
 return GuideView

@@ -88,15 +88,4 @@ function HallView.Show()
     return view
 end
 
--- The way in: a button in the market panel's empty corner left of its title (the top bar is full).
-function HallView.AddButton(mainView)
-    local bar = UI.Find(mainView, "Shop")
-    if not bar then return end
-    local button = Managers.Spawn("ui/hall/HallButton.prefab", bar.transform)
-    if not button then return end
-    -- A copy keeps the template's local position; its place is set against the panel's right edge.
-    button.transform.anchoredPosition = Engine.Vector2.New(-505, 135)
-    UI.OnClick(button, function() HallView.Show() end)
-end
-
 return HallView

@@ -88,15 +88,4 @@ function LuckyDraw.Show(player, game, onClose)
     return self
 end
 
--- The way in: a button in the main screen's top bar.
-function LuckyDraw.AddButton(mainView, player, game, onChange)
-    local bar = UI.Find(mainView, "TopBar")
-    if not bar then return end
-    local button = Managers.Spawn("ui/lucky/LuckyButton.prefab", bar.transform)
-    if not button then return end
-    -- Placed like the template says, left of Exit (a spawned child starts at its parent's origin).
-    button.transform.anchoredPosition = Engine.Vector2.New(-190, 0)
-    UI.OnClick(button, function() LuckyDraw.Show(player, game, onChange) end)
-end
-
 return LuckyDraw

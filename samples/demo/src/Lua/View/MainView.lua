@@ -1,13 +1,12 @@
 -- The main screen: the crystal field to harvest, the market, today's treasure (art that arrives
--- as a patch while the game runs) and the way out.
+-- as a patch while the game runs), the menu of the valley's other features and the way out.
 local Managers = require "Logic.Managers"
 local Shop = require "Logic.Shop"
 local Sound = require "Logic.Sound"
 local Dialog = require "View.Dialog"
 local Effects = require "View.Effects"
 local Fx = require "View.Fx"
-local LuckyDraw = require "View.LuckyDraw"
-local HallView = require "View.HallView"
+local FeatureMenu = require "View.FeatureMenu"
 local UI = require "View.UI"
 
 local MainView = {}
@@ -195,11 +194,12 @@ function MainView.Show(player, game)
     buildBoard(self)
     buildShop(self)
     buildTreasure(self)
-    LuckyDraw.AddButton(view, player, game, function() if not IsNull(view) then refresh(self, true) end end)
-    HallView.AddButton(view)
     refresh(self, false)
-    require("View.CoinStore").Attach(self, function() refresh(self, true) end)
-    require("View.GuideView").AddButton(self)
+
+    local function changed()
+        if not IsNull(view) then refresh(self, true) end
+    end
+    UI.OnClick(UI.Find(view, "TopBar/Features"), function() FeatureMenu.Show(self, changed) end)
 
     UI.OnClick(UI.Find(view, "TopBar/Exit"), function()
         Dialog.Show {
