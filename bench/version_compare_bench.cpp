@@ -1,6 +1,14 @@
 // GameManager::CompareVersionFile over 10,000 cached files: when the local list vouches for
 // every file (no hashing) and when every file must be hashed (no local list), against the anchor
-// `md5sum -c` checking the same files in one process. The last line gives the ratio.
+// `md5sum -c` checking the same files in one process. BM_VerifyBesideMd5sum is the figure to
+// compare: each iteration decodes the list's text and hashes every file as a start without a
+// local list does, and runs md5sum -c on the same files, in turns of order, after one untimed
+// run of each has read the files into the page cache; it reports both medians, the median of
+// the pairs' ratios, and the cores this process may run on and the threads that hashed. The last
+// lines give the ratios.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,11 +17,13 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include "RatioReporter.h"
 #include "engine/core/Application.h"
 #include "host/core/AppConst.h"
 #include "host/update/GameManager.h"
+#include "host/update/detail/CacheProbe.h"
 #include "host/util/UtilFile.h"
 
 namespace {
@@ -41,6 +51,7 @@ public:
             std::string name = "bundle_" + std::to_string(i) + ".ab";
             std::ofstream(cache / name, std::ios::binary) << bytes;
             remote.Set(name, lumen::Util::md5(bytes));
+            listText += name + "|" + lumen::Util::md5(bytes) + "|" + std::to_string(FILE_SIZE) + "\n";
             sums << lumen::Util::md5(bytes) << "  " << name << "\n";
         }
         checkCommand = "cd '" + cache.string() + "' && md5sum -c --quiet '" + (mRoot / "md5sums").string() + "'";
@@ -50,6 +61,7 @@ public:
         fs::remove_all(mRoot, ignored);
     }
     lumen::VersionDigests remote;
+    std::string listText;  // the server's list of the same files
     std::string checkCommand;
 
 private:
@@ -75,20 +87,83 @@ void Compare(benchmark::State& state, const lumen::VersionDigests& local) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Decoding the server's list of the 10,000 files alone.
+void BM_DecodeList(benchmark::State& state) {
+    for (auto _ : state) {
+        lumen::VersionDigests digests;
+        lumen::VersionSizes sizes;
+        lumen::GameManager::DecodeVersionFile(Cache().listText, digests, sizes);
+        benchmark::DoNotOptimize(digests);
+    }
+    state.SetItemsProcessed(state.iterations() * FILES);
+}
+
 void BM_CompareAllVouchedByLocalList(benchmark::State& state) { Compare(state, Cache().remote); }
 void BM_CompareAllHashed(benchmark::State& state) { Compare(state, {}); }
 
+void Md5sumCheck() {
+    if (std::system(Cache().checkCommand.c_str()) != 0) throw std::runtime_error("md5sum -c failed");
+}
+
 void BM_Md5sumCheck(benchmark::State& state) {
-    for (auto _ : state)
-        if (std::system(Cache().checkCommand.c_str()) != 0) throw std::runtime_error("md5sum -c failed");
+    for (auto _ : state) Md5sumCheck();
+    state.SetItemsProcessed(state.iterations() * FILES);
+}
+
+// What a start without a local list does with the server's list: decode it, compare it with the
+// cache, every file hashed.
+void VerifyList() {
+    lumen::VersionDigests local, remote;
+    lumen::VersionSizes localSizes, remoteSizes;
+    lumen::GameManager::DecodeVersionFile(Cache().listText, remote, remoteSizes);
+    std::vector<std::string> files;
+    lumen::GameManager::CompareVersionFile(local, remote, files);
+    if (!files.empty() || remote.size() != FILES) throw std::logic_error("every cached file should be current");
+}
+
+double Seconds(void (*run)()) {
+    auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void BM_VerifyBesideMd5sum(benchmark::State& state) {
+    VerifyList();
+    Md5sumCheck();
+    std::vector<double> ours, theirs, speedups;
+    for (auto _ : state) {
+        const bool anchorFirst = speedups.size() % 2 == 1;
+        double anchor = anchorFirst ? Seconds(Md5sumCheck) : 0;
+        double verify = Seconds(VerifyList);
+        if (!anchorFirst) anchor = Seconds(Md5sumCheck);
+        state.SetIterationTime(verify);
+        ours.push_back(verify);
+        theirs.push_back(anchor);
+        speedups.push_back(anchor / verify);
+    }
+    state.counters["lumen_ms"] = Median(ours) * 1e3;
+    state.counters["md5sum_ms"] = Median(theirs) * 1e3;
+    state.counters["speedup"] = Median(speedups);
+    state.counters["threads"] = static_cast<double>(lumen::CacheProbe::Threads(FILES));
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    state.counters["cores"] = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
     state.SetItemsProcessed(state.iterations() * FILES);
 }
 
 }  // namespace
 
+BENCHMARK(BM_DecodeList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareAllVouchedByLocalList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareAllHashed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Md5sumCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VerifyBesideMd5sum)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -96,6 +171,13 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("CompareVersionFile hashing all / md5sum -c", "BM_CompareAllHashed", "BM_Md5sumCheck");
+    if (double speedup = reporter.Counter("BM_VerifyBesideMd5sum", "speedup"))
+        std::printf(
+            "verifying %d files (list decoded, every file hashed) beside md5sum -c, median of pairs: %.2f times as fast, "
+            "%.1f ms against %.1f ms, on %.0f cores with %.0f threads\n",
+            FILES, speedup, reporter.Counter("BM_VerifyBesideMd5sum", "lumen_ms"),
+            reporter.Counter("BM_VerifyBesideMd5sum", "md5sum_ms"), reporter.Counter("BM_VerifyBesideMd5sum", "cores"),
+            reporter.Counter("BM_VerifyBesideMd5sum", "threads"));
     benchmark::Shutdown();
     return 0;
 }

@@ -14,7 +14,8 @@ const char* CRYPTO_LIBRARY_FILE = "libcrypto.so.3";
 
 struct Crypto {
 #define LUMEN_MD5_FUNCTIONS(X) \
-    X(EVP_DigestFinal_ex) X(EVP_DigestInit_ex) X(EVP_DigestUpdate) X(EVP_MD_CTX_free) X(EVP_MD_CTX_new) X(EVP_md5)
+    X(EVP_DigestFinal_ex)      \
+    X(EVP_DigestInit_ex) X(EVP_DigestUpdate) X(EVP_MD_CTX_free) X(EVP_MD_CTX_new) X(EVP_MD_fetch) X(EVP_md5)
     LUMEN_MD5_FUNCTIONS(LUMEN_LIBRARY_FUNCTION)
 };
 
@@ -34,12 +35,23 @@ const Crypto& Lib() {
 
 EVP_MD_CTX* Context(void* p) { return static_cast<EVP_MD_CTX*>(p); }
 
+// The provider's MD5, looked up once: a digest started from EVP_md5() looks it up again under the
+// library's lock each time, which many threads hashing small files wait on. Kept for the process.
+const EVP_MD* Md5() {
+    static const EVP_MD* md = [] {
+        const Crypto& lib = Lib();
+        const EVP_MD* fetched = lib.EVP_MD_fetch(nullptr, "MD5", nullptr);
+        return fetched ? fetched : lib.EVP_md5();
+    }();
+    return md;
+}
+
 }  // namespace
 
 Md5Digest::Md5Digest() {
     const Crypto& lib = Lib();
     mContext = lib.EVP_MD_CTX_new();
-    if (!mContext || lib.EVP_DigestInit_ex(Context(mContext), lib.EVP_md5(), nullptr) != 1) {
+    if (!mContext || lib.EVP_DigestInit_ex(Context(mContext), Md5(), nullptr) != 1) {
         if (mContext) lib.EVP_MD_CTX_free(Context(mContext));
         throw std::runtime_error("cannot start an MD5 digest");
     }
@@ -66,6 +78,11 @@ std::string Md5Digest::Hex() {
         out.push_back(DIGITS[digest[i] & 0x0F]);
     }
     return out;
+}
+
+void Md5Digest::Restart() {
+    if (Lib().EVP_DigestInit_ex(Context(mContext), Md5(), nullptr) != 1)
+        throw std::runtime_error("cannot start an MD5 digest");
 }
 
 std::string Md5Digest::Of(const std::string& bytes) {

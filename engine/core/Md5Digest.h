@@ -19,6 +19,8 @@ public:
     // The digest of everything fed, as 32 lower-case hex digits; the end of this digest (feed no
     // more after it).
     std::string Hex();
+    // Starts a new digest in the same context (cheaper than a new one, for many small files).
+    void Restart();
 
     // The digest of `bytes`, as 32 lower-case hex digits.
     static std::string Of(const std::string& bytes);

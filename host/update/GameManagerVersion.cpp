@@ -1,13 +1,13 @@
 // GameManager: version lists, the version check's stage, and the downloads and list commits that
 // the version and patch checks share.
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "host/update/ResumableDownload.h"
 #include "host/update/UpdateTrust.h"
 #include "host/update/detail/CachePathGuard.h"
+#include "host/update/detail/CacheProbe.h"
 #include "host/update/detail/DownloadQueue.h"
 #include "host/update/detail/UpdateSession.h"
 #include "host/util/UtilFile.h"
@@ -29,25 +30,20 @@ namespace lumen {
 namespace fs = std::filesystem;
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t from = 0;
-    for (;;) {
-        size_t at = text.find(separator, from);
-        if (at == std::string::npos) {
-            parts.push_back(text.substr(from));
-            return parts;
-        }
-        parts.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
+// The part of `text` from `from` to the next `separator` (or the end), and where the next part
+// begins: npos after the last.
+std::string_view NextPart(std::string_view text, size_t& from, char separator) {
+    const size_t at = text.find(separator, from);
+    std::string_view part = text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+    from = at == std::string_view::npos ? std::string_view::npos : at + 1;
+    return part;
 }
 
 bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Decimal digits with an optional "+", white space around allowed (a carriage return left at
 // the end of the line's last field among it).
-uint64_t ParseSize(const std::string& text, const std::string& name) {
+uint64_t ParseSize(std::string_view text, const std::string& name) {
     size_t begin = 0, end = text.size();
     while (begin < end && IsNumberSpace(text[begin])) ++begin;
     while (end > begin && IsNumberSpace(text[end - 1])) --end;
@@ -55,7 +51,7 @@ uint64_t ParseSize(const std::string& text, const std::string& name) {
     uint64_t value = 0;
     auto [stop, error] = std::from_chars(text.data() + begin, text.data() + end, value);
     if (begin == end || error != std::errc() || stop != text.data() + end)
-        throw std::invalid_argument("Version list: the size of '" + name + "' is not a number: '" + text + "'");
+        throw std::invalid_argument("Version list: the size of '" + name + "' is not a number: '" + std::string(text) + "'");
     return value;
 }
 
@@ -75,10 +71,6 @@ std::string FloatText(float value) {
     return text;
 }
 
-// A comparison that hashes many cached files does it on several threads, at most this many.
-constexpr size_t MAX_COMPARE_THREADS = 8;
-constexpr size_t FILES_PER_COMPARE_THREAD = 8;
-
 // A frame stores at least this many ended files, and more while it has spent less than the budget.
 constexpr size_t TAKEN_PER_FRAME = 16;
 constexpr std::chrono::microseconds STORE_BUDGET{1500};
@@ -94,11 +86,22 @@ std::string DigestError(const std::string& expectedMd5, const std::string& actua
 }  // namespace
 
 void GameManager::DecodeVersionFile(const std::string& content, VersionDigests& dict, VersionSizes& size) {
-    for (const std::string& line : Split(content, '\n')) {
-        std::vector<std::string> fields = Split(line, '|');
-        if (dict.Contains(fields[0])) Util::Log("Same key name:" + fields[0]);
-        if (fields.size() >= 2) dict.Set(fields[0], fields[1]);
-        if (fields.size() >= 3) size.Set(fields[0], ParseSize(fields[2], fields[0]));
+    // Lines at every line feed, fields at every "|"; only the first three fields are read.
+    const std::string_view text(content);
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    dict.reserve(dict.size() + lines);
+    size.reserve(size.size() + lines);
+    for (size_t from = 0; from != std::string_view::npos;) {
+        const std::string_view line = NextPart(text, from, '\n');
+        size_t field = 0;
+        std::string name(NextPart(line, field, '|'));
+        if (field == std::string_view::npos) {
+            if (dict.Contains(name)) Util::Log("Same key name:" + name);
+            continue;
+        }
+        const std::string_view digest = NextPart(line, field, '|');
+        if (!dict.Set(name, std::string(digest))) Util::Log("Same key name:" + name);
+        if (field != std::string_view::npos) size.Set(name, ParseSize(NextPart(line, field, '|'), name));
     }
 }
 
@@ -114,76 +117,46 @@ void GameManager::CompareVersionFile(const VersionDigests& local, const VersionD
     const std::string prefix = ScriptBundlePrefix();
     const std::string cache = AppConst::CachePath();
     CachePathGuard guard(cache);
-    // First what each entry needs, in list order; then the digests of the files no list vouches
-    // for, on several threads; then, in list order again, what stays, what goes and what to fetch.
-    enum class Need { Skip, Fetch, Current, Hash };
+    // First which entries are compared and where their files lie, in list order; then what the
+    // cache holds for them, on all cores; then, in list order again, what stays, what goes and
+    // what to fetch.
     struct Entry {
         const std::string* name = nullptr;
         const std::string* digest = nullptr;
-        Need need = Need::Fetch;
-        std::string path;
-        std::string md5;
-        std::exception_ptr error;
+        size_t item = SIZE_MAX;  // into `items`, for a file that may be there
     };
     std::vector<Entry> entries;
     entries.reserve(remote.size());
-    std::vector<size_t> toHash;
+    std::vector<CacheProbe::Item> items;
+    items.reserve(remote.size());
     for (const auto& [name, digest] : remote) {
+        // Script bundles of the other word size are neither fetched nor compared.
+        if (name.rfind("lua", 0) == 0 && name != "luaconfig.ab" && name.rfind(prefix, 0) != 0) continue;
         Entry& e = entries.emplace_back();
         e.name = &name;
         e.digest = &digest;
-        // Script bundles of the other word size are neither fetched nor compared.
-        if (name.rfind("lua", 0) == 0 && name != "luaconfig.ab" && name.rfind(prefix, 0) != 0) {
-            e.need = Need::Skip;
-            continue;
-        }
         auto path = guard.Resolve(name);
         if (!path) continue;
-        std::error_code ec;
-        if (!fs::is_regular_file(*path, ec)) continue;
-        e.path = std::move(*path);
         const std::string* known = local.Find(name);
-        if (known && *known == digest && trust.written) {
-            if (*trust.written == fs::file_time_type::max()) {
-                e.need = Need::Current;
-                continue;
-            }
-            auto written = fs::last_write_time(e.path, ec);
-            if (!ec && written <= *trust.written) {
-                e.need = Need::Current;
-                continue;
-            }
-        }
-        e.need = Need::Hash;
-        toHash.push_back(entries.size() - 1);
+        e.item = items.size();
+        CacheProbe::Item& item = items.emplace_back();
+        item.path = std::move(*path);
+        item.listed = known && *known == digest;
     }
+    CacheProbe::Run(cache, items, trust.written);
 
-    auto hash = [&](size_t from, size_t step) {
-        for (size_t k = from; k < toHash.size(); k += step) {
-            Entry& e = entries[toHash[k]];
-            try {
-                e.md5 = Util::md5file(e.path);
-            } catch (...) {
-                e.error = std::current_exception();
+    for (const Entry& e : entries) {
+        if (e.item != SIZE_MAX) {
+            CacheProbe::Item& item = items[e.item];
+            if (item.found == CacheProbe::Found::Vouched) continue;
+            if (item.found == CacheProbe::Found::Hashed) {
+                if (item.error) std::rethrow_exception(item.error);
+                if (item.md5 == *e.digest) {
+                    trust.hashed.push_back(std::move(item.path));
+                    continue;
+                }
+                fs::remove(item.path);
             }
-        }
-    };
-    const size_t threads = std::min<size_t>({MAX_COMPARE_THREADS, std::max(1u, std::thread::hardware_concurrency()),
-                                             std::max<size_t>(1, toHash.size() / FILES_PER_COMPARE_THREAD)});
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(hash, t, threads);
-    hash(0, threads);
-    for (auto& t : helpers) t.join();
-
-    for (Entry& e : entries) {
-        if (e.need == Need::Skip || e.need == Need::Current) continue;
-        if (e.need == Need::Hash) {
-            if (e.error) std::rethrow_exception(e.error);
-            if (e.md5 == *e.digest) {
-                trust.hashed.push_back(e.path);
-                continue;
-            }
-            fs::remove(e.path);
         }
         files.push_back(*e.name);
     }

@@ -18,13 +18,18 @@ public:
         auto it = mIndex.find(key);
         return it == mIndex.end() ? nullptr : &mEntries[it->second].second;
     }
-    // A key added again keeps its place and takes the new value.
-    void Set(const std::string& key, V value) {
+    // A key added again keeps its place and takes the new value. True when the key is new.
+    bool Set(const std::string& key, V value) {
         auto [it, added] = mIndex.emplace(key, mEntries.size());
         if (added)
             mEntries.emplace_back(key, std::move(value));
         else
             mEntries[it->second].second = std::move(value);
+        return added;
+    }
+    void reserve(size_t n) {
+        mEntries.reserve(n);
+        mIndex.reserve(n);
     }
     size_t size() const { return mEntries.size(); }
     bool empty() const { return mEntries.empty(); }

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include <sys/stat.h>
+
 #include "host/update/GameManager.h"
 #include "host/update/UpdateFixture.h"
 #include "host/update/detail/CachePathGuard.h"
@@ -153,6 +155,63 @@ TEST_F(CompareVersionFileTest, TheLocalListVouchesOnlyForFilesWrittenBeforeIt) {
     files.clear();
     GameManager::CompareVersionFile(local, remote, files, none);
     EXPECT_EQ(files, (std::vector<std::string>{"old.ab", "newer.ab"}));
+}
+
+// A cache of every kind of entry, large enough to be looked at on several threads: each result
+// lands on its own entry, in the list's order, whatever thread took it.
+TEST_F(CompareVersionFileTest, ManyFilesOfEveryKindOnSeveralThreads) {
+    constexpr int N = 420;
+    const auto listWritten = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    VersionDigests local, remote;
+    std::vector<std::string> expectedFiles, expectedHashed, wrong;
+    fs::create_directories(Cache() / "sub");
+    for (int i = 0; i < N; ++i) {
+        const std::string name = (i % 11 == 0 ? "sub/f" : "f") + std::to_string(i) + ".ab";
+        const std::string right = "content of " + name;
+        const fs::path path = Cache() / name;
+        remote.Set(name, Util::md5(right));
+        switch (i % 7) {
+            case 0:  // right, though no list vouches for it: hashed and kept
+                Cached(name, right);
+                expectedHashed.push_back(path.string());
+                break;
+            case 1:  // wrong: deleted and fetched
+                Cached(name, "not " + right);
+                wrong.push_back(name);
+                expectedFiles.push_back(name);
+                break;
+            case 2:  // missing
+                expectedFiles.push_back(name);
+                break;
+            case 3:  // a folder where the file should be: fetched, nothing deleted
+                fs::create_directories(path);
+                expectedFiles.push_back(name);
+                break;
+            case 4:  // damaged but vouched for by a list written after it: kept unread
+                Cached(name, "damaged");
+                fs::last_write_time(path, listWritten - std::chrono::minutes(1));
+                local.Set(name, Util::md5(right));
+                break;
+            case 5:  // a link to a file with the right content is that file
+                Cached("target-" + std::to_string(i), right);
+                fs::create_symlink(Cache() / ("target-" + std::to_string(i)), path);
+                expectedHashed.push_back(path.string());
+                break;
+            case 6:  // a pipe is no file (and opening it must not wait for a writer)
+                ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                expectedFiles.push_back(name);
+                break;
+        }
+    }
+    GameManager::LocalListTrust trust;
+    trust.written = listWritten;
+    std::vector<std::string> files;
+    GameManager::CompareVersionFile(local, remote, files, trust);
+    EXPECT_EQ(files, expectedFiles);
+    EXPECT_EQ(trust.hashed, expectedHashed);
+    for (const std::string& name : wrong) EXPECT_FALSE(fs::exists(Cache() / name)) << name;
+    EXPECT_TRUE(fs::is_directory(Cache() / "f3.ab"));
+    EXPECT_TRUE(fs::exists(Cache() / "f4.ab"));
 }
 
 TEST(CachePathGuard, KeepsNamesInsideTheFolder) {
