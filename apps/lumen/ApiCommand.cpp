@@ -101,7 +101,7 @@ int ApiCommand::Run(int argc, char** argv) {
         return 1;
     }
     engine::lua::LuaApiWriter writer(state.binder());
-    std::string text = stubs ? writer.Stubs() + HostCallStubs() : writer.Markdown() + HostCallMarkdown();
+    std::string text = stubs ? writer.Stubs() + HostCallStubs() : writer.Markdown(HostCallMarkdown());
     if (check.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;

@@ -138,7 +138,7 @@ std::vector<LuaApiWriter::Choice> LuaApiWriter::Choices(const LuaTypeDesc& arg) 
     return out;
 }
 
-std::string LuaApiWriter::Markdown() const {
+std::string LuaApiWriter::Markdown(const std::string& appendix) const {
     std::ostringstream out;
     out << "# Lumen script API\n\n"
         << "Every class and member the scripts see, made by `lumen api` from the bindings' own descriptions\n"
@@ -148,12 +148,14 @@ std::string LuaApiWriter::Markdown() const {
         << "table field (`text.text = \"Score\"`). The classes, by module:\n";
 
     // The classes by module, each linked to its section (a heading's anchor keeps its letters,
-    // digits, "_" and "-", in lower case).
+    // digits, "_" and "-", in lower case, and has "-" for a space).
     auto anchor = [](const std::string& heading) {
         std::string a;
         for (char ch : heading)
             if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-')
                 a += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            else if (ch == ' ')
+                a += '-';
         return a;
     };
     std::map<std::string, std::vector<const LuaClassInfo*>> byModule;
@@ -169,6 +171,9 @@ std::string LuaApiWriter::Markdown() const {
         }
         out << "\n";
     }
+    std::istringstream sections(appendix);
+    for (std::string line; std::getline(sections, line);)
+        if (line.rfind("## ", 0) == 0) out << "- [" << line.substr(3) << "](#" << anchor(line.substr(3)) << ")\n";
 
     auto signature = [&](const std::string& name, const LuaCallable& c) {
         std::string s = name + "(";
@@ -222,6 +227,7 @@ std::string LuaApiWriter::Markdown() const {
             out << "| `" << m.name << "` | " << kind << " | " << sig << " | " << CellText(m.doc) << " |\n";
         }
     }
+    out << appendix;
     return out.str();
 }
 

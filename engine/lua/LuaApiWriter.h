@@ -15,7 +15,9 @@ class LuaApiWriter {
 public:
     explicit LuaApiWriter(const LuaBinder& binder) : mBinder(binder) {}
 
-    std::string Markdown() const;
+    // The page; `appendix` (Markdown sections, "## Title" each) follows the classes, and its
+    // sections are listed among them at the top.
+    std::string Markdown(const std::string& appendix = "") const;
     std::string Stubs() const;
     // How a type reads in the listing ("Engine.Vector3", "integer", "string[]", "fun(v: number)").
     std::string TypeText(const LuaTypeDesc& type) const;
