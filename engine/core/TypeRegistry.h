@@ -225,7 +225,15 @@ template <class T>
 template <class B>
 engine::TypeBuilder<T>& engine::TypeBuilder<T>::Base() {
     static_assert(std::is_base_of_v<B, T>);
-    if (const auto* base = TypeRegistry::FindByTypeIndex(typeid(B)))
+    if (const auto* base = TypeRegistry::FindByTypeIndex(typeid(B))) {
         for (const auto& f : base->fields) mInfo.fields.push_back(f);
+    } else if constexpr (requires(TypeBuilder<B> & b) { B::Describe(b); }) {
+        // A base that templates never name (its module gives it a script class only): its
+        // descriptor adds its fields here, and the type's own line stays.
+        const char* doc = mInfo.doc;
+        TypeBuilder<B> fields(mInfo);
+        B::Describe(fields);
+        mInfo.doc = doc;
+    }
     return *this;
 }

@@ -4,6 +4,7 @@
 //       m.Script("Engine.UI")                      // where its classes go ("" for globals)
 //           .Component<Image>("Image")             // a template type and its bound class, from Image::Describe
 //           .Type<Marker>("Marker")                // a template type that scripts do not see
+//           .Class<Shape>("Engine.UI.Shape")       // a base's bound class, from its descriptor
 //           .Register(&RegisterImageLoaders)       // anything else to register once
 //           .Bind(&BindImageMembers);              // script-only classes and members (a bind_*.cpp)
 //   }
@@ -38,7 +39,14 @@ public:
     LuaModule& Component(const std::string& typeName, std::string scriptName = "") {
         TypeRegistry::Register<T>(typeName);
         if (scriptName.empty()) scriptName = mPrefix.empty() ? typeName : mPrefix + "." + typeName;
-        mClasses.push_back([scriptName](LuaBinder& b) {
+        return Class<T>(scriptName);
+    }
+
+    // The bound class alone, made from the descriptor, for a base that templates never name:
+    // the types derived from it take its fields over (`Base` in their descriptors).
+    template <class T>
+    LuaModule& Class(std::string scriptName) {
+        mClasses.push_back([scriptName = std::move(scriptName)](LuaBinder& b) {
             auto cls = b.Class<T>(scriptName);
             LuaFields<T> fields(cls);
             if constexpr (requires { T::Describe(fields); }) T::Describe(fields);

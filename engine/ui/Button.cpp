@@ -1,11 +1,8 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine::ui {
-
-void Button::Describe(TypeBuilder<Button>& t) { t.Base<Selectable>(); }
 
 void Button::OnPointerClick(PointerEventData& e) {
     if (e.button != PointerEventData::InputButton::Left) return;

@@ -7,7 +7,9 @@ namespace engine::ui {
 
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    static void Describe(TypeBuilder<Button>& t);
+    static void Describe(auto& t) {
+        t.Doc("A control that reports a click: a press and a release over it.").Base(As<Selectable>);
+    }
     Button() = default;
 
     UIEvent<> onClick;

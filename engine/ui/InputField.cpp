@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/EventSystem.h"
@@ -40,18 +39,6 @@ std::string Encode(const std::vector<uint32_t>& cps) {
 }
 
 }  // namespace
-
-void InputField::Describe(TypeBuilder<InputField>& t) {
-    t.Base<Selectable>()
-        .Field("textComponent", &InputField::mTextComponent)
-        .Field("placeholder", &InputField::mPlaceholder)
-        .Field("characterLimit", &InputField::mCharacterLimit)
-        .Field("lineType", &InputField::mLineType)
-        .Field("contentType", &InputField::mContentType)
-        .Field("readOnly", &InputField::mReadOnly)
-        .Property<std::string>(
-            "text", [](const InputField& f) { return f.mText; }, [](InputField& f, std::string v) { f.Set(v, false); });
-}
 
 void InputField::SetText(const std::string& value) { Set(value, true); }
 void InputField::SetTextWithoutNotify(const std::string& value) { Set(value, false); }

@@ -20,7 +20,26 @@ public:
     enum class LineType { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
     enum class ContentType { Standard = 0, IntegerNumber = 1, DecimalNumber = 2, Alphanumeric = 3, Password = 4 };
 
-    static void Describe(TypeBuilder<InputField>& t);
+    // Templates set the limit before the text, which is cut to it.
+    static void Describe(auto& t) {
+        using F = InputField;
+        t.Doc("A text entry: a click focuses it and typed text goes in.").Base(As<Selectable>);
+        t.Property(
+             "textComponent", [](const F& f) { return f.mTextComponent; },
+             [](F& f, Ref<Text> label) { f.SetTextComponent(label.Get()); }, "The Text label that shows the entered text.")
+            .Field("placeholder", &F::mPlaceholder, "The graphic shown while the text is empty; nil for none.",
+                   Face::TemplateOnly)
+            .Property("characterLimit", &F::characterLimit, &F::SetCharacterLimit,
+                      "The most characters (code points) the text may hold; 0 means no limit.")
+            .Field("lineType", &F::mLineType,
+                   "SingleLine ends the edit on Enter, MultiLineSubmit too, MultiLineNewline types a new line.",
+                   Face::TemplateOnly)
+            .Field("contentType", &F::mContentType,
+                   "What typing accepts: Standard, IntegerNumber, DecimalNumber, Alphanumeric; Password shows stars.",
+                   Face::TemplateOnly)
+            .Field("readOnly", &F::mReadOnly, "True keeps typing from changing the text.")
+            .Property("text", &F::text, &F::SetText, "The entered text; setting a new one raises onValueChanged.");
+    }
     InputField() = default;
 
     const std::string& text() const { return mText; }

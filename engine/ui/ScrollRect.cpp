@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -48,24 +47,6 @@ Rect BoundsOf(const std::array<Vector3, 4>& corners) {
 }
 
 }  // namespace
-
-void ScrollRect::Describe(TypeBuilder<ScrollRect>& t) {
-    t.Field("content", &ScrollRect::mContent)
-        .Field("viewport", &ScrollRect::mViewport)
-        .Field("horizontal", &ScrollRect::mHorizontal)
-        .Field("vertical", &ScrollRect::mVertical)
-        .Field("movementType", &ScrollRect::mMovementType)
-        .Field("elasticity", &ScrollRect::mElasticity)
-        .Field("inertia", &ScrollRect::mInertia)
-        .Field("decelerationRate", &ScrollRect::mDecelerationRate)
-        .Field("scrollSensitivity", &ScrollRect::mScrollSensitivity)
-        .Property<Ref<Scrollbar>>(
-            "horizontalScrollbar", [](const ScrollRect& s) { return s.mHorizontalScrollbar; },
-            [](ScrollRect& s, Ref<Scrollbar> b) { s.SetHorizontalScrollbar(b.Get()); })
-        .Property<Ref<Scrollbar>>(
-            "verticalScrollbar", [](const ScrollRect& s) { return s.mVerticalScrollbar; },
-            [](ScrollRect& s, Ref<Scrollbar> b) { s.SetVerticalScrollbar(b.Get()); });
-}
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = mViewport.Get()) return v;

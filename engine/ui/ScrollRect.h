@@ -3,6 +3,7 @@
 // position (0..1 on each axis), optional scroll bars, and onValueChanged for every movement.
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
@@ -10,11 +11,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UIEvent.h"
-
-namespace engine {
-template <class T>
-class TypeBuilder;
-}
 
 namespace engine::ui {
 
@@ -30,7 +26,31 @@ class ScrollRect : public Behaviour,
 public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
-    static void Describe(TypeBuilder<ScrollRect>& t);
+    static void Describe(auto& t) {
+        using S = ScrollRect;
+        t.Doc("A scroll view whose content moves inside a viewport by dragging.").Base(As<Behaviour>);
+        t.Field("content", &S::mContent, "The rectangle that scrolls.")
+            .Field("viewport", &S::mViewport, "The visible window; nil uses the scroll view's own rectangle.")
+            .Field("horizontal", &S::mHorizontal, "True lets the content move sideways.")
+            .Field("vertical", &S::mVertical, "True lets the content move up and down.")
+            .Field("movementType", &S::mMovementType,
+                   "Past the content's edges: Unrestricted goes on, Elastic springs back, Clamped stops.",
+                   Face::TemplateOnly)
+            .Field("elasticity", &S::mElasticity, "Seconds that content pulled past an edge takes to spring back.")
+            .Field("inertia", &S::mInertia, "True keeps the content moving after a release, slowing down.")
+            .Field("decelerationRate", &S::mDecelerationRate,
+                   "The share of the inertia velocity kept after one second, 0 to 1.")
+            .Field("scrollSensitivity", &S::mScrollSensitivity,
+                   "How far the content moves per unit of a scroll event's delta.", Face::TemplateOnly)
+            .Property(
+                "horizontalScrollbar", [](const S& s) { return s.mHorizontalScrollbar; },
+                [](S& s, Ref<Scrollbar> b) { s.SetHorizontalScrollbar(b.Get()); },
+                "The scrollbar tied to the horizontal position; nil for none.")
+            .Property(
+                "verticalScrollbar", [](const S& s) { return s.mVerticalScrollbar; },
+                [](S& s, Ref<Scrollbar> b) { s.SetVerticalScrollbar(b.Get()); },
+                "The scrollbar tied to the vertical position; nil for none.");
+    }
     ScrollRect() = default;
 
     RectTransform* content() const { return mContent.Get(); }

@@ -3,29 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace engine::ui {
-
-void Scrollbar::Describe(TypeBuilder<Scrollbar>& t) {
-    t.Base<Selectable>()
-        .Property<Ref<RectTransform>>(
-            "handleRect", [](const Scrollbar& s) { return s.mHandleRect; },
-            [](Scrollbar& s, Ref<RectTransform> r) { s.SetHandleRect(r.Get()); })
-        .Property<int>(
-            "direction", [](const Scrollbar& s) { return static_cast<int>(s.mDirection); },
-            [](Scrollbar& s, int v) { s.SetDirection(static_cast<Direction>(std::clamp(v, 0, 3))); })
-        .Property<float>(
-            "size", [](const Scrollbar& s) { return s.mSize; }, [](Scrollbar& s, float v) { s.SetSize(v); })
-        .Property<int>(
-            "numberOfSteps", [](const Scrollbar& s) { return s.mNumberOfSteps; },
-            [](Scrollbar& s, int v) { s.SetNumberOfSteps(v); })
-        .Property<float>(
-            "value", [](const Scrollbar& s) { return s.mValue; }, [](Scrollbar& s, float v) { s.Set(v, false); });
-}
 
 float Scrollbar::value() const {
     float v = mValue;
@@ -52,7 +34,8 @@ void Scrollbar::SetNumberOfSteps(int n) {
     Set(mValue, false);
 }
 void Scrollbar::SetDirection(Direction d) {
-    mDirection = d;
+    // A number from a template may name no direction.
+    mDirection = static_cast<Direction>(std::clamp(static_cast<int>(d), 0, 3));
     UpdateVisuals();
 }
 void Scrollbar::SetHandleRect(RectTransform* r) {

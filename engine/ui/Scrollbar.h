@@ -15,7 +15,22 @@ class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandl
 public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
-    static void Describe(TypeBuilder<Scrollbar>& t);
+    // Templates set the steps before the value, which snaps to them.
+    static void Describe(auto& t) {
+        using S = Scrollbar;
+        t.Doc("A bar whose handle shows a position and a visible share.").Base(As<Selectable>);
+        t.Property(
+             "handleRect", [](const S& s) { return s.mHandleRect; },
+             [](S& s, Ref<RectTransform> r) { s.SetHandleRect(r.Get()); }, "The handle's rectangle; nil for none.")
+            .Property("direction", &S::direction, &S::SetDirection,
+                      "Which way the value grows: 0 LeftToRight, 1 RightToLeft, 2 BottomToTop, 3 TopToBottom.",
+                      Face::TemplateOnly)
+            .Property("size", &S::size, &S::SetSize, "The handle's share of the bar, 0 to 1.")
+            .Property("numberOfSteps", &S::numberOfSteps, &S::SetNumberOfSteps,
+                      "The number of positions the value snaps to; 0 or 1 for a smooth value.")
+            .Property("value", &S::value, &S::SetValueWithoutNotify,
+                      "The handle's position, 0 to 1; setting it does not raise onValueChanged.");
+    }
     Scrollbar() = default;
 
     float value() const;

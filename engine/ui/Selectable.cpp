@@ -1,20 +1,11 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine::ui {
-
-void Selectable::Describe(TypeBuilder<Selectable>& t) {
-    t.Property<bool>(
-         "interactable", [](const Selectable& s) { return s.mInteractable; },
-         [](Selectable& s, bool v) { s.SetInteractable(v); })
-        .Field("targetGraphic", &Selectable::mTargetGraphic)
-        .Field("transition", &Selectable::mTransition);
-}
 
 void Selectable::Awake() {
     // A control without a target graphic tints the graphic on its own object, as authored UIs expect.
@@ -41,8 +32,10 @@ void Selectable::SetColors(const ColorBlock& c) {
 }
 
 void Selectable::UpdateTint() {
+    // A control that is not live leaves its graphic untinted (OnDisable cleared it); OnEnable
+    // tints it again. So a template that sets the graphic while the tree is asleep tints nothing.
     Graphic* g = mTargetGraphic.Get();
-    if (!g || mTransition != Transition::ColorTint) return;
+    if (!g || mTransition != Transition::ColorTint || !isActiveAndEnabled()) return;
     Color c = mColors.normalColor;
     if (!IsInteractable())
         c = mColors.disabledColor;

@@ -3,14 +3,10 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
-
-namespace engine {
-template <class T>
-class TypeBuilder;
-}
 
 namespace engine::ui {
 
@@ -32,8 +28,20 @@ class Selectable : public Behaviour,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
-    static void Describe(TypeBuilder<Selectable>& t);
     enum class Transition { None = 0, ColorTint = 1 };
+
+    static void Describe(auto& t) {
+        using S = Selectable;
+        t.Doc("The base of the UI controls: interactability and a colour tint per state.").Base(As<Behaviour>);
+        t.Property("interactable", &S::interactable, &S::SetInteractable,
+                   "Whether the control takes input; false tints it as disabled.")
+            .Property(
+                "targetGraphic", [](const S& s) { return s.mTargetGraphic; },
+                [](S& s, Ref<Graphic> g) { s.SetTargetGraphic(g.Get()); },
+                "The graphic tinted for the normal, highlighted, pressed and disabled states.")
+            .Field("transition", &S::mTransition, "ColorTint tints the target graphic by state; None leaves it as it is.",
+                   Face::TemplateOnly);
+    }
 
     bool interactable() const { return mInteractable; }
     void SetInteractable(bool v);

@@ -3,34 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace engine::ui {
-
-void Slider::Describe(TypeBuilder<Slider>& t) {
-    t.Base<Selectable>()
-        .Property<Ref<RectTransform>>(
-            "fillRect", [](const Slider& s) { return s.mFillRect; },
-            [](Slider& s, Ref<RectTransform> r) { s.SetFillRect(r.Get()); })
-        .Property<Ref<RectTransform>>(
-            "handleRect", [](const Slider& s) { return s.mHandleRect; },
-            [](Slider& s, Ref<RectTransform> r) { s.SetHandleRect(r.Get()); })
-        .Property<int>(
-            "direction", [](const Slider& s) { return static_cast<int>(s.mDirection); },
-            [](Slider& s, int v) { s.SetDirection(static_cast<Direction>(std::clamp(v, 0, 3))); })
-        .Property<float>(
-            "minValue", [](const Slider& s) { return s.mMinValue; }, [](Slider& s, float v) { s.SetMinValue(v); })
-        .Property<float>(
-            "maxValue", [](const Slider& s) { return s.mMaxValue; }, [](Slider& s, float v) { s.SetMaxValue(v); })
-        .Property<bool>(
-            "wholeNumbers", [](const Slider& s) { return s.mWholeNumbers; }, [](Slider& s, bool v) { s.SetWholeNumbers(v); })
-        .Property<float>(
-            "value", [](const Slider& s) { return s.mValue; }, [](Slider& s, float v) { s.Set(v, false); });
-}
 
 float Slider::ClampValue(float v) const {
     float lo = std::min(mMinValue, mMaxValue), hi = std::max(mMinValue, mMaxValue);
@@ -76,7 +54,8 @@ float Slider::normalizedValue() const {
 void Slider::SetNormalizedValue(float v) { SetValue(mMinValue + (mMaxValue - mMinValue) * std::clamp(v, 0.0f, 1.0f)); }
 
 void Slider::SetDirection(Direction d) {
-    mDirection = d;
+    // A number from a template may name no direction.
+    mDirection = static_cast<Direction>(std::clamp(static_cast<int>(d), 0, 3));
     UpdateVisuals();
 }
 void Slider::SetFillRect(RectTransform* r) {

@@ -15,7 +15,28 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
 public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
-    static void Describe(TypeBuilder<Slider>& t);
+    // Templates set the range before the value, which is clamped to it.
+    static void Describe(auto& t) {
+        using S = Slider;
+        t.Doc("A value between a minimum and a maximum, shown by a fill and a handle.").Base(As<Selectable>);
+        t.Property(
+             "fillRect", [](const S& s) { return s.mFillRect; }, [](S& s, Ref<RectTransform> r) { s.SetFillRect(r.Get()); },
+             "The rectangle stretched to show the value; nil for none.")
+            .Property(
+                "handleRect", [](const S& s) { return s.mHandleRect; },
+                [](S& s, Ref<RectTransform> r) { s.SetHandleRect(r.Get()); },
+                "The rectangle moved to the value's place; nil for none.")
+            .Property("direction", &S::direction, &S::SetDirection,
+                      "Which way the value grows: 0 LeftToRight, 1 RightToLeft, 2 BottomToTop, 3 TopToBottom.",
+                      Face::TemplateOnly)
+            .Property("minValue", &S::minValue, &S::SetMinValue,
+                      "The lowest value; the value is clamped again when it changes.")
+            .Property("maxValue", &S::maxValue, &S::SetMaxValue,
+                      "The highest value; the value is clamped again when it changes.")
+            .Property("wholeNumbers", &S::wholeNumbers, &S::SetWholeNumbers, "True rounds the value to whole numbers.")
+            .Property("value", &S::value, &S::SetValue,
+                      "The value, clamped to the range; setting a new one raises onValueChanged.");
+    }
     Slider() = default;
 
     float minValue() const { return mMinValue; }

@@ -1,17 +1,9 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine::ui {
-
-void Toggle::Describe(TypeBuilder<Toggle>& t) {
-    t.Base<Selectable>()
-        .Property<bool>(
-            "isOn", [](const Toggle& x) { return x.mIsOn; }, [](Toggle& x, bool v) { x.Set(v, false); })
-        .Field("graphic", &Toggle::mGraphic);
-}
 
 void Toggle::SetIsOn(bool value) { Set(value, true); }
 void Toggle::SetIsOnWithoutNotify(bool value) { Set(value, false); }

@@ -12,7 +12,15 @@ class Graphic;
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
-    static void Describe(TypeBuilder<Toggle>& t);
+    static void Describe(auto& t) {
+        t.Doc("An on/off control; a click flips isOn.").Base(As<Selectable>);
+        t.Property("isOn", &Toggle::isOn, &Toggle::SetIsOn,
+                   "Whether the toggle is on; setting a new value raises onValueChanged.")
+            .Property(
+                "graphic", [](const Toggle& x) { return x.mGraphic; },
+                [](Toggle& x, Ref<Graphic> g) { x.SetGraphic(g.Get()); },
+                "The check mark graphic, shown while isOn is true.");
+    }
     Toggle() = default;
 
     bool isOn() const { return mIsOn; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
@@ -18,17 +19,38 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
-namespace engine {
-template <class T>
-class TypeBuilder;
-}
-
 namespace lumen {
 
 class UILayout : public engine::Behaviour {
 public:
     using CreateFunction = std::function<void(engine::GameObject* item)>;
     using UpdateFunction = std::function<void(engine::GameObject* item, int32_t index)>;
+
+    // Templates name the concrete lists and grids, which take these fields over. The template's
+    // itemRenderer and dataCount are kept for the start, where the items are made and filled;
+    // scripts have ItemRenderer and DataCount, which act at once on a started list.
+    static void Describe(auto& t) {
+        using L = UILayout;
+        t.Doc("Base of the virtualised lists and grids that fill a few recycled items from script data.")
+            .Base(engine::As<engine::Behaviour>);
+        t.Field("padding", &L::padding, "Margins (left, right, top, bottom) between the content's edges and the cells.")
+            .Property(
+                "itemRenderer", [](const L& l) { return l.mItemRenderer; },
+                // As a script's ItemRenderer: the items are made at the start.
+                [](L& l, engine::Ref<engine::Template> r) {
+                    l.mItemRenderer = r;
+                    l.mInvalidateRender = true;
+                },
+                "The template every item is made from.", engine::Face::TemplateOnly)
+            .Property(
+                "dataCount", [](const L& l) { return l.mDataCount; },
+                // A count in the template is shown at the start, as InvalidateData would.
+                [](L& l, int32_t n) {
+                    l.mDataCount = n;
+                    l.mInvalidateData = true;
+                },
+                "How many data entries the list shows from the start.", engine::Face::TemplateOnly);
+    }
 
     // More items than this would mean a window of thousands of rows: refused as a bad setting.
     static constexpr int32_t MAX_ITEMS = 4096;
@@ -72,9 +94,6 @@ public:
     virtual void UpdateItem(engine::ui::RectTransform* item, int32_t index);
     // The centre of the visible window in the content's local coordinates.
     virtual engine::Vector3 CalculateCenter();
-
-    template <class T>
-    static void DescribeBase(engine::TypeBuilder<T>& t);
 
 protected:
     void Start() override;
@@ -166,24 +185,3 @@ void UILayout::ForEachItem(F&& visit) {
 }
 
 }  // namespace lumen
-
-#include "engine/core/TypeRegistry.h"
-
-template <class T>
-void lumen::UILayout::DescribeBase(engine::TypeBuilder<T>& t) {
-    t.Field("padding", &T::padding)
-        .template Property<engine::Ref<engine::Template>>(
-            "itemRenderer", [](const T& l) { return l.mItemRenderer; },
-            // As a script's ItemRenderer: the items are made at the start.
-            [](T& l, engine::Ref<engine::Template> r) {
-                l.mItemRenderer = r;
-                l.mInvalidateRender = true;
-            })
-        .template Property<int32_t>(
-            "dataCount", [](const T& l) { return l.mDataCount; },
-            // A count in the template is shown at the start, as InvalidateData would.
-            [](T& l, int32_t n) {
-                l.mDataCount = n;
-                l.mInvalidateData = true;
-            });
-}

@@ -6,7 +6,12 @@ namespace lumen {
 
 class UILayoutHorizontal : public UILayoutLinear {
 public:
-    static void Describe(engine::TypeBuilder<UILayoutHorizontal>& t);
+    static void Describe(auto& t) {
+        using L = UILayoutHorizontal;
+        t.Doc("A horizontally scrolling list with one item per column.").Base(engine::As<UILayout>);
+        t.Field("spacing", &L::spacing, "Gap between columns, in UI units.")
+            .Field("cellWidth", &L::cellWidth, "Width of one column, in UI units; 100 by default.");
+    }
 
     float spacing = 0;
     float cellWidth = 100;

@@ -6,7 +6,14 @@ namespace lumen {
 
 class UILayoutHorizontalTiled : public UILayoutTiled {
 public:
-    static void Describe(engine::TypeBuilder<UILayoutHorizontalTiled>& t);
+    static void Describe(auto& t) {
+        using L = UILayoutHorizontalTiled;
+        t.Doc("A horizontally scrolling grid that fills each column with rowLimit cells.").Base(engine::As<UILayout>);
+        t.Field("spacing", &L::spacing, "Gaps between cells (x between columns, y between rows), in UI units.")
+            .Field("cellWidth", &L::cellWidth, "Width of one cell, in UI units; 100 by default.")
+            .Field("cellHeight", &L::cellHeight, "Height of one cell, in UI units; 100 by default.")
+            .Field("rowLimit", &L::rowLimit, "Cells per column, at least 1; 2 by default.");
+    }
 
     engine::Vector2 spacing{0, 0};
     float cellWidth = 100;

@@ -4,13 +4,6 @@
 
 namespace lumen {
 
-void UILayoutVertical::Describe(engine::TypeBuilder<UILayoutVertical>& t) {
-    DescribeBase(t);
-    t.Field("spacing", &UILayoutVertical::spacing)
-        .Field("cellHeight", &UILayoutVertical::cellHeight)
-        .Field("istop", &UILayoutVertical::istop);
-}
-
 std::string UILayoutVertical::SettingsFault() const { return layoutmath::PitchFault("cellHeight + spacing", Pitch()); }
 
 UILayoutLinear::Axis UILayoutVertical::LayoutAxis() const {

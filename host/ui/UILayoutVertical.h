@@ -7,7 +7,13 @@ namespace lumen {
 
 class UILayoutVertical : public UILayoutLinear {
 public:
-    static void Describe(engine::TypeBuilder<UILayoutVertical>& t);
+    static void Describe(auto& t) {
+        using L = UILayoutVertical;
+        t.Doc("A vertically scrolling list with one item per row.").Base(engine::As<UILayout>);
+        t.Field("spacing", &L::spacing, "Gap between rows, in UI units.")
+            .Field("cellHeight", &L::cellHeight, "Height of one row, in UI units; 100 by default.")
+            .Field("istop", &L::istop, "True puts entry 1 at the top growing down; false at the bottom growing up.");
+    }
 
     float spacing = 0;
     float cellHeight = 100;

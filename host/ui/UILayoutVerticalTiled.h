@@ -6,7 +6,14 @@ namespace lumen {
 
 class UILayoutVerticalTiled : public UILayoutTiled {
 public:
-    static void Describe(engine::TypeBuilder<UILayoutVerticalTiled>& t);
+    static void Describe(auto& t) {
+        using L = UILayoutVerticalTiled;
+        t.Doc("A vertically scrolling grid that fills each row with columnLimit cells.").Base(engine::As<UILayout>);
+        t.Field("spacing", &L::spacing, "Gaps between cells (x between columns, y between rows), in UI units.")
+            .Field("cellWidth", &L::cellWidth, "Width of one cell, in UI units; 100 by default.")
+            .Field("cellHeight", &L::cellHeight, "Height of one cell, in UI units; 100 by default.")
+            .Field("columnLimit", &L::columnLimit, "Cells per row, at least 1; 2 by default.");
+    }
 
     engine::Vector2 spacing{0, 0};
     float cellWidth = 100;

@@ -2,6 +2,7 @@
 // templates and scripts.
 #include "engine/core/Module.h"
 #include "engine/lua/LuaModule.h"
+#include "engine/ui/bind_ui_values.h"
 #include "host/ui/HyperlinkText.h"
 #include "host/ui/LMElasticList.h"
 #include "host/ui/MessageBox.h"
@@ -31,10 +32,11 @@ extern const engine::Module UI_MODULE{"host/ui", [](engine::lua::LuaModule& m) {
                                           m.Type<UIDepth>("UIDepth")
                                               .Type<ScreenAdjustor>("ScreenAdjustor")
                                               .Type<MessageBox>("MessageBox")
-                                              .Type<UILayoutVertical>("UILayoutVertical")
-                                              .Type<UILayoutHorizontal>("UILayoutHorizontal")
-                                              .Type<UILayoutVerticalTiled>("UILayoutVerticalTiled")
-                                              .Type<UILayoutHorizontalTiled>("UILayoutHorizontalTiled")
+                                              .Class<UILayout>("UILayout")
+                                              .Component<UILayoutVertical>("UILayoutVertical")
+                                              .Component<UILayoutHorizontal>("UILayoutHorizontal")
+                                              .Component<UILayoutVerticalTiled>("UILayoutVerticalTiled")
+                                              .Component<UILayoutHorizontalTiled>("UILayoutHorizontalTiled")
                                               .Component<UIScrollPage>("UIScrollPage")
                                               .Component<UIScrollbar>("UIScrollbar")
                                               .Component<ScrollRectAutoCenter>("ScrollRectAutoCenter")

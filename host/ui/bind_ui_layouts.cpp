@@ -18,8 +18,6 @@ void BindUILayouts(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
     using engine::ui::PointerEventData;
     b.Class<UILayout>("UILayout")
-        .Doc("Base of the virtualised lists and grids that fill a few recycled items from script data.")
-        .Base<engine::Behaviour>()
         .Method("InvalidateBounds", &UILayout::InvalidateBounds)
         .Doc("Resizes the content to fit DataCount entries, cells, spacing and padding.")
         .Method("InvalidateRender", &UILayout::InvalidateRender)
@@ -41,47 +39,7 @@ void BindUILayouts(engine::lua::LuaBinder& b) {
         .Doc("Called with each new item's GameObject once, when the item is made.")
         .Property("onUpdate", &UILayout::onUpdate)
         .Callback<void(engine::GameObject*, int)>({"go", "index"})
-        .Doc("Called with the item's GameObject and its 1-based data index when the item fills.")
-        .Property("padding", &UILayout::padding)
-        .Doc("Margins (left, right, top, bottom) between the content's edges and the cells.");
-    b.Class<UILayoutVertical>("UILayoutVertical")
-        .Doc("A vertically scrolling list with one item per row.")
-        .Base<UILayout>()
-        .Property("spacing", &UILayoutVertical::spacing)
-        .Doc("Gap between rows, in UI units.")
-        .Property("cellHeight", &UILayoutVertical::cellHeight)
-        .Doc("Height of one row, in UI units; 100 by default.")
-        .Property("istop", &UILayoutVertical::istop)
-        .Doc("True puts entry 1 at the top growing down; false at the bottom growing up.");
-    b.Class<UILayoutHorizontal>("UILayoutHorizontal")
-        .Doc("A horizontally scrolling list with one item per column.")
-        .Base<UILayout>()
-        .Property("spacing", &UILayoutHorizontal::spacing)
-        .Doc("Gap between columns, in UI units.")
-        .Property("cellWidth", &UILayoutHorizontal::cellWidth)
-        .Doc("Width of one column, in UI units; 100 by default.");
-    b.Class<UILayoutVerticalTiled>("UILayoutVerticalTiled")
-        .Doc("A vertically scrolling grid that fills each row with columnLimit cells.")
-        .Base<UILayout>()
-        .Property("spacing", &UILayoutVerticalTiled::spacing)
-        .Doc("Gaps between cells (x between columns, y between rows), in UI units.")
-        .Property("cellWidth", &UILayoutVerticalTiled::cellWidth)
-        .Doc("Width of one cell, in UI units; 100 by default.")
-        .Property("cellHeight", &UILayoutVerticalTiled::cellHeight)
-        .Doc("Height of one cell, in UI units; 100 by default.")
-        .Property("columnLimit", &UILayoutVerticalTiled::columnLimit)
-        .Doc("Cells per row, at least 1; 2 by default.");
-    b.Class<UILayoutHorizontalTiled>("UILayoutHorizontalTiled")
-        .Doc("A horizontally scrolling grid that fills each column with rowLimit cells.")
-        .Base<UILayout>()
-        .Property("spacing", &UILayoutHorizontalTiled::spacing)
-        .Doc("Gaps between cells (x between columns, y between rows), in UI units.")
-        .Property("cellWidth", &UILayoutHorizontalTiled::cellWidth)
-        .Doc("Width of one cell, in UI units; 100 by default.")
-        .Property("cellHeight", &UILayoutHorizontalTiled::cellHeight)
-        .Doc("Height of one cell, in UI units; 100 by default.")
-        .Property("rowLimit", &UILayoutHorizontalTiled::rowLimit)
-        .Doc("Cells per column, at least 1; 2 by default.");
+        .Doc("Called with the item's GameObject and its 1-based data index when the item fills.");
 
     b.Class<UIScrollPage>("UIScrollPage")
         .Method("MoveToPage", &UIScrollPage::MoveToPage, V{"page"})

@@ -1,5 +1,9 @@
 // UIs built from templates: UI rectangles in place of plain transforms, sprites, textures and
 // fonts from built-in resources, references inside the template, and copies of live UIs.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "UIFixture.h"
 
 namespace uitest {
@@ -82,6 +86,69 @@ TEST_F(TemplateTest, BuildsAWholeScreenFromJson) {
     const Texture2D& f = fr.frame();
     // The panel is centred at (200 + 10, 150 + 20) and green.
     EXPECT_TRUE(Near(At(f, 210, 170), 0, 255, 0));
+}
+
+// A control's template fields go through the setters scripts use, in the order its descriptor
+// gives: a range, a step count or a length limit comes before the value it bounds, in a fresh
+// build and in a live copy.
+TEST_F(TemplateTest, ControlsTakeTheirBoundsBeforeTheirValue) {
+    struct Case {
+        const char* type;
+        const char* fields;
+        std::function<std::string(GameObject*)> read;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"Slider", R"({"value": 7, "minValue": 2, "maxValue": 10})",
+         [](GameObject* g) { return std::to_string(g->GetComponent<Slider>()->value()); }, std::to_string(7.0f)},
+        {"Slider", R"({"value": 6.6, "wholeNumbers": true, "maxValue": 10})",
+         [](GameObject* g) { return std::to_string(g->GetComponent<Slider>()->value()); }, std::to_string(7.0f)},
+        {"Scrollbar", R"({"value": 0.4, "numberOfSteps": 3})",
+         [](GameObject* g) { return std::to_string(g->GetComponent<Scrollbar>()->value()); }, std::to_string(0.5f)},
+        {"InputField", R"({"text": "abcdef", "characterLimit": 3})",
+         [](GameObject* g) { return g->GetComponent<InputField>()->text(); }, "abc"},
+        {"Toggle", R"({"isOn": false})",
+         [](GameObject* g) { return std::string(g->GetComponent<Toggle>()->isOn() ? "on" : "off"); }, "off"},
+    };
+    auto* canvas = MakeCanvas();
+    for (const auto& c : cases) {
+        auto tree = nlohmann::json::parse(std::string(R"({"name": "Control", "components": [{"type": "RectTransform"},
+            {"type": ")") + c.type + R"(", "fields": )" +
+                                          c.fields + "}]}");
+        GameObject* built = Template::BuildTree(tree, canvas, "control.json");
+        EXPECT_EQ(c.read(built), c.want) << c.type << " " << c.fields;
+        EXPECT_EQ(c.read(Instantiate(built, canvas)), c.want) << "a copy of " << c.type << " " << c.fields;
+    }
+}
+
+// A control whose node is inactive never goes live, so its target graphic elsewhere keeps the
+// colour it has: the template's reference, set through the control's setter while the tree is
+// asleep, tints nothing (neither does a script's, while the control is disabled).
+TEST_F(TemplateTest, AnAsleepControlLeavesItsGraphicUntinted) {
+    auto tree = nlohmann::json::parse(R"({"name": "Row", "components": [{"type": "RectTransform"}],
+      "children": [
+        {"name": "Face", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+        {"name": "Mark", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+        {"name": "Button", "active": false, "components": [{"type": "RectTransform"},
+          {"type": "Toggle", "fields": {"interactable": false, "targetGraphic": {"ref": "Face"},
+                                        "graphic": {"ref": "Mark"}, "isOn": false}}]}]})");
+    auto* canvas = MakeCanvas();
+    GameObject* row = Template::BuildTree(tree, canvas, "row.json");
+    Tick();
+    auto* face = row->transform()->Find("Face")->GetComponent<Image>();
+    auto* mark = row->transform()->Find("Mark")->GetComponent<Image>();
+    auto* toggle = row->transform()->Find("Button")->GetComponent<Toggle>();
+    ASSERT_EQ(toggle->targetGraphic(), face);
+    EXPECT_EQ(face->rendererColor(), Color::white()) << "no disabled tint from a control that never woke";
+    EXPECT_EQ(mark->rendererColor().a, 0) << "the check mark follows isOn from the start";
+
+    toggle->gameObject()->SetActive(true);
+    EXPECT_EQ(face->rendererColor(), toggle->colors().disabledColor) << "live, the control tints its graphic";
+    toggle->SetEnabled(false);
+    EXPECT_EQ(face->rendererColor(), Color::white());
+    toggle->SetInteractable(true);
+    toggle->SetInteractable(false);
+    EXPECT_EQ(face->rendererColor(), Color::white()) << "a disabled control tints nothing";
 }
 
 TEST_F(TemplateTest, BadReferencesNameTheFieldAndTheFile) {
