@@ -1,5 +1,7 @@
 #include "engine/core/PlayerPrefs.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +11,8 @@
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+#include <signal.h>
+#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
@@ -58,6 +62,15 @@ void WriteLocked(PrefsState& s) {
     }
 }
 
+// Whether the process of a temporary file's "<pid>" suffix still runs: another player on the same
+// data folder may be writing its own.
+bool WriterRuns(const std::string& suffix) {
+    char* end = nullptr;
+    const long pid = std::strtol(suffix.c_str(), &end, 10);
+    if (suffix.empty() || *end != '\0' || pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 // Temporary files of runs killed in the middle of a write ("prefs.json.tmp-<pid>").
 void RemoveLeftovers(const std::string& file) {
     namespace fs = std::filesystem;
@@ -65,8 +78,10 @@ void RemoveLeftovers(const std::string& file) {
     const std::string prefix = target.filename().string() + ".tmp-";
     std::error_code ec;
     std::vector<fs::path> leftovers;
-    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind(prefix, 0) == 0) leftovers.push_back(it->path());
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && !WriterRuns(name.substr(prefix.size()))) leftovers.push_back(it->path());
+    }
     for (const fs::path& path : leftovers) fs::remove(path, ec);
 }
 

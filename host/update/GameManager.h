@@ -24,6 +24,7 @@ class WebRequest;
 
 namespace lumen {
 
+class FolderLock;
 class UpdateSession;
 
 // A decoded version list: name -> MD5 digest and name -> size, in the list's order.
@@ -145,6 +146,12 @@ private:
     struct Extraction;
     std::shared_ptr<Extraction> StartExtraction();
     void StartFirstExtraction();
+    // Unpacking holds the cache folder's FolderLock, as update sessions do, against another
+    // player on the same data folder; once taken, the preferences are read again, since that
+    // player may have unpacked meanwhile. False while another holds it.
+    bool LockForExtraction();
+    // The marker is on disk before the lock goes.
+    void ReleaseExtractionLock();
     static std::string PackagedArchiveName();
     // Waits while another session holds the cache folder, then takes it.
     engine::Co ClaimFolder(UpdateSession& session);
@@ -179,6 +186,7 @@ private:
 
     std::shared_ptr<PreloadViewData> mViewData;
     std::shared_ptr<Extraction> mExtraction;  // begun early, until the extraction stage takes it
+    std::shared_ptr<FolderLock> mExtractionLock;
     // The scene-loaded subscription of a running ExitGame; 0 when none.
     int mSceneLoadedToken = 0;
     std::optional<std::map<std::string, std::vector<PatchAction>>> mPatchEvents;

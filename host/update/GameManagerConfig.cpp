@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/Application.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/net/WebRequest.h"
 #include "host/core/AppConst.h"
@@ -19,6 +20,7 @@
 #include "host/update/ThreadManager.h"
 #include "host/update/UpdateTrust.h"
 #include "host/update/detail/UpdateSession.h"
+#include "host/util/FolderLock.h"
 
 namespace lumen {
 namespace {
@@ -26,6 +28,15 @@ namespace {
 const std::string CONFIG_LABEL = "Load the server configuration";
 const std::string UNZIP_LABEL = "Unzipping the file";
 const std::string EXTRACTION_MARKER = "Version";
+
+// A wait of the frames on another process, counted as background work: a headless run then waits
+// a frame's worth each time instead of spinning.
+struct CountedWait {
+    CountedWait() { engine::BackgroundWork::Begin(); }
+    ~CountedWait() { engine::BackgroundWork::End(); }
+    CountedWait(const CountedWait&) = delete;
+    CountedWait& operator=(const CountedWait&) = delete;
+};
 
 }  // namespace
 
@@ -65,7 +76,26 @@ std::shared_ptr<GameManager::Extraction> GameManager::StartExtraction() {
 }
 
 void GameManager::StartFirstExtraction() {
-    if (engine::PlayerPrefs::GetString(EXTRACTION_MARKER) != TextOf(AppConst::AppVersion)) mExtraction = StartExtraction();
+    const std::string version = TextOf(AppConst::AppVersion);
+    if (engine::PlayerPrefs::GetString(EXTRACTION_MARKER) == version) return;
+    // Another player holding the folder: the extraction stage waits for it.
+    if (!LockForExtraction()) return;
+    if (engine::PlayerPrefs::GetString(EXTRACTION_MARKER) != version)
+        mExtraction = StartExtraction();
+    else
+        ReleaseExtractionLock();
+}
+
+bool GameManager::LockForExtraction() {
+    if (!mExtractionLock) mExtractionLock = std::make_shared<FolderLock>(AppConst::CachePath());
+    if (!mExtractionLock->TryLock()) return false;
+    engine::PlayerPrefs::Reload();
+    return true;
+}
+
+void GameManager::ReleaseExtractionLock() {
+    engine::PlayerPrefs::Save();
+    mExtractionLock.reset();
 }
 
 engine::Co GameManager::ConfigStage(StageEnd& end) {
@@ -138,6 +168,16 @@ engine::Co GameManager::ExtractStage(StageEnd& end) {
         const std::string cache = AppConst::CachePath();
         if (UpdateSession::Running(cache))
             co_await engine::Wait::Until([&cache] { return UpdateSession::Running(cache) == nullptr; });
+        if (!LockForExtraction()) {
+            Util::Log("Unpacking into " + cache + " waits for another player's update session to end (" +
+                      mExtractionLock->path() + " is held)");
+            CountedWait counted;
+            co_await engine::Wait::Until([this] { return LockForExtraction(); });
+        }
+        if (engine::PlayerPrefs::GetString(EXTRACTION_MARKER) == version) {
+            ReleaseExtractionLock();
+            co_return;
+        }
         state = StartExtraction();
     }
     const std::string archive = PackagedArchiveName();
@@ -147,6 +187,7 @@ engine::Co GameManager::ExtractStage(StageEnd& end) {
     for (;;) {
         if (state->finished) {
             engine::PlayerPrefs::SetString(EXTRACTION_MARKER, version);
+            ReleaseExtractionLock();
             Util::Log("Extract zip file finish.");
             UpdateView("Unzipping the file finished", 1);
             co_return;
@@ -156,6 +197,7 @@ engine::Co GameManager::ExtractStage(StageEnd& end) {
             // would only wipe what the version check downloads now: the marker is written.
             Util::LogError("Failed to extract zip file: " + archive + " (" + state->reason + ")");
             engine::PlayerPrefs::SetString(EXTRACTION_MARKER, version);
+            ReleaseExtractionLock();
             co_return;
         }
         UpdateView(UNZIP_LABEL, state->progress);

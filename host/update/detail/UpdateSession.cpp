@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/BackgroundWork.h"
+#include "host/core/UtilLog.h"
 #include "host/update/GameManager.h"
 #include "host/update/detail/CacheFileWriter.h"
 #include "host/update/detail/FileSync.h"
@@ -25,7 +26,7 @@ std::string Key(const std::string& cache) { return fs::path(cache).lexically_nor
 }  // namespace
 
 UpdateSession::UpdateSession(Kind kind, std::string cache, std::string listName)
-    : mKind(kind), mCache(std::move(cache)), mListName(std::move(listName)) {}
+    : mKind(kind), mCache(std::move(cache)), mListName(std::move(listName)), mFolderLock(mCache) {}
 
 UpdateSession::~UpdateSession() {
     // The transfers and the digests first: their files are the session's.
@@ -33,6 +34,7 @@ UpdateSession::~UpdateSession() {
     mStopCommit = true;
     JoinCommit();
     if (mClaimed) Held().erase(Key(mCache));
+    if (mWaiting) engine::BackgroundWork::End();
 }
 
 UpdateSession* UpdateSession::Running(const std::string& cache) {
@@ -41,10 +43,24 @@ UpdateSession* UpdateSession::Running(const std::string& cache) {
 }
 
 bool UpdateSession::Claim() {
-    if (mClaimed) return true;
-    auto [it, added] = Held().emplace(Key(mCache), this);
-    mClaimed = added;
-    return added;
+    if (!mClaimed) {
+        auto [it, added] = Held().emplace(Key(mCache), this);
+        if (!added) return false;
+        mClaimed = true;
+    }
+    if (mFolderLock.TryLock()) {
+        if (mWaiting) engine::BackgroundWork::End();
+        mWaiting = false;
+        return true;
+    }
+    if (!mWaiting) {
+        // Counted, so that a headless run waits for a frame's worth instead of spinning.
+        engine::BackgroundWork::Begin();
+        mWaiting = true;
+        Util::Log("Update of " + mCache + " waits for another player's update session to end (" + mFolderLock.path() +
+                  " is held)");
+    }
+    return false;
 }
 
 void UpdateSession::ReadLocalList() {

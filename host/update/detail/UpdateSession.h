@@ -1,8 +1,10 @@
 // update (inside): one update of a cache folder, from the fetched list to the committed one: the
 // version check's or the patch check's. One session holds a cache folder at a time, so two
-// checks never write the same files or the same list. A session ends when it is destroyed (its
-// staged task ended or was stopped): its transfers are cancelled, their temporary files removed,
-// its worker joined, and the folder is free again.
+// checks never write the same files or the same list; across processes (two players on one data
+// folder) it holds the folder's FolderLock as well, and a session that finds another player's
+// says once that it waits. A session ends when it is destroyed (its staged task ended or was
+// stopped): its transfers are cancelled, their temporary files removed, its worker joined, and
+// the folder is free again.
 // The list is committed only after every file it vouches for is flushed to disk, on a worker
 // thread, and whenever it differs from the installed one.
 #pragma once
@@ -17,6 +19,7 @@
 #include "host/update/UpdateTrust.h"
 #include "host/update/detail/DownloadQueue.h"
 #include "host/update/detail/OrderedMap.h"
+#include "host/util/FolderLock.h"
 
 namespace lumen {
 
@@ -32,7 +35,7 @@ public:
 
     // The session that holds `cache`, if any.
     static UpdateSession* Running(const std::string& cache);
-    // Takes the folder; false while another session holds it.
+    // Takes the folder; false while another session, of this process or another, holds it.
     bool Claim();
 
     Kind kind() const { return mKind; }
@@ -77,6 +80,8 @@ private:
     std::string mCache;
     std::string mListName;
     bool mClaimed = false;
+    FolderLock mFolderLock;
+    bool mWaiting = false;  // for another process's session, counted as background work
     bool mHasLocal = false;
     std::string mLocalText;
     std::optional<std::filesystem::file_time_type> mLocalWritten;

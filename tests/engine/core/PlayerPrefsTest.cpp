@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "EngineFixture.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/PlayerPrefs.h"
@@ -158,14 +161,27 @@ TEST_F(PlayerPrefsTest, TheChangesOfAFrameAreWrittenTogetherAtItsEnd) {
 TEST_F(PlayerPrefsTest, TemporaryFilesOfKilledRunsAreRemovedAtStart) {
     PlayerPrefs::SetInt("kept", 1);
     PlayerPrefs::Save();
-    for (const char* name : {"prefs.json.tmp-4242", "prefs.json.tmp-17"})
+    // The pids of runs that ended (a child that has exited), and of one still running (this
+    // process's parent: another player on the same data folder, in the middle of its write).
+    std::vector<std::string> ended;
+    for (int i = 0; i < 2; ++i) {
+        pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        ASSERT_GT(child, 0);
+        ::waitpid(child, nullptr, 0);
+        ended.push_back("prefs.json.tmp-" + std::to_string(child));
+    }
+    const std::string running = "prefs.json.tmp-" + std::to_string(::getppid());
+    for (const std::string& name : {ended[0], ended[1], running})
         std::ofstream(PersistentDir() / name) << "{\"half\": {\"int\"";
     std::ofstream(PersistentDir() / "notes.txt.tmp-5") << "not ours";
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
     auto files = FilesIn(PersistentDir());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"notes.txt.tmp-5", "prefs.json"}));
+    std::vector<std::string> left = {"notes.txt.tmp-5", "prefs.json", running};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(files, left);
 }
 
 }  // namespace
