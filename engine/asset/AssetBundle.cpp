@@ -108,10 +108,20 @@ const char* AssetBundle::TypeName(const std::type_info& type) {
 }
 
 AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
-    try {
+    return OpenWith(path, [&path] {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) throw std::runtime_error("no such file");
-        auto reader = std::make_unique<ZipReader>(path);
+        return std::make_unique<ZipReader>(path);
+    });
+}
+
+AssetBundle* AssetBundle::LoadFromMemory(const std::string& path, std::string bytes) {
+    return OpenWith(path, [&] { return std::make_unique<ZipReader>(path, std::move(bytes)); });
+}
+
+AssetBundle* AssetBundle::OpenWith(const std::string& path, const std::function<std::unique_ptr<ZipReader>()>& open) {
+    try {
+        std::unique_ptr<ZipReader> reader = open();
         if (!reader->Find("bundle.json")) throw std::runtime_error("no bundle.json in the archive");
         nlohmann::json index = nlohmann::json::parse(reader->Read("bundle.json"));
         if (!index.is_object() || !index.contains("assets") || !index["assets"].is_array())

@@ -3,6 +3,7 @@
 // LoadAsset decodes one asset on first request (names without regard to letter case) and hands
 // the same object out again while it lives. Decoded assets belong to the AssetStore.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -29,6 +30,9 @@ public:
     // The bundle, open until Unload; null (and a warning naming the file and the reason) when
     // the file is missing, is not a zip archive, or has no valid "bundle.json".
     static AssetBundle* LoadFromFile(const std::string& path);
+    // The same for a bundle file read into memory (`bytes`, checked by the caller); `path` names
+    // it as its file would.
+    static AssetBundle* LoadFromMemory(const std::string& path, std::string bytes);
 
     // The asset called `name` of the asked type (typeid(Object): any type, the first listed),
     // or null when the bundle has none; a damaged asset is logged as an error and answers null.
@@ -62,6 +66,7 @@ public:
     AssetBundle(std::unique_ptr<ZipReader> reader, std::vector<Asset> assets, std::string name);
 
 private:
+    static AssetBundle* OpenWith(const std::string& path, const std::function<std::unique_ptr<ZipReader>()>& reader);
     std::unique_ptr<Object> Decode(size_t index);
 
     std::unique_ptr<ZipReader> mReader;

@@ -19,7 +19,7 @@ struct ZipLibrary {
     X(zip_discard) X(zip_error_fini) X(zip_error_init) X(zip_error_init_with_code) X(zip_error_set) X(zip_error_strerror) \
     X(zip_error_to_data) X(zip_fclose) X(zip_file_add) X(zip_file_set_dostime) X(zip_file_set_external_attributes) \
     X(zip_file_strerror) X(zip_fopen_index) X(zip_fread) X(zip_get_name) X(zip_get_num_entries) X(zip_name_locate) \
-    X(zip_open) X(zip_open_from_source) X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_free) \
+    X(zip_open) X(zip_open_from_source) X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_buffer_create) X(zip_source_free) \
     X(zip_source_function_create) X(zip_source_seek_compute_offset) X(zip_stat_index) X(zip_stat_init) \
     X(zip_strerror)
     // clang-format on
@@ -60,6 +60,7 @@ bool ZipLibraryLoaded();
 #define zip_open_from_source (::engine::Zip().zip_open_from_source)
 #define zip_set_file_compression (::engine::Zip().zip_set_file_compression)
 #define zip_source_buffer (::engine::Zip().zip_source_buffer)
+#define zip_source_buffer_create (::engine::Zip().zip_source_buffer_create)
 #define zip_source_free (::engine::Zip().zip_source_free)
 #define zip_source_function_create (::engine::Zip().zip_source_function_create)
 #define zip_source_seek_compute_offset (::engine::Zip().zip_source_seek_compute_offset)

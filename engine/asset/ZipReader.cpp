@@ -35,6 +35,27 @@ ZipReader::ZipReader(const std::string& path) : mPath(path) {
         zip_error_fini(&error);
         throw std::runtime_error("cannot open archive " + path + ": " + why);
     }
+    ReadNames();
+}
+
+ZipReader::ZipReader(const std::string& path, std::string bytes) : mPath(path), mBytes(std::move(bytes)) {
+    mArchiveBytes = mBytes.size();
+    zip_error_t error;
+    zip_error_init(&error);
+    // The buffer stays this reader's for as long as the archive is open.
+    zip_source_t* source = zip_source_buffer_create(mBytes.data(), mBytes.size(), 0, &error);
+    if (source) mZip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!mZip) {
+        std::string why = zip_error_strerror(&error);
+        if (source) zip_source_free(source);
+        zip_error_fini(&error);
+        throw std::runtime_error("cannot open archive " + path + ": " + why);
+    }
+    zip_error_fini(&error);
+    ReadNames();
+}
+
+void ZipReader::ReadNames() {
     zip_int64_t n = zip_get_num_entries(mZip, 0);
     mNames.reserve(static_cast<size_t>(n));
     for (zip_int64_t i = 0; i < n; ++i) {

@@ -14,6 +14,9 @@ class ZipReader {
 public:
     // Opens the archive read-only; throws std::runtime_error naming the file when it cannot.
     explicit ZipReader(const std::string& path);
+    // Opens an archive held in memory (bytes read and checked once, so nothing read later can
+    // differ from them); `path` only names it in messages.
+    ZipReader(const std::string& path, std::string bytes);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
@@ -38,7 +41,10 @@ public:
     std::string Read(const std::string& name) const;
 
 private:
+    void ReadNames();
+
     std::string mPath;
+    std::string mBytes;  // the archive itself, when opened from memory
     uint64_t mArchiveBytes = 0;
     zip* mZip = nullptr;
     std::vector<std::string> mNames;

@@ -7,6 +7,8 @@
 #include "engine/core/TextAsset.h"
 #include "host/core/AppConst.h"
 #include "host/core/UtilLog.h"
+#include "host/script/VouchedScripts.h"
+#include "host/util/PackageKeys.h"
 
 namespace lumen {
 
@@ -31,11 +33,18 @@ LuaLoader::~LuaLoader() { UnloadBundles(); }
 bool LuaLoader::AddBundles() {
     std::string configPath = AppConst::CachePath() + "luaconfig.ab";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(configPath, ec)) {
-        Util::LogError("Cannot start the scripts: " + configPath + " is missing");
+    // With update keys, each bundle's bytes are read and checked once, and opened from memory.
+    std::optional<VouchedScripts> vouched;
+    if (PackageKeys::Enabled()) vouched.emplace(AppConst::CachePath());
+    const bool there = std::filesystem::exists(configPath, ec);
+    std::optional<std::string> configBytes;
+    if (vouched) configBytes = vouched->Read("luaconfig.ab");
+    if (vouched ? !configBytes : !std::filesystem::is_regular_file(configPath, ec)) {
+        Util::LogError("Cannot start the scripts: " + configPath + (there ? " is refused" : " is missing"));
         return false;
     }
-    engine::AssetBundle* config = engine::AssetBundle::LoadFromFile(configPath);
+    engine::AssetBundle* config = configBytes ? engine::AssetBundle::LoadFromMemory(configPath, std::move(*configBytes))
+                                              : engine::AssetBundle::LoadFromFile(configPath);
     auto* list = config ? config->LoadAsset<engine::TextAsset>("LuaConfig") : nullptr;
     if (!list) {
         Util::LogError("Cannot start the scripts: " + configPath + " holds no \"LuaConfig\" list");
@@ -50,10 +59,14 @@ bool LuaLoader::AddBundles() {
         if (!StartsWith(line, mode)) continue;
         std::string path = AppConst::CachePath() + line;
         Util::Log("Load Lua Bundle:" + path);
-        // A listed bundle that is not there is skipped without a word.
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
-        if (engine::AssetBundle* bundle = engine::AssetBundle::LoadFromFile(path))
-            AddSearchBundle(std::filesystem::path(line).stem().string(), bundle);
+        engine::AssetBundle* bundle = nullptr;
+        if (vouched) {
+            if (auto bytes = vouched->Read(line)) bundle = engine::AssetBundle::LoadFromMemory(path, std::move(*bytes));
+        } else if (std::filesystem::is_regular_file(path, ec)) {
+            // A listed bundle that is not there is skipped without a word.
+            bundle = engine::AssetBundle::LoadFromFile(path);
+        }
+        if (bundle) AddSearchBundle(std::filesystem::path(line).stem().string(), bundle);
     }
     return true;
 }

@@ -28,7 +28,8 @@ public:
 
     // Registers the script bundles "luaconfig.ab" lists for this device (a bundle that does not
     // open is skipped). False, with one error line, when "luaconfig.ab" is missing or holds no
-    // "LuaConfig" text: then no script can be read.
+    // "LuaConfig" text: then no script can be read. With update keys in the package, every one
+    // of them (luaconfig.ab too) runs only as a signed list vouches for it (VouchedScripts).
     bool AddBundles();
     // Registers an open bundle under `name` (its file name without extension).
     void AddSearchBundle(const std::string& name, engine::AssetBundle* bundle);

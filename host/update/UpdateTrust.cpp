@@ -20,46 +20,12 @@
 #include "host/core/AppConst.h"
 #include "host/core/UtilLog.h"
 #include "host/update/detail/CachePathGuard.h"
-#include "host/util/UpdateKeys.h"
+#include "host/util/PackageKeys.h"
 #include "host/util/UtilValue.h"
 
 namespace lumen {
 namespace fs = std::filesystem;
 namespace {
-
-struct PackageKeys {
-    std::string path;  // the keys file read; empty before the first read
-    bool present = false;
-    std::vector<engine::Ed25519::PublicKey> keys;
-};
-
-PackageKeys& Package() {
-    static PackageKeys keys;
-    return keys;
-}
-
-const PackageKeys& CurrentKeys() {
-    PackageKeys& package = Package();
-    const std::string path = engine::Application::streamingAssetsPath() + "/" + UpdateKeys::FILE_NAME;
-    if (package.path == path) return package;
-    package = PackageKeys{path, false, {}};
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return package;
-    package.present = true;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        if (!in) throw std::invalid_argument("cannot be read");
-        package.keys = UpdateKeys::ParsePublic(text.str());
-        if (package.keys.empty()) throw std::invalid_argument("holds no key");
-    } catch (const std::exception& e) {
-        // Fails closed: a package that meant to sign its updates takes none unsigned.
-        Util::LogError("The package's " + UpdateKeys::FILE_NAME + " " + e.what() + ": every update is refused");
-        package.keys.clear();
-    }
-    return package;
-}
 
 // The whole of a small file, or nothing when it is missing or unreadable.
 std::optional<std::string> ReadRaw(const std::string& path) {
@@ -92,11 +58,11 @@ bool IsOtherWordSize(const std::string& name, const std::string& prefix) {
 
 }  // namespace
 
-bool UpdateTrust::Enabled() { return CurrentKeys().present; }
+bool UpdateTrust::Enabled() { return PackageKeys::Enabled(); }
 
-const std::vector<engine::Ed25519::PublicKey>& UpdateTrust::Keys() { return CurrentKeys().keys; }
+const std::vector<engine::Ed25519::PublicKey>& UpdateTrust::Keys() { return PackageKeys::Keys(); }
 
-void UpdateTrust::Forget() { Package() = PackageKeys{}; }
+void UpdateTrust::Forget() { PackageKeys::Forget(); }
 
 std::string UpdateTrust::ConfigFolder(const std::string& version) {
     return engine::Application::persistentDataPath() + "/trusted/" + version + "/";

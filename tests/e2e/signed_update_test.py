@@ -173,6 +173,56 @@ class SignedUpdate(Served):
 
 @unittest.skipUnless(base.NGINX, "nginx is not installed (Debian package nginx-light; scripts/setup installs it)")
 @unittest.skipUnless(PACK, "LUMEN_PACK_BIN is not set")
+class CheckedAtLoad(Served):
+    def test_a_cached_script_bundle_changed_after_its_update_is_refused_at_load(self):
+        key = self.keygen("game.key")
+        self.pack_with("--sign", key, into_app=True)
+        self.assert_in_order(self.play(), "e2egame main v1: first words")
+        # A signed update, which the package carries too (a store release of the same build).
+        self.change_game("v2", "second words", (200, 10, 10, 255))
+        self.pack_with("--sign", key, into_app=True)
+        self.assert_in_order(self.play(), "Check version finish...", "e2egame main v2: second words")
+        own = "lua32.ab" if base.OTHER_SCRIPTS == "lua64" else "lua64.ab"
+        self.assertEqual(self.cached(own), self.published(own))
+
+        # Something on the device swaps the cached scripts for its own and puts the file's time
+        # back, so the version check's digest shortcut keeps taking the file as it is.
+        main = os.path.join(self.src, "Lua", "main.lua")
+        with open(main) as f:
+            script = f.read()
+        with open(main, "w") as f:
+            f.write(script.replace('MARK = "v2"', 'MARK = "evil"'))
+        evil_out = self.path("evil-server")
+        proc = subprocess.run([PACK, self.src, "--out", evil_out, "--app", base.scratch_app(self.path("evil-app")),
+                               "--base-url", self.base], capture_output=True, text=True, timeout=TIMEOUT)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        with open(main, "w") as f:
+            f.write(script)
+        target = self.cache(own)
+        times = os.stat(target)
+        shutil.copy(os.path.join(evil_out, "android", own), target)
+        os.utime(target, ns=(times.st_atime_ns, times.st_mtime_ns))
+
+        lines = self.play()
+        refusals = [l for l in lines if "Refused" in l]
+        self.assertEqual(len(refusals), 1, "\n".join(lines))
+        self.assertIn("Refused script bundle " + target + ": its SHA-256 is ", refusals[0])
+        self.assertIn(", but version.txt.sig vouches for ", refusals[0])
+        self.assertIn("; the packaged copy runs instead", refusals[0])
+        self.assert_in_order(lines, "Check version finish...", "e2egame main v2: second words", "e2egame quit")
+        self.assertNotIn("evil", "\n".join(lines))
+        self.assertEqual(self.update_names(lines), [])
+
+        # The refused file was removed: the next version check fetches the vouched one again.
+        lines = self.play()
+        self.assertEqual([l for l in lines if "Refused" in l], [])
+        self.assertEqual(self.update_names(lines), [own])
+        self.assert_in_order(lines, "e2egame main v2: second words")
+        self.assertEqual(self.cached(own), self.published(own))
+
+
+@unittest.skipUnless(base.NGINX, "nginx is not installed (Debian package nginx-light; scripts/setup installs it)")
+@unittest.skipUnless(PACK, "LUMEN_PACK_BIN is not set")
 class ResumedDownload(Served):
     def publish_big(self, data):
         with open(os.path.join(self.server, "android", "big.ab"), "wb") as f:
