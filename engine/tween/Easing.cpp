@@ -1,6 +1,5 @@
 #include "engine/tween/Easing.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -11,6 +10,9 @@ constexpr float PI = std::numbers::pi_v<float>;
 constexpr float BACK = 1.70158f;  // about 10 % overshoot, the classic back constant
 constexpr float BACK_IN_OUT = BACK * 1.525f;
 constexpr float ELASTIC_PERIOD = 0.3f;  // fraction of the duration one wobble takes
+constexpr float ELASTIC_PHASE = ELASTIC_PERIOD / 4;
+
+float Pow2(float e) { return std::pow(2.0f, e); }
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
@@ -27,18 +29,7 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-float InElastic(float t) {
-    if (t <= 0 || t >= 1) return t;
-    constexpr float s = ELASTIC_PERIOD / 4;
-    t -= 1;
-    return -(std::pow(2.0f, 10 * t) * std::sin((t - s) * (2 * PI) / ELASTIC_PERIOD));
-}
-
-float OutElastic(float t) {
-    if (t <= 0 || t >= 1) return t;
-    constexpr float s = ELASTIC_PERIOD / 4;
-    return std::pow(2.0f, -10 * t) * std::sin((t - s) * (2 * PI) / ELASTIC_PERIOD) + 1;
-}
+float ElasticSin(float u) { return std::sin((u - ELASTIC_PHASE) * (2 * PI) / ELASTIC_PERIOD); }
 
 struct Named {
     Ease ease;
@@ -66,55 +57,73 @@ constexpr Named NAMES[] = {
 }  // namespace
 
 float Easing::Evaluate(Ease ease, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
+    // A tween starts and stops exactly on its values, which the exponential equations miss.
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    return Curve(ease, t);
+}
+
+// The equations with a duration of 1, each on x or on t: x - 1 for an out curve, 2x for the
+// first half of an in-out curve and 2x - 2 for its second.
+float Easing::Curve(Ease ease, float x) {
+    float t = 2 * x;
     switch (ease) {
-        case Ease::Unset: return Evaluate(DEFAULT_EASE, t);
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * PI / 2);
-        case Ease::OutSine: return std::sin(t * PI / 2);
-        case Ease::InOutSine: return -(std::cos(PI * t) - 1) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-        case Ease::InOutQuart: return t < 0.5f ? 8 * std::pow(t, 4.0f) : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
-        case Ease::InQuint: return std::pow(t, 5.0f);
-        case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
-        case Ease::InOutQuint: return t < 0.5f ? 16 * std::pow(t, 5.0f) : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
-        case Ease::InExpo: return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10);
-        case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
-        case Ease::InOutExpo:
-            if (t <= 0 || t >= 1) return t;
-            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::Unset: return Curve(DEFAULT_EASE, x);
+        case Ease::Linear: return x;
+        case Ease::InSine: return 1 - std::cos(x * (PI / 2));
+        case Ease::OutSine: return std::sin(x * (PI / 2));
+        case Ease::InOutSine: return -0.5f * (std::cos(PI * x) - 1);
+        case Ease::InQuad: return x * x;
+        case Ease::OutQuad: return -x * (x - 2);
+        case Ease::InOutQuad: return t < 1 ? 0.5f * t * t : -0.5f * ((t - 1) * (t - 3) - 1);
+        case Ease::InCubic: return x * x * x;
+        case Ease::OutCubic: t = x - 1; return t * t * t + 1;
+        case Ease::InOutCubic:
+            if (t < 1) return 0.5f * t * t * t;
+            t -= 2;
+            return 0.5f * (t * t * t + 2);
+        case Ease::InQuart: return x * x * x * x;
+        case Ease::OutQuart: t = x - 1; return -(t * t * t * t - 1);
+        case Ease::InOutQuart:
+            if (t < 1) return 0.5f * t * t * t * t;
+            t -= 2;
+            return -0.5f * (t * t * t * t - 2);
+        case Ease::InQuint: return x * x * x * x * x;
+        case Ease::OutQuint: t = x - 1; return t * t * t * t * t + 1;
+        case Ease::InOutQuint:
+            if (t < 1) return 0.5f * t * t * t * t * t;
+            t -= 2;
+            return 0.5f * (t * t * t * t * t + 2);
+        case Ease::InExpo: return Pow2(10 * (x - 1));
+        case Ease::OutExpo: return 1 - Pow2(-10 * x);
+        case Ease::InOutExpo: return t < 1 ? 0.5f * Pow2(10 * (t - 1)) : 0.5f * (2 - Pow2(-10 * (t - 1)));
+        case Ease::InCirc: return -(std::sqrt(1 - x * x) - 1);
+        case Ease::OutCirc: t = x - 1; return std::sqrt(1 - t * t);
         case Ease::InOutCirc:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
-        case Ease::InElastic: return InElastic(t);
-        case Ease::OutElastic: return OutElastic(t);
-        case Ease::InOutElastic: return t < 0.5f ? InElastic(2 * t) / 2 : OutElastic(2 * t - 1) / 2 + 0.5f;
-        case Ease::InBack: return t * t * ((BACK + 1) * t - BACK);
-        case Ease::OutBack: {
-            float u = t - 1;
-            return u * u * ((BACK + 1) * u + BACK) + 1;
-        }
+            if (t < 1) return -0.5f * (std::sqrt(1 - t * t) - 1);
+            t -= 2;
+            return 0.5f * (std::sqrt(1 - t * t) + 1);
+        case Ease::InElastic:
+            if (x == 0 || x == 1) return x;
+            return -Pow2(10 * (x - 1)) * ElasticSin(x - 1);
+        case Ease::OutElastic:
+            if (x == 0 || x == 1) return x;
+            return Pow2(-10 * x) * ElasticSin(x) + 1;
+        case Ease::InOutElastic:
+            if (x == 0 || t == 2) return x;
+            if (t < 1) return -0.5f * Pow2(10 * (t - 1)) * ElasticSin(t - 1);
+            return 0.5f * Pow2(-10 * (t - 1)) * ElasticSin(t - 1) + 1;
+        case Ease::InBack: return x * x * ((BACK + 1) * x - BACK);
+        case Ease::OutBack: t = x - 1; return t * t * ((BACK + 1) * t + BACK) + 1;
         case Ease::InOutBack:
-            if (t < 0.5f) {
-                float u = 2 * t;
-                return u * u * ((BACK_IN_OUT + 1) * u - BACK_IN_OUT) / 2;
-            } else {
-                float u = 2 * t - 2;
-                return (u * u * ((BACK_IN_OUT + 1) * u + BACK_IN_OUT) + 2) / 2;
-            }
-        case Ease::InBounce: return 1 - OutBounce(1 - t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+            if (t < 1) return 0.5f * (t * t * ((BACK_IN_OUT + 1) * t - BACK_IN_OUT));
+            t -= 2;
+            return 0.5f * (t * t * ((BACK_IN_OUT + 1) * t + BACK_IN_OUT) + 2);
+        case Ease::InBounce: return 1 - OutBounce(1 - x);
+        case Ease::OutBounce: return OutBounce(x);
+        case Ease::InOutBounce: return x < 0.5f ? 0.5f * (1 - OutBounce(1 - t)) : 0.5f * OutBounce(t - 1) + 0.5f;
     }
-    return t;
+    return x;
 }
 
 const char* Easing::Name(Ease ease) {

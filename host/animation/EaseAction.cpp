@@ -3,35 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/tween/Easing.h"
+
 namespace EasyAnimationSpace {
 
 namespace {
 
+using engine::tween::Easing;
+using Curve = engine::tween::Ease;
+
 constexpr float PI = 3.14159265358979f;
 constexpr float ELASTIC_PERIOD = 0.3f;
-constexpr float ELASTIC_PHASE = 0.075f;
-constexpr float BACK = 1.70158f;
-constexpr float BACK_IN_OUT = BACK * 1.525f;
 
 float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 float Pow2(float e) { return std::pow(2.0f, e); }
 float Ease(float start, float end, float f) { return start + (end - start) * f; }
-
-float BounceOut(float t) {
-    if (t < 1 / 2.75f) return 7.5625f * t * t;
-    if (t < 2 / 2.75f) {
-        t -= 1.5f / 2.75f;
-        return 7.5625f * t * t + 0.75f;
-    }
-    if (t < 2.5f / 2.75f) {
-        t -= 2.25f / 2.75f;
-        return 7.5625f * t * t + 0.9375f;
-    }
-    t -= 2.625f / 2.75f;
-    return 7.5625f * t * t + 0.984375f;
-}
-
-float ElasticSin(float u) { return std::sin((u - ELASTIC_PHASE) * (2 * PI) / ELASTIC_PERIOD); }
+// The tween library's equation as it stands, not clamped: these curves run on past the end.
+float Ease(float start, float end, Curve curve, float t) { return Ease(start, end, Easing::Curve(curve, t)); }
 
 }  // namespace
 
@@ -43,112 +31,36 @@ float EaseAction::Spring(float s, float e, float v) {
     return Ease(s, e, f);
 }
 
-float EaseAction::InQuad(float s, float e, float t) { return Ease(s, e, t * t); }
-float EaseAction::OutQuad(float s, float e, float t) { return Ease(s, e, -t * (t - 2)); }
-float EaseAction::InOutQuad(float s, float e, float v) {
-    float t = 2 * v;
-    if (t < 1) return Ease(s, e, 0.5f * t * t);
-    return Ease(s, e, -0.5f * ((t - 1) * (t - 3) - 1));
-}
-
-float EaseAction::InCubic(float s, float e, float t) { return Ease(s, e, t * t * t); }
-float EaseAction::OutCubic(float s, float e, float v) {
-    float t = v - 1;
-    return Ease(s, e, t * t * t + 1);
-}
-float EaseAction::InOutCubic(float s, float e, float v) {
-    float t = 2 * v;
-    if (t < 1) return Ease(s, e, 0.5f * t * t * t);
-    t -= 2;
-    return Ease(s, e, 0.5f * (t * t * t + 2));
-}
-
-float EaseAction::InQuart(float s, float e, float t) { return Ease(s, e, t * t * t * t); }
-float EaseAction::OutQuart(float s, float e, float v) {
-    float t = v - 1;
-    return Ease(s, e, -(t * t * t * t - 1));
-}
-float EaseAction::InOutQuart(float s, float e, float v) {
-    float t = 2 * v;
-    if (t < 1) return Ease(s, e, 0.5f * t * t * t * t);
-    t -= 2;
-    return Ease(s, e, -0.5f * (t * t * t * t - 2));
-}
-
-float EaseAction::InQuint(float s, float e, float t) { return Ease(s, e, t * t * t * t * t); }
-float EaseAction::OutQuint(float s, float e, float v) {
-    float t = v - 1;
-    return Ease(s, e, t * t * t * t * t + 1);
-}
-float EaseAction::InOutQuint(float s, float e, float v) {
-    float t = 2 * v;
-    if (t < 1) return Ease(s, e, 0.5f * t * t * t * t * t);
-    t -= 2;
-    return Ease(s, e, 0.5f * (t * t * t * t * t + 2));
-}
-
-float EaseAction::InSine(float s, float e, float t) { return Ease(s, e, 1 - std::cos(t * (PI / 2))); }
-float EaseAction::OutSine(float s, float e, float t) { return Ease(s, e, std::sin(t * (PI / 2))); }
-float EaseAction::InOutSine(float s, float e, float t) { return Ease(s, e, -0.5f * (std::cos(PI * t) - 1)); }
-
-// No special case at the ends: InExpo(0) is 2^-10.
-float EaseAction::InExpo(float s, float e, float t) { return Ease(s, e, Pow2(10 * (t - 1))); }
-float EaseAction::OutExpo(float s, float e, float t) { return Ease(s, e, 1 - Pow2(-10 * t)); }
-float EaseAction::InOutExpo(float s, float e, float v) {
-    float t = 2 * v;
-    if (t < 1) return Ease(s, e, 0.5f * Pow2(10 * (t - 1)));
-    return Ease(s, e, 0.5f * (2 - Pow2(-10 * (t - 1))));
-}
-
-float EaseAction::InCirc(float s, float e, float t) { return Ease(s, e, -(std::sqrt(1 - t * t) - 1)); }
-float EaseAction::OutCirc(float s, float e, float v) {
-    float t = v - 1;
-    return Ease(s, e, std::sqrt(1 - t * t));
-}
-float EaseAction::InOutCirc(float s, float e, float v) {
-    float t = 2 * v;
-    if (t < 1) return Ease(s, e, -0.5f * (std::sqrt(1 - t * t) - 1));
-    t -= 2;
-    return Ease(s, e, 0.5f * (std::sqrt(1 - t * t) + 1));
-}
-
-float EaseAction::OutBounce(float s, float e, float t) { return Ease(s, e, BounceOut(t)); }
-float EaseAction::InBounce(float s, float e, float t) { return Ease(s, e, 1 - BounceOut(1 - t)); }
-float EaseAction::InOutBounce(float s, float e, float v) {
-    float t = 2 * v;
-    if (v < 0.5f) return Ease(s, e, 0.5f * (1 - BounceOut(1 - t)));
-    return Ease(s, e, 0.5f * BounceOut(t - 1) + 0.5f);
-}
-
-float EaseAction::InBack(float s, float e, float t) { return Ease(s, e, t * t * ((BACK + 1) * t - BACK)); }
-float EaseAction::OutBack(float s, float e, float v) {
-    float t = v - 1;
-    return Ease(s, e, t * t * ((BACK + 1) * t + BACK) + 1);
-}
-float EaseAction::InOutBack(float s, float e, float v) {
-    float t = 2 * v;
-    if (t < 1) return Ease(s, e, 0.5f * (t * t * ((BACK_IN_OUT + 1) * t - BACK_IN_OUT)));
-    t -= 2;
-    return Ease(s, e, 0.5f * (t * t * ((BACK_IN_OUT + 1) * t + BACK_IN_OUT) + 2));
-}
-
-float EaseAction::InElastic(float s, float e, float t) {
-    if (t == 0) return Ease(s, e, 0);
-    if (t == 1) return Ease(s, e, 1);
-    return Ease(s, e, -Pow2(10 * (t - 1)) * ElasticSin(t - 1));
-}
-float EaseAction::OutElastic(float s, float e, float t) {
-    if (t == 0) return Ease(s, e, 0);
-    if (t == 1) return Ease(s, e, 1);
-    return Ease(s, e, Pow2(-10 * t) * ElasticSin(t) + 1);
-}
-float EaseAction::InOutElastic(float s, float e, float v) {
-    float t = 2 * v;
-    if (v == 0) return Ease(s, e, 0);
-    if (t == 2) return Ease(s, e, 1);
-    if (t < 1) return Ease(s, e, -0.5f * Pow2(10 * (t - 1)) * ElasticSin(t - 1));
-    return Ease(s, e, 0.5f * Pow2(-10 * (t - 1)) * ElasticSin(t - 1) + 1);
-}
+float EaseAction::InQuad(float s, float e, float t) { return Ease(s, e, Curve::InQuad, t); }
+float EaseAction::OutQuad(float s, float e, float t) { return Ease(s, e, Curve::OutQuad, t); }
+float EaseAction::InOutQuad(float s, float e, float t) { return Ease(s, e, Curve::InOutQuad, t); }
+float EaseAction::InCubic(float s, float e, float t) { return Ease(s, e, Curve::InCubic, t); }
+float EaseAction::OutCubic(float s, float e, float t) { return Ease(s, e, Curve::OutCubic, t); }
+float EaseAction::InOutCubic(float s, float e, float t) { return Ease(s, e, Curve::InOutCubic, t); }
+float EaseAction::InQuart(float s, float e, float t) { return Ease(s, e, Curve::InQuart, t); }
+float EaseAction::OutQuart(float s, float e, float t) { return Ease(s, e, Curve::OutQuart, t); }
+float EaseAction::InOutQuart(float s, float e, float t) { return Ease(s, e, Curve::InOutQuart, t); }
+float EaseAction::InQuint(float s, float e, float t) { return Ease(s, e, Curve::InQuint, t); }
+float EaseAction::OutQuint(float s, float e, float t) { return Ease(s, e, Curve::OutQuint, t); }
+float EaseAction::InOutQuint(float s, float e, float t) { return Ease(s, e, Curve::InOutQuint, t); }
+float EaseAction::InSine(float s, float e, float t) { return Ease(s, e, Curve::InSine, t); }
+float EaseAction::OutSine(float s, float e, float t) { return Ease(s, e, Curve::OutSine, t); }
+float EaseAction::InOutSine(float s, float e, float t) { return Ease(s, e, Curve::InOutSine, t); }
+float EaseAction::InExpo(float s, float e, float t) { return Ease(s, e, Curve::InExpo, t); }
+float EaseAction::OutExpo(float s, float e, float t) { return Ease(s, e, Curve::OutExpo, t); }
+float EaseAction::InOutExpo(float s, float e, float t) { return Ease(s, e, Curve::InOutExpo, t); }
+float EaseAction::InCirc(float s, float e, float t) { return Ease(s, e, Curve::InCirc, t); }
+float EaseAction::OutCirc(float s, float e, float t) { return Ease(s, e, Curve::OutCirc, t); }
+float EaseAction::InOutCirc(float s, float e, float t) { return Ease(s, e, Curve::InOutCirc, t); }
+float EaseAction::InBounce(float s, float e, float t) { return Ease(s, e, Curve::InBounce, t); }
+float EaseAction::OutBounce(float s, float e, float t) { return Ease(s, e, Curve::OutBounce, t); }
+float EaseAction::InOutBounce(float s, float e, float t) { return Ease(s, e, Curve::InOutBounce, t); }
+float EaseAction::InBack(float s, float e, float t) { return Ease(s, e, Curve::InBack, t); }
+float EaseAction::OutBack(float s, float e, float t) { return Ease(s, e, Curve::OutBack, t); }
+float EaseAction::InOutBack(float s, float e, float t) { return Ease(s, e, Curve::InOutBack, t); }
+float EaseAction::InElastic(float s, float e, float t) { return Ease(s, e, Curve::InElastic, t); }
+float EaseAction::OutElastic(float s, float e, float t) { return Ease(s, e, Curve::OutElastic, t); }
+float EaseAction::InOutElastic(float s, float e, float t) { return Ease(s, e, Curve::InOutElastic, t); }
 
 float EaseAction::Punch(float amplitude, float value) {
     if (value == 0 || value == 1) return 0;

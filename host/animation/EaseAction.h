@@ -1,7 +1,6 @@
-// animation: the easing library of the easy animations. EaseAction holds the classic easing
-// equations with a duration of 1, one per EaseActionMethod, written out here rather than
-// borrowed from the tween library so that their values (InExpo's 2^-10 at 0, the elastic
-// phase 0.075) are exactly these curves'.
+// animation: the easing library of the easy animations, one curve per EaseActionMethod: the tween
+// library's equations as they stand (engine::tween::Easing::Curve: not clamped, InExpo 2^-10 at
+// 0), and Linear and Spring, which hold their input to 0..1.
 #pragma once
 #include <cstdint>
 
