@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_set>
 
@@ -325,6 +326,26 @@ void CheckArchive(zip_t* archive, uint64_t archiveBytes, const std::string& dest
                                  std::to_string(space.available) + " free");
 }
 
+// Where the file entry `name` (with forward slashes) of a folder archive is unpacked, or nothing
+// for an entry left out: one under `skipped` (the other word size's scripts) quietly, a name too
+// long for the cache or one outside the destination with a log line. An entry that is unpacked
+// has its claimed size checked first.
+std::optional<std::string> FolderEntryTarget(const zip_stat_t& st, const std::string& name, const std::string& skipped,
+                                             CachePathGuard& guard, uint64_t archiveBytes) {
+    if (name.rfind(skipped, 0) == 0) return std::nullopt;
+    if (NameTooLong(name)) {
+        LogTooLong(name);
+        return std::nullopt;
+    }
+    auto target = guard.Resolve(name);
+    if (!target) {
+        LogSkipped(name);
+        return std::nullopt;
+    }
+    CheckClaim(st, archiveBytes);
+    return target;
+}
+
 }  // namespace
 
 std::vector<std::string> Zip::GetFileList(const std::string& directory) {
@@ -451,17 +472,8 @@ void Zip::UnZipDirectory(std::istream& fileStream, const std::string& unZipDirec
         std::string name = Slashes(st.name);
         if (!FileNamePart(name).empty()) {
             if (st.comp_size == 0) break;
-            if (name.rfind(skipped, 0) == 0) continue;
-            if (NameTooLong(name)) {
-                LogTooLong(name);
-                continue;
-            }
-            auto target = guard.Resolve(name);
-            if (!target) {
-                LogSkipped(name);
-                continue;
-            }
-            CheckClaim(st, state.length());
+            auto target = FolderEntryTarget(st, name, skipped, guard, state.length());
+            if (!target) continue;
             ExtractEntry(archive.get(), static_cast<zip_uint64_t>(i), *target, buffer, st.size);
             if (written) written->push_back(*target);
         }
@@ -512,17 +524,8 @@ void Zip::UnZipDirectory(const std::string& zipDirectoryPath, const std::string&
         step.index = static_cast<zip_uint64_t>(i);
         if (!FileNamePart(name).empty()) {
             if (st.comp_size == 0) break;
-            if (name.rfind(skipped, 0) == 0) continue;
-            if (NameTooLong(name)) {
-                LogTooLong(name);
-                continue;
-            }
-            auto target = guard.Resolve(name);
-            if (!target) {
-                LogSkipped(name);
-                continue;
-            }
-            CheckClaim(st, archiveBytes);
+            auto target = FolderEntryTarget(st, name, skipped, guard, archiveBytes);
+            if (!target) continue;
             step.target = *target;
             step.size = st.size;
         }
