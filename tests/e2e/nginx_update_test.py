@@ -8,7 +8,6 @@ behind it (a large file nginx sends slowly) is cancelled: nginx logs it as close
 import os
 import re
 import shutil
-import socket
 import struct
 import subprocess
 import sys
@@ -18,14 +17,13 @@ import unittest
 import hashlib
 
 from lumenrun import copy_unpacked_app, scratch_app
+from nginxrun import MISSING, NGINX, start_nginx
 from pngfile import solid_png
 
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN")
 SOURCE = os.environ["LUMEN_SOURCE_DIR"]
 GAME = os.path.join(SOURCE, "tests", "data", "e2egame")
-NGINX = os.environ.get("NGINX_BIN") or shutil.which("nginx") or next(
-    (p for p in ("/usr/sbin/nginx", "/sbin/nginx") if os.path.exists(p)), None)
 TIMEOUT = 120
 OTHER_SCRIPTS = "lua32" if struct.calcsize("P") == 8 else "lua64"
 UPDATE_FILE = re.compile(r": Update file: (\S+)\?r=\d+$")
@@ -48,13 +46,7 @@ def said(line, text):
     return line == text or line.endswith(": " + text)
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-@unittest.skipUnless(NGINX, "nginx is not installed (Debian package nginx-light; scripts/setup installs it)")
+@unittest.skipUnless(NGINX, MISSING)
 @unittest.skipUnless(PACK, "LUMEN_PACK_BIN is not set")
 class NginxUpdate(unittest.TestCase):
     # Further location blocks of the server, for tests built on this one.
@@ -76,50 +68,14 @@ class NginxUpdate(unittest.TestCase):
         return os.path.join(self.tmp, *parts)
 
     def start_nginx(self):
-        """nginx as one process (no master, no daemon), everything it writes under tmp/nginx."""
-        run = self.path("nginx")
-        os.makedirs(run)
-        for attempt in range(5):
-            self.port = free_port()
-            with open(os.path.join(run, "nginx.conf"), "w") as f:
-                f.write("daemon off;\nmaster_process off;\nworker_processes 1;\npid %(r)s/nginx.pid;\n"
-                        "error_log %(r)s/error.log warn;\nevents { worker_connections 64; }\nhttp {\n"
-                        "  log_format transfers '\"$request\" $status $body_bytes_sent \"$request_completion\"';\n"
-                        "  access_log %(r)s/access.log transfers;\n"
-                        "  default_type application/octet-stream;\n"
-                        "  types { text/plain txt; }\n  keepalive_requests 10000;\n"
-                        "  client_body_temp_path %(r)s/body;\n  proxy_temp_path %(r)s/proxy;\n"
-                        "  fastcgi_temp_path %(r)s/fastcgi;\n  uwsgi_temp_path %(r)s/uwsgi;\n"
-                        "  scgi_temp_path %(r)s/scgi;\n"
-                        "  server {\n    listen 127.0.0.1:%(p)d;\n    root %(root)s;\n"
-                        "    location = /android/slow.bin { limit_rate 8k; }\n%(more)s  }\n}\n"
-                        % {"r": run, "p": self.port, "root": self.server, "more": self.MORE_LOCATIONS})
-            proc = subprocess.Popen([NGINX, "-p", run, "-c", os.path.join(run, "nginx.conf"), "-e",
-                                     os.path.join(run, "error.log")],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and proc.poll() is None:
-                try:
-                    socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-                    self.addCleanup(self.stop_nginx, proc)
-                    self.base = "http://127.0.0.1:%d/" % self.port
-                    return
-                except OSError:
-                    time.sleep(0.02)
-            if proc.poll() is None:
-                proc.kill()
-            proc.wait(10)
-        with open(os.path.join(run, "error.log")) as f:
-            self.fail("nginx did not start:\n" + f.read())
-
-    @staticmethod
-    def stop_nginx(proc):
-        proc.terminate()
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait(10)
+        """nginx on the server folder, everything it writes under tmp/nginx; its access log says
+        how much of each response went out."""
+        self.port = start_nginx(self, self.path("nginx"), self.server, http=(
+            "  log_format transfers '\"$request\" $status $body_bytes_sent \"$request_completion\"';\n"
+            "  access_log %s transfers;\n"
+            "  types { text/plain txt; }\n  keepalive_requests 10000;\n" % self.path("nginx", "access.log")),
+            server="    location = /android/slow.bin { limit_rate 8k; }\n" + self.MORE_LOCATIONS)
+        self.base = "http://127.0.0.1:%d/" % self.port
 
     def served(self, completed=False):
         """(path, status) of every request nginx answered so far; with `completed`, also whether

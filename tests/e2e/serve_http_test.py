@@ -15,16 +15,20 @@ import threading
 import time
 import unittest
 
+from nginxrun import MISSING, NGINX, start_nginx, stop
+
 SERVE = os.path.join(os.path.dirname(os.environ["LUMEN_BIN"]), "..", "lumen-serve", "lumen-serve")
-NGINX = os.environ.get("NGINX_BIN") or shutil.which("nginx") or next(
-    (p for p in ("/usr/sbin/nginx", "/sbin/nginx") if os.path.exists(p)), None)
 HEAD_SECONDS = 5  # the server's limit for a whole request head
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+def start_serve(test, folder):
+    """lumen-serve on `folder` at a free port, stopped when the test ends: (process, port). Its
+    log lines are for the caller to read (they must be read, or the server blocks on them)."""
+    proc = subprocess.Popen([SERVE, folder, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    test.addCleanup(stop, proc)
+    first = proc.stdout.readline()
+    test.assertIn("Serving", first)
+    return proc, int(first.strip().rstrip("/").rsplit(":", 1)[1])
 
 
 class Response:
@@ -89,18 +93,9 @@ class ServeHttp(unittest.TestCase):
         self.write("file.bin", self.body)
         self.write("small.txt", b"small\n")
         self.write("empty.bin", b"")
-        self.proc = subprocess.Popen([SERVE, self.dir, "--port", "0"], stdout=subprocess.PIPE, text=True)
-        self.addCleanup(self.stop)
-        first = self.proc.stdout.readline()
-        self.assertIn("Serving", first)
-        self.port = int(first.strip().rstrip("/").rsplit(":", 1)[1])
+        self.proc, self.port = start_serve(self, self.dir)
         self.log = queue.Queue()
         threading.Thread(target=lambda: [self.log.put(line.rstrip("\n")) for line in self.proc.stdout], daemon=True).start()
-
-    def stop(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=10)
-        self.proc.stdout.close()
 
     def write(self, name, data):
         with open(os.path.join(self.dir, name), "wb") as f:
@@ -191,7 +186,7 @@ RANGES = ["bytes=0-99", "bytes=100-", "bytes=-100", "bytes=-0", "bytes=0-0", "by
           "items=0-1", "bytes=", "bytes=-999999", "bytes=1-2,", "bytes=99999999999999999999-"]
 
 
-@unittest.skipUnless(NGINX, "nginx is not installed (Debian package nginx-light; scripts/setup installs it)")
+@unittest.skipUnless(NGINX, MISSING)
 class ServeRangesLikeNginx(unittest.TestCase):
     """The same folder behind lumen-serve and nginx; each ranged request goes to both."""
 
@@ -206,52 +201,9 @@ class ServeRangesLikeNginx(unittest.TestCase):
         # A change time a whole second back, so that both servers name it the same.
         for name in ("file.bin", "empty.bin"):
             os.utime(os.path.join(self.dir, name), (1700000000, 1700000000))
-        self.serve = subprocess.Popen([SERVE, self.dir, "--port", "0"], stdout=subprocess.PIPE, text=True)
-        self.addCleanup(self.stop, self.serve)
-        first = self.serve.stdout.readline()
-        self.serve_port = int(first.strip().rstrip("/").rsplit(":", 1)[1])
-        threading.Thread(target=lambda: [None for _ in self.serve.stdout], daemon=True).start()
-        self.start_nginx()
-
-    @staticmethod
-    def stop(proc):
-        proc.terminate()
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait(10)
-        if proc.stdout:
-            proc.stdout.close()
-
-    def start_nginx(self):
-        run = os.path.join(self.tmp, "nginx")
-        os.makedirs(run)
-        for _ in range(5):
-            self.nginx_port = free_port()
-            with open(os.path.join(run, "nginx.conf"), "w") as f:
-                f.write("daemon off;\nmaster_process off;\nworker_processes 1;\npid %(r)s/nginx.pid;\n"
-                        "error_log %(r)s/error.log warn;\nevents { worker_connections 64; }\nhttp {\n"
-                        "  access_log off;\n  default_type application/octet-stream;\n"
-                        "  client_body_temp_path %(r)s/body;\n  proxy_temp_path %(r)s/proxy;\n"
-                        "  fastcgi_temp_path %(r)s/fastcgi;\n  uwsgi_temp_path %(r)s/uwsgi;\n"
-                        "  scgi_temp_path %(r)s/scgi;\n"
-                        "  server {\n    listen 127.0.0.1:%(p)d;\n    root %(root)s;\n  }\n}\n"
-                        % {"r": run, "p": self.nginx_port, "root": self.dir})
-            proc = subprocess.Popen([NGINX, "-p", run, "-c", os.path.join(run, "nginx.conf"), "-e",
-                                     os.path.join(run, "error.log")], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and proc.poll() is None:
-                try:
-                    socket.create_connection(("127.0.0.1", self.nginx_port), timeout=1).close()
-                    self.addCleanup(self.stop, proc)
-                    return
-                except OSError:
-                    time.sleep(0.02)
-            if proc.poll() is None:
-                proc.kill()
-            proc.wait(10)
-        self.fail("nginx did not start")
+        serve, self.serve_port = start_serve(self, self.dir)
+        threading.Thread(target=lambda: [None for _ in serve.stdout], daemon=True).start()
+        self.nginx_port = start_nginx(self, os.path.join(self.tmp, "nginx"), self.dir, http="  access_log off;\n")
 
     def both(self, method, path, fields):
         head = "%s %s HTTP/1.1\r\nHost: x\r\n%s\r\n" % (method, path, "".join("%s: %s\r\n" % f for f in fields))
