@@ -4,20 +4,15 @@ that was never packed, print() reaches the log replays wait on, a missing templa
 names the asset, scripts see no desktop Lua paths, and errors name scripts as the source tree
 has them."""
 import os
-import queue
 import re
 import shutil
 import subprocess
 import tempfile
-import threading
-import time
 import unittest
 
+from devrun import DevRun, edit
+from lumenrun import LUMEN, PACK
 from pngfile import read_png
-
-LUMEN = os.environ["LUMEN_BIN"]
-PACK = os.environ.get("LUMEN_PACK_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
-                                                         "lumen-pack", "lumen-pack")
 
 
 def is_panel(pixel):
@@ -31,24 +26,12 @@ class DevTrust(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.tmp, ignore_errors=True)
         self.game = os.path.join(self.tmp, "game")
         self.assertEqual(subprocess.run([LUMEN, "new", self.game], capture_output=True).returncode, 0)
-        self.proc = None
-
-    def tearDown(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait(timeout=10)
 
     def path(self, *parts):
         return os.path.join(self.game, *parts)
 
     def edit(self, rel, old, new):
-        p = self.path(*rel.split("/"))
-        with open(p) as f:
-            text = f.read()
-        self.assertIn(old, text)
-        with open(p + ".new", "w") as f:
-            f.write(text.replace(old, new, 1))
-        os.rename(p + ".new", p)
+        edit(self, self.path(*rel.split("/")), old, new)
 
     def replay(self, text):
         p = os.path.join(self.tmp, "replay.txt")
@@ -107,23 +90,12 @@ class DevTrust(unittest.TestCase):
     def test_a_mended_save_clears_the_old_panel(self):
         self.edit("src/Lua/main.lua", "    Hello.Show()\n", "    Hello.Show()\n    error('first try')\n")
         shot = os.path.join(self.tmp, "dev.png")
-        self.proc = subprocess.Popen([LUMEN, "dev", self.path("src"), "--headless", "--seconds", "200", "--screenshot",
-                                      shot, "--input", self.replay('wait 150 log "My game: mended"\n10f end\n')],
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        lines = queue.Queue()
-        threading.Thread(target=lambda: [lines.put(l) for l in self.proc.stdout] and None, daemon=True).start()
-        deadline = time.time() + 120
-        while time.time() < deadline:
-            try:
-                if "first try" in lines.get(timeout=0.5):
-                    break
-            except queue.Empty:
-                pass
-        else:
-            self.fail("the first error never came")
+        dev = DevRun(self, [self.path("src"), "--headless", "--seconds", "200", "--screenshot", shot, "--input",
+                            self.replay('wait 150 log "My game: mended"\n10f end\n')], seconds=120)
+        dev.wait_for("first try")
         self.edit("src/Lua/main.lua", 'Util.Log("My game: started")\n    Hello.Show()\n    error(\'first try\')\n',
                   'Util.Log("My game: mended")\n    Hello.Show()\n')
-        self.assertEqual(self.proc.wait(timeout=180), 0, self.proc.stderr.read())
+        self.assertEqual(dev.proc.wait(timeout=180), 0, dev.proc.stderr.read())
         w, h, pixels = read_png(shot)
         self.assertFalse(is_panel(pixels[h // 2][w // 4]), pixels[h // 2][w // 4])
 
