@@ -6,7 +6,9 @@ namespace engine::ui {
 
 class Outline : public Shadow {
 public:
-    static void Describe(TypeBuilder<Outline>& t);
+    static void Describe(auto& t) {
+        t.Doc("Draws the graphic four times beneath itself, offset diagonally, as an outline.").Base(As<Shadow>);
+    }
     Outline() = default;
     void ModifyMesh(VertexHelper& vh) override;
 };

@@ -1,15 +1,8 @@
 #include "engine/ui/Shadow.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
-
-void Shadow::Describe(TypeBuilder<Shadow>& t) {
-    t.Field("effectColor", &Shadow::mEffectColor)
-        .Field("effectDistance", &Shadow::mEffectDistance)
-        .Field("useGraphicAlpha", &Shadow::mUseGraphicAlpha);
-}
 
 void Shadow::SetEffectColor(const Color& c) {
     mEffectColor = c;

@@ -3,19 +3,21 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/BaseMeshEffect.h"
-
-namespace engine {
-template <class T>
-class TypeBuilder;
-}
 
 namespace engine::ui {
 
 class Shadow : public BaseMeshEffect {
 public:
-    static void Describe(TypeBuilder<Shadow>& t);
+    static void Describe(auto& t) {
+        using S = Shadow;
+        t.Doc("Draws the graphic once more beneath itself, offset and in a shadow colour.");
+        t.Field("effectColor", &S::mEffectColor, "The colour of the copy beneath; half-transparent black by default.")
+            .Field("effectDistance", &S::mEffectDistance, "How far the copy is moved, in canvas units; (1, -1) by default.")
+            .Field("useGraphicAlpha", &S::mUseGraphicAlpha, "True multiplies each vertex's own alpha into the copy's.");
+    }
     Shadow() = default;
 
     Color effectColor() const { return mEffectColor; }

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
-#include "engine/core/TypeRegistry.h"
 #include "host/core/AppFacade.h"
 #include "host/core/NotiConst.h"
 #include "host/core/UtilLog.h"
@@ -12,10 +11,6 @@
 #include "host/util/UtilScene.h"
 
 namespace lumen {
-
-void PreloadPreview::Describe(engine::TypeBuilder<PreloadPreview>& t) {
-    t.Field("label", &PreloadPreview::label).Field("progress", &PreloadPreview::progress);
-}
 
 PreloadView* PreloadPreview::view() const { return mView.Get(); }
 

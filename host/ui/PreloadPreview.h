@@ -7,13 +7,9 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "host/core/PreloadViewData.h"
-
-namespace engine {
-template <class T>
-class TypeBuilder;
-}
 
 namespace lumen {
 
@@ -21,7 +17,11 @@ class PreloadView;
 
 class PreloadPreview : public engine::Behaviour {
 public:
-    static void Describe(engine::TypeBuilder<PreloadPreview>& t);
+    static void Describe(auto& t) {
+        t.Doc("Shows the PreloadView template under UIRoot with a label and progress, without an update.");
+        t.Field("label", &PreloadPreview::label, "The text reported to the view, as an update step would report it.")
+            .Field("progress", &PreloadPreview::progress, "The share done reported to the view, 0 to 1.");
+    }
 
     std::string label;
     float progress = 0;

@@ -1,14 +1,11 @@
 #include "host/ui/UIDepth.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 
 namespace lumen {
-
-void UIDepth::Describe(engine::TypeBuilder<UIDepth>& t) { t.Field("order", &UIDepth::order).Field("isUI", &UIDepth::isUI); }
 
 void UIDepth::Apply() {
     engine::GameObject* go = gameObject();

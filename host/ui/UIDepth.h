@@ -5,17 +5,18 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
-
-namespace engine {
-template <class T>
-class TypeBuilder;
-}
+#include "engine/core/DocText.h"
 
 namespace lumen {
 
 class UIDepth : public engine::Behaviour {
 public:
-    static void Describe(engine::TypeBuilder<UIDepth>& t);
+    static void Describe(auto& t) {
+        t.Doc("Gives its object a sorting order of its own, applied at the start and on every enable.");
+        t.Field("order", &UIDepth::order, "The sorting order; later orders draw above earlier ones.")
+            .Field("isUI", &UIDepth::isUI,
+                   "True gives the object a canvas that overrides sorting; false sets the order of every renderer below.");
+    }
 
     int32_t order = 2;
     bool isUI = true;

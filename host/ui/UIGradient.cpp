@@ -3,15 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/TypeRegistry.h"
-
 namespace lumen {
-
-void UIGradient::Describe(engine::TypeBuilder<UIGradient>& t) {
-    t.Field("GradientType", &UIGradient::GradientType)
-        .Field("Offset", &UIGradient::Offset)
-        .Field("gradient", &UIGradient::gradient);
-}
 
 void UIGradient::ModifyMesh(engine::ui::VertexHelper& vh) {
     if (!isActiveAndEnabled() || vh.currentVertCount() == 0) return;

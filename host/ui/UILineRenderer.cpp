@@ -3,33 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/DefaultTextures.h"
 #include "engine/ui/VectorMath.h"
 #include "host/core/UtilLog.h"
-
-namespace engine {
-
-// A point in a template: {"position": [x, y]} or {"target": {"ref": "path"}} (which follows).
-template <>
-struct FieldCodec<lumen::Point> {
-    static nlohmann::json Save(const lumen::Point& p, SaveContext& ctx) {
-        return {{"position", FieldCodec<Vector2>::Save(p.position, ctx)},
-                {"target", FieldCodec<Ref<Transform>>::Save(p.target, ctx)},
-                {"isTarget", p.isTarget}};
-    }
-    static void Load(lumen::Point& p, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_object()) ThrowFieldError("a point {\"position\": [x, y]} or {\"target\": ...}", j);
-        if (auto it = j.find("position"); it != j.end()) FieldCodec<Vector2>::Load(p.position, *it, ctx);
-        if (auto it = j.find("target"); it != j.end() && !it->is_null()) {
-            FieldCodec<Ref<Transform>>::Load(p.target, *it, ctx);
-            p.isTarget = true;
-        }
-        if (auto it = j.find("isTarget"); it != j.end()) FieldCodec<bool>::Load(p.isTarget, *it, ctx);
-    }
-};
-
-}  // namespace engine
 
 namespace lumen {
 
@@ -53,20 +29,6 @@ void SetXY(engine::ui::UIVertex& v, Vector2 p) { v.position = {p.x, p.y, v.posit
 constexpr float MIN_SEGMENT = 1e-4f;
 
 }  // namespace
-
-void UILineRenderer::Describe(engine::TypeBuilder<UILineRenderer>& t) {
-    t.Base<engine::ui::MaskableGraphic>()
-        .Property<engine::Ref<engine::Texture2D>>(
-            "texture", [](const UILineRenderer& l) { return l.texture; },
-            [](UILineRenderer& l, engine::Ref<engine::Texture2D> v) { l.SetTexture(v.Get()); })
-        .Field("uvRect", &UILineRenderer::uvRect)
-        .Field("lineWidth", &UILineRenderer::lineWidth)
-        .Field("points", &UILineRenderer::points)
-        .Field("lineList", &UILineRenderer::lineList)
-        .Field("lineCaps", &UILineRenderer::lineCaps)
-        .Field("lineJoin", &UILineRenderer::lineJoin)
-        .Field("posType", &UILineRenderer::posType);
-}
 
 void UILineRenderer::SetTexture(engine::Texture2D* t) {
     if (texture.Get() == t) return;

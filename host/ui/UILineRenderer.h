@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/asset/Texture2D.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/MaskableGraphic.h"
@@ -16,7 +17,29 @@ namespace lumen {
 
 class UILineRenderer : public engine::ui::MaskableGraphic {
 public:
-    static void Describe(engine::TypeBuilder<UILineRenderer>& t);
+    // Scripts reach these through properties of their own names (LineWidth, Texture, ...).
+    static void Describe(auto& t) {
+        using L = UILineRenderer;
+        using engine::Face;
+        t.Doc("A UI graphic that draws a thick line through points, with optional caps and joins.")
+            .Base(engine::As<engine::ui::MaskableGraphic>);
+        t.Property(
+             "texture", [](const L& l) { return l.texture; },
+             [](L& l, engine::Ref<engine::Texture2D> v) { l.SetTexture(v.Get()); },
+             "The texture drawn along the line; nil draws it in plain colour.", Face::TemplateOnly)
+            .Field("uvRect", &L::uvRect, "The texture's UV rectangle; the whole texture by default.", Face::TemplateOnly)
+            .Field("lineWidth", &L::lineWidth, "Thickness of the line in UI units; 2 by default.", Face::TemplateOnly)
+            .Field("points", &L::points, "The points the line runs through, fixed or following a transform.",
+                   Face::TemplateOnly)
+            .Field("lineList", &L::lineList,
+                   "False draws one line through all points; true a separate segment per pair of points.",
+                   Face::TemplateOnly)
+            .Field("lineCaps", &L::lineCaps,
+                   "True adds square caps at the line's ends (at both ends of every segment in pairs).", Face::TemplateOnly)
+            .Field("lineJoin", &L::lineJoin, "How segments meet: Bevel or Miter.", Face::TemplateOnly)
+            .Field("posType", &L::posType, "How points are read: Relative or Absolute, against the renderer's position.",
+                   Face::TemplateOnly);
+    }
 
     static constexpr float MinMiterJoin = 0.2617994f;  // 15 degrees
     static constexpr float MinBevelNiceJoin = 0;

@@ -44,7 +44,7 @@ extern const engine::Module UI_MODULE{"host/ui", [](engine::lua::LuaModule& m) {
                                               .Type<PreloadView>("PreloadView")
                                               .Type<PreloadPreview>("PreloadPreview")
                                               .Type<HyperlinkText>("HyperlinkText")
-                                              .Type<UILineRenderer>("UILineRenderer")
+                                              .Component<UILineRenderer>("UILineRenderer")
                                               .Type<UIGradient>("UIGradient")
                                               .Component<LM_Game::LMElasticList>("LMElasticList", "LM_Game.LMElasticList")
                                               .Bind(&BindHostUI)

@@ -30,8 +30,6 @@ void BindUIGraphics(engine::lua::LuaBinder& b) {
                              {{"Vertical", UIGradient::Type::Vertical}, {"Horizontal", UIGradient::Type::Horizontal}});
 
     b.Class<L>("UILineRenderer")
-        .Doc("A UI graphic that draws a thick line through points, with optional caps and joins.")
-        .Base<engine::ui::MaskableGraphic>()
         .Method("AddVector2Point", &L::AddVector2Point, V{"pos"})
         .Doc("Appends a fixed point; it shows at the next rebuild of the mesh.")
         .Method("AddTransformPoint", &L::AddTransformPoint, V{"trans"})
