@@ -7,8 +7,12 @@ same run on the same display:
 - peak memory (the kernel's high-water mark of resident memory) of an empty game, the one
   `lumen new` writes, against LOVE 11 playing an empty main.lua.
 
+Each figure is taken for both renderers (`--renderer cpu` and `--renderer gpu`, the window's GL
+context; under Xvfb Mesa's llvmpipe draws for both the GPU path and LOVE).
+
 Processor time and memory come from the kernel (/proc, wait4), never from how fast anything ran.
-Usage: bench/window_cost.py BUILD_DIR [--seconds S] [--runs N]   (prints one line per figure)"""
+Usage: bench/window_cost.py BUILD_DIR [--seconds S] [--runs N] [--renderer cpu|gpu]...
+       (prints one line per figure; both renderers unless named)"""
 import argparse
 import os
 import shutil
@@ -65,7 +69,9 @@ def main():
     ap.add_argument("build")
     ap.add_argument("--seconds", type=float, default=8)
     ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--renderer", action="append", choices=("cpu", "gpu"))
     args = ap.parse_args()
+    renderers = args.renderer or ["cpu", "gpu"]
     lumen = os.path.join(args.build, "apps", "lumen", "lumen")
     pack = os.path.join(args.build, "apps", "lumen-pack", "lumen-pack")
     demo = os.path.join(ROOT, "samples", "demo")
@@ -89,24 +95,34 @@ def main():
         love = shutil.which("love")
         s = args.seconds
         window = (2.5, s - 1.0)
-        login, still, lumen_mem, love_mem = [], [], [], []
+        login = {r: [] for r in renderers}
+        still = {r: [] for r in renderers}
+        lumen_mem = {r: [] for r in renderers}
+        love_mem = []
         for i in range(args.runs):
             # Interleaved, so that the machine's load falls on each alike.
-            data = os.path.join(tmp, "data-%d" % i)
-            login.append(run([lumen, "run", app, "--seconds", str(s), "--data", data], display, s, window)[0])
-            still.append(run([lumen, "run", os.path.join(demo, "app"), "--seconds", str(s), "--data", data + "-still"],
-                             display, s, window)[0])
-            lumen_mem.append(run([lumen, "run", empty_app, "--seconds", "3", "--data", data + "-empty"],
-                                 display, 3, (1.0, 2.0))[1])
+            for r in renderers:
+                data = os.path.join(tmp, "data-%s-%d" % (r, i))
+                chosen = ["--renderer", r]
+                login[r].append(run([lumen, "run", app, "--seconds", str(s), "--data", data] + chosen, display, s,
+                                    window)[0])
+                still[r].append(run([lumen, "run", os.path.join(demo, "app"), "--seconds", str(s), "--data",
+                                     data + "-still"] + chosen, display, s, window)[0])
+                lumen_mem[r].append(run([lumen, "run", empty_app, "--seconds", "3", "--data", data + "-empty"] + chosen,
+                                        display, 3, (1.0, 2.0))[1])
             if love:
                 love_mem.append(run([love, love_dir], display, s, (1.0, 2.0))[1])
         med = statistics.median
-        print("login screen in a window: %.1f %% of a core (runs: %s)" % (100 * med(login), ", ".join("%.1f" % (100 * v) for v in login)))
-        print("anchor, the still screen:  %.1f %% of a core" % (100 * med(still)))
-        print("empty game, peak memory:   %.1f MB (runs: %s)" % (med(lumen_mem), ", ".join("%.1f" % v for v in lumen_mem)))
-        if love_mem:
-            print("anchor, LOVE empty game:   %.1f MB  ratio %.2f" % (med(love_mem), med(lumen_mem) / med(love_mem)))
-        else:
+        for r in renderers:
+            print("[%s] login screen in a window: %.1f %% of a core (runs: %s)"
+                  % (r, 100 * med(login[r]), ", ".join("%.1f" % (100 * v) for v in login[r])))
+            print("[%s] anchor, the still screen:  %.1f %% of a core" % (r, 100 * med(still[r])))
+            print("[%s] empty game, peak memory:   %.1f MB (runs: %s)"
+                  % (r, med(lumen_mem[r]), ", ".join("%.1f" % v for v in lumen_mem[r])))
+            if love_mem:
+                print("[%s] anchor, LOVE empty game:   %.1f MB  ratio %.2f"
+                      % (r, med(love_mem), med(lumen_mem[r]) / med(love_mem)))
+        if not love_mem:
             print("anchor, LOVE empty game:   not measured (no `love` on PATH: scripts/setup installs it)")
     finally:
         xvfb.terminate()

@@ -29,6 +29,7 @@
 #include "engine/net/WebRequestDriver.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/FreeTypeLibrary.h"
+#include "engine/render/gl/GlBackend.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Window.h"
 #include "host/core/UtilLog.h"
@@ -211,20 +212,51 @@ int Player::Run() {
 
     // A window when one can be shown; headless runs (and machines without a display) draw only
     // when a screenshot is wanted. Headless runs use the manual clock, so that N frames are
-    // deterministic and take no wall time.
-    auto window = engine::window::Window::Create(manifest.productName, w, h, mOptions.headless);
+    // deterministic and take no wall time. Frames are drawn on the CPU unless the player or the
+    // game asks for the GPU: a window then draws through a GL context of its own, a headless run
+    // through EGL. (On a machine whose GL is Mesa's software llvmpipe a GL window costs more
+    // memory than LOVE's and many times the CPU's processor time: bench/window_cost.py.)
+    const std::string& renderChoice = mOptions.renderer ? *mOptions.renderer : manifest.renderer;
+    const bool windowGl = !mOptions.headless && renderChoice == "gpu";
+    std::string glFailure;
+    auto window = engine::window::Window::Create(manifest.productName, w, h, mOptions.headless, windowGl, &glFailure);
     std::unique_ptr<engine::render::FrameRenderer> renderer;
     if (!window->headless() || mOptions.screenshot) renderer = std::make_unique<engine::render::FrameRenderer>();
-    const std::string& renderChoice = mOptions.renderer ? *mOptions.renderer : manifest.renderer;
-    if (renderer && renderChoice == "gpu") {
+    // The GPU that was asked for and cannot be had: one line says why.
+    auto cpuBecause = [&](const std::string& why) {
+        engine::Debug::LogWarning("Renderer: the CPU draws the frames, the GPU cannot: " + why);
+    };
+    if (renderer && !window->headless()) {
+        if (const auto* gl = window->gl()) {
+            std::string why;
+            if (renderer->UseGpu(gl->getProc, gl->desktop, &why)) {
+                std::fprintf(stderr, "lumen: drawing on the GPU (%s)\n", gl->name.c_str());
+            } else {
+                // A window made for GL shows CPU frames only through a renderer of SDL's: the
+                // CPU's frames go to a plain window instead.
+                renderer.reset();
+                window = engine::window::Window::Create(manifest.productName, w, h, mOptions.headless);
+                renderer = std::make_unique<engine::render::FrameRenderer>();
+                cpuBecause(why);
+            }
+        } else if (windowGl) {
+            cpuBecause(glFailure);
+        }
+    } else if (renderer && renderChoice == "gpu") {
         std::string why;
         if (renderer->UseGpu(&why))
             std::fprintf(stderr, "lumen: drawing on the GPU (OpenGL ES 3 through EGL)\n");
         else
-            engine::Debug::LogWarning("Renderer: the CPU draws the frames, the GPU cannot: " + why);
+            cpuBecause(why);
     }
     if (!window->headless())
         runtime.AddHook(engine::Runtime::Phase::EndOfFrame, [&] {
+            // A GPU frame goes from the GPU's framebuffer to the window's, never through memory.
+            if (renderer->gpu() && window->gl()) {
+                const uint64_t version = renderer->DrawFrame();
+                window->PresentGl(version, [&](int width, int height) { renderer->gpu()->PresentTo(width, height); });
+                return;
+            }
             window->Present(renderer->frame(), [&](uint64_t version, std::vector<engine::RectInt>& out) {
                 return renderer->ChangedSince(version, out);
             });

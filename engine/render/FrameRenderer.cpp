@@ -118,14 +118,34 @@ bool FrameRenderer::UseGpu(std::string* why) {
     return true;
 }
 
+bool FrameRenderer::UseGpu(void* (*getProc)(const char* name), bool desktop, std::string* why) {
+    if (mGpu) return true;
+    auto api = std::make_unique<gl::GlApi>();
+    if (!api->Load(getProc, why)) return false;
+    try {
+        mGpu = std::make_unique<gl::GlBackend>(*api, desktop, mFrame->width(), mFrame->height());
+    } catch (const std::exception& e) {
+        if (why) *why = e.what();
+        return false;
+    }
+    mWindowGl = std::move(api);
+    mWindowGlDesktop = desktop;
+    mRasterizer->SetReplayTarget(mGpu.get());
+    mRasterizer->Invalidate();
+    mReadVersion = 0;
+    return true;
+}
+
 std::unique_ptr<Texture2D> FrameRenderer::RedrawOnGpu(std::string* why) {
     frame();
-    if (!mEgl) {
+    // The context the frames are drawn in when there is one (a window's), else one of EGL's.
+    if (!mWindowGl && !mEgl) {
         mEgl = gl::EglContext::Create(why);
         if (!mEgl) return nullptr;
     }
     try {
-        gl::GlBackend backend(mEgl->api(), false, mFrame->width(), mFrame->height());
+        gl::GlBackend backend(mWindowGl ? *mWindowGl : mEgl->api(), mWindowGl && mWindowGlDesktop, mFrame->width(),
+                              mFrame->height());
         backend.Replay(mRasterizer->shown(), {0, 0, mFrame->width(), mFrame->height()}, true);
         auto out = std::make_unique<Texture2D>(mFrame->width(), mFrame->height(), "gpu frame");
         backend.ReadInto(*out);

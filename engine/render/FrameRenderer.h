@@ -20,6 +20,7 @@ class Renderer;
 namespace gl {
 class EglContext;
 class GlBackend;
+struct GlApi;
 }  // namespace gl
 
 class FrameRenderer {
@@ -59,6 +60,15 @@ public:
     // display needed). False with the reason in `*why` when no such context can be made: the CPU
     // rasterizer then draws as before.
     bool UseGpu(std::string* why);
+    // Draws the frames on the GPU through the GL context current on this thread (a window's),
+    // whose functions `getProc` answers; `desktop`: desktop GL 3.3 core rather than GL ES 3.
+    bool UseGpu(void* (*getProc)(const char* name), bool desktop, std::string* why);
+    // Draws the recorded frame where it differs from the one drawn (on the GPU, not read back)
+    // and answers its version, which changes whenever its pixels do.
+    uint64_t DrawFrame() const {
+        mRasterizer->Flush();
+        return mFrame->version();
+    }
     // Draws the frame shown (the CPU's, call for call) once more on the GPU, so the two
     // renderers can be compared on one frame. Null with the reason when no GPU is had.
     std::unique_ptr<Texture2D> RedrawOnGpu(std::string* why);
@@ -83,6 +93,8 @@ private:
     std::unique_ptr<Texture2D> mFrame;
     std::unique_ptr<Rasterizer> mRasterizer;  // recording; flushed by frame()
     std::unique_ptr<gl::EglContext> mEgl;
+    std::unique_ptr<gl::GlApi> mWindowGl;  // the functions of a context the renderer was given
+    bool mWindowGlDesktop = false;
     std::unique_ptr<gl::GlBackend> mGpu;
     mutable uint64_t mReadVersion = 0;  // the frame version whose GPU pixels mFrame holds
     int mHook = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/render/AxisAlignedQuad.h"
 #include "engine/render/Damage.h"
 #include "engine/render/PixelOps.h"
 #include "engine/render/QuadKernel.h"
@@ -94,14 +95,11 @@ void Rasterizer::DrawTrianglesNow(const RenderVertex* vertices, size_t vertexCou
     if (x0 >= x1 || y0 >= y1) return;
     for (size_t i = 0; i + 2 < indexCount;) {
         // Quads as VertexHelper makes them (a b c, c d a) take the fast path when axis-aligned.
-        if (i + 5 < indexCount && indices[i + 3] == indices[i + 2] && indices[i + 5] == indices[i] &&
-            indices[i] < vertexCount && indices[i + 1] < vertexCount && indices[i + 2] < vertexCount &&
-            indices[i + 4] < vertexCount) {
-            const uint32_t q[4] = {indices[i], indices[i + 1], indices[i + 2], indices[i + 4]};
-            if (DrawAxisAlignedQuad(vertices, q, texture, x0, y0, x1, y1)) {
-                i += 6;
-                continue;
-            }
+        AxisAlignedQuad quad;
+        if (i + 5 < indexCount && AxisAlignedQuad::Find(vertices, vertexCount, indices + i, quad)) {
+            DrawAxisAlignedQuad(quad, texture, x0, y0, x1, y1);
+            i += 6;
+            continue;
         }
         uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
         i += 3;
@@ -110,49 +108,19 @@ void Rasterizer::DrawTrianglesNow(const RenderVertex* vertices, size_t vertexCou
     }
 }
 
-bool Rasterizer::DrawAxisAlignedQuad(const RenderVertex* v, const uint32_t* q, const TextureView& texture, int cx0, int cy0,
-                                     int cx1, int cy1) {
-    const RenderVertex* p[4] = {&v[q[0]], &v[q[1]], &v[q[2]], &v[q[3]]};
-    for (int k = 1; k < 4; ++k)
-        if (!(p[k]->color == p[0]->color)) return false;
-    float minX = p[0]->position.x, maxX = minX, minY = p[0]->position.y, maxY = minY;
-    for (auto* e : p) {
-        minX = std::min(minX, e->position.x);
-        maxX = std::max(maxX, e->position.x);
-        minY = std::min(minY, e->position.y);
-        maxY = std::max(maxY, e->position.y);
-    }
-    // Every corner must sit on a corner of the box, and the UVs must vary along the axes only.
-    const RenderVertex *bl = nullptr, *tr = nullptr, *br = nullptr, *tl = nullptr;
-    for (auto* e : p) {
-        bool left = e->position.x == minX, right = e->position.x == maxX;
-        bool bottom = e->position.y == minY, top = e->position.y == maxY;
-        if (left && bottom)
-            bl = e;
-        else if (right && top)
-            tr = e;
-        else if (right && bottom)
-            br = e;
-        else if (left && top)
-            tl = e;
-        else
-            return false;
-    }
-    if (!bl || !tr || !br || !tl) return maxX == minX || maxY == minY;  // a flat quad draws nothing
-    if (bl->uv.y != br->uv.y || tl->uv.y != tr->uv.y || bl->uv.x != tl->uv.x || br->uv.x != tr->uv.x) return false;
+void Rasterizer::DrawAxisAlignedQuad(const AxisAlignedQuad& q, const TextureView& texture, int cx0, int cy0, int cx1,
+                                     int cy1) {
+    if (q.flat()) return;
+    const float minX = q.minX, maxX = q.maxX, minY = q.minY, maxY = q.maxY;
     int x0 = ClampToInt(std::ceil(minX - 0.5f), cx0, cx1);
     int x1 = ClampToInt(std::ceil(maxX - 0.5f), cx0, cx1);
     int y0 = ClampToInt(std::ceil(minY - 0.5f), cy0, cy1);
     int y1 = ClampToInt(std::ceil(maxY - 0.5f), cy0, cy1);
-    if (x0 >= x1 || y0 >= y1) return true;
-    float w = maxX - minX, h = maxY - minY;
-    float du = (br->uv.x - bl->uv.x) / w, dv = (tl->uv.y - bl->uv.y) / h;
+    if (x0 >= x1 || y0 >= y1) return;
+    const float du = q.du(), dv = q.dv();
     // A texture drawn one texel per pixel (glyphs) is sampled exactly, so text stays sharp.
-    bool nearest = false;
-    if (!texture.empty())
-        nearest =
-            std::fabs(std::fabs(du) * texture.width - 1) < 0.01f && std::fabs(std::fabs(dv) * texture.height - 1) < 0.01f;
-    const Color& c = bl->color;
+    const bool nearest = q.OneTexelPerPixel(texture);
+    const Color& c = q.bl->color;
     QuadSpan span{mTarget.mutablePixels().data(),
                   mTarget.width(),
                   x0,
@@ -163,14 +131,13 @@ bool Rasterizer::DrawAxisAlignedQuad(const RenderVertex* v, const uint32_t* q, c
                   minY,
                   du,
                   dv,
-                  bl->uv.x,
-                  bl->uv.y,
+                  q.bl->uv.x,
+                  q.bl->uv.y,
                   nearest,
                   texture,
                   {ToInt(c.r), ToInt(c.g), ToInt(c.b), ToInt(c.a)}};
-    if (span.tint.a == 0) return true;
+    if (span.tint.a == 0) return;
     QuadKernel::Draw(span, mPixelPath);
-    return true;
 }
 
 void Rasterizer::DrawTriangle(const RenderVertex& A, const RenderVertex& B, const RenderVertex& C,

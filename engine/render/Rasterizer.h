@@ -14,6 +14,7 @@
 
 namespace engine::render {
 
+struct AxisAlignedQuad;
 class Damage;
 class ReplayTarget;
 
@@ -90,8 +91,7 @@ private:
 
     void DrawTriangle(const RenderVertex& a, const RenderVertex& b, const RenderVertex& c, const TextureView& texture,
                       int x0, int y0, int x1, int y1);
-    bool DrawAxisAlignedQuad(const RenderVertex* q, const uint32_t* idx, const TextureView& texture, int x0, int y0, int x1,
-                             int y1);
+    void DrawAxisAlignedQuad(const AxisAlignedQuad& quad, const TextureView& texture, int x0, int y0, int x1, int y1);
     Texture2D& mTarget;
     ReplayTarget* mReplayTarget = nullptr;
     bool mRecording = false;

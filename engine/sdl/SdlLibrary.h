@@ -20,7 +20,9 @@ namespace engine::sdl {
     X(SDL_CreateTexture) X(SDL_DestroyTexture) X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) \
     X(SDL_RenderPresent) X(SDL_PollEvent) X(SDL_WaitEventTimeout) X(SDL_StartTextInput) X(SDL_StopTextInput) \
     X(SDL_RWFromConstMem) X(SDL_LoadWAV_RW) X(SDL_FreeWAV) X(SDL_SetHint) X(SDL_GetWindowSurface) \
-    X(SDL_UpdateWindowSurfaceRects)
+    X(SDL_UpdateWindowSurfaceRects) X(SDL_ShowWindow) X(SDL_GL_ResetAttributes) X(SDL_GL_SetAttribute) \
+    X(SDL_GL_CreateContext) X(SDL_GL_DeleteContext) X(SDL_GL_GetProcAddress) X(SDL_GL_SwapWindow) \
+    X(SDL_GL_SetSwapInterval) X(SDL_GL_GetDrawableSize)
 // clang-format on
 
 struct Sdl {

@@ -22,13 +22,14 @@ bool Window::DisplayAvailable() {
     return false;
 }
 
-std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, bool headless) {
+std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, bool headless, bool withGl,
+                                       std::string* glFailure) {
     if (!headless) {
         if (!DisplayAvailable()) {
             Debug::Log("No display: running without a window");
         } else {
             try {
-                return std::make_unique<SdlWindow>(title, width, height);
+                return std::make_unique<SdlWindow>(title, width, height, withGl, glFailure);
             } catch (const std::exception& e) {
                 Debug::LogWarning(std::string("Cannot open a window, running without one: ") + e.what());
             }

@@ -12,7 +12,7 @@ namespace engine::render::gl {
 #define LUMEN_GL_FUNCTIONS(X) \
     X(glActiveTexture) \
     X(glAttachShader) \
-    X(glBindAttribLocation) X(glBindBuffer) X(glBindFramebuffer) X(glBindTexture) X(glBindVertexArray) \
+    X(glBindAttribLocation) X(glBindBuffer) X(glBlitFramebuffer) X(glBindFramebuffer) X(glBindTexture) X(glBindVertexArray) \
     X(glBlendFuncSeparate) X(glBufferData) X(glBufferSubData) X(glCheckFramebufferStatus) X(glClear) X(glClearColor) \
     X(glCompileShader) X(glCreateProgram) X(glCreateShader) X(glDeleteBuffers) X(glDeleteFramebuffers) \
     X(glDeleteProgram) X(glDeleteShader) X(glDeleteTextures) X(glDeleteVertexArrays) X(glDisable) \

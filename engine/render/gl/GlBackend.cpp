@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/asset/Texture2D.h"
+#include "engine/render/AxisAlignedQuad.h"
 #include "engine/render/DrawList.h"
 
 namespace engine::render::gl {
@@ -78,41 +79,6 @@ RectInt ClipPixels(const Rect& clip) {
     };
     const int x0 = edge(clip.xMin()), y0 = edge(clip.yMin()), x1 = edge(clip.xMax()), y1 = edge(clip.yMax());
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-// A quad as VertexHelper makes it (a b c, c d a), axis-aligned with one colour and drawn one
-// texel per pixel: the CPU rasterizer samples such a quad exactly.
-bool OneTexelPerPixel(const RenderVertex* v, size_t count, const uint32_t* i, const TextureView& t) {
-    if (t.empty() || i[3] != i[2] || i[5] != i[0]) return false;
-    const uint32_t q[4] = {i[0], i[1], i[2], i[4]};
-    for (uint32_t k : q)
-        if (k >= count) return false;
-    const RenderVertex* p[4] = {&v[q[0]], &v[q[1]], &v[q[2]], &v[q[3]]};
-    float minX = p[0]->position.x, maxX = minX, minY = p[0]->position.y, maxY = minY;
-    for (auto* e : p) {
-        if (!(e->color == p[0]->color)) return false;
-        minX = std::min(minX, e->position.x), maxX = std::max(maxX, e->position.x);
-        minY = std::min(minY, e->position.y), maxY = std::max(maxY, e->position.y);
-    }
-    const RenderVertex *bl = nullptr, *tr = nullptr, *br = nullptr, *tl = nullptr;
-    for (auto* e : p) {
-        bool left = e->position.x == minX, right = e->position.x == maxX;
-        bool bottom = e->position.y == minY, top = e->position.y == maxY;
-        if (left && bottom)
-            bl = e;
-        else if (right && top)
-            tr = e;
-        else if (right && bottom)
-            br = e;
-        else if (left && top)
-            tl = e;
-        else
-            return false;
-    }
-    if (!bl || !tr || !br || !tl || maxX == minX || maxY == minY) return false;
-    if (bl->uv.y != br->uv.y || tl->uv.y != tr->uv.y || bl->uv.x != tl->uv.x || br->uv.x != tr->uv.x) return false;
-    const float du = (br->uv.x - bl->uv.x) / (maxX - minX), dv = (tl->uv.y - bl->uv.y) / (maxY - minY);
-    return std::fabs(std::fabs(du) * t.width - 1) < 0.01f && std::fabs(std::fabs(dv) * t.height - 1) < 0.01f;
 }
 
 }  // namespace
@@ -286,9 +252,15 @@ void GlBackend::AddTriangles(const uint8_t* bytes) {
     for (size_t i = 0; i + 2 < t.indexCount;) {
         size_t n = 3;
         float nearest = 0;
-        if (i + 5 < t.indexCount && OneTexelPerPixel(t.vertices, t.vertexCount, t.indices + i, t.texture)) {
+        // The quads the CPU rasterizer fills on its own path are sampled as it samples them.
+        AxisAlignedQuad quad;
+        if (i + 5 < t.indexCount && AxisAlignedQuad::Find(t.vertices, t.vertexCount, t.indices + i, quad)) {
+            if (quad.flat()) {
+                i += 6;
+                continue;
+            }
             n = 6;
-            nearest = 1;
+            nearest = quad.OneTexelPerPixel(t.texture) ? 1 : 0;
         }
         const uint32_t* idx = t.indices + i;
         i += n;
@@ -376,6 +348,18 @@ void GlBackend::Replay(const DrawList& list, RectInt box, bool wholeFrame) {
     }
     mLastDrawCalls = mDrawCalls;
     mLastUploads = mUploads;
+}
+
+void GlBackend::PresentTo(int width, int height, unsigned target) {
+    const GlApi& gl = mGl;
+    // The window's back buffer holds nothing after a swap: the whole frame is copied each time.
+    gl.glDisable(GL_SCISSOR_TEST);
+    mScissor = {-1, -1, -1, -1};
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, mFbo);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    const bool same = width == mWidth && height == mHeight;
+    gl.glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
 }
 
 void GlBackend::ReadInto(Texture2D& frame) {

@@ -29,6 +29,9 @@ public:
     void ReadInto(Texture2D& frame) override;
     // Makes the framebuffer `width` x `height` (its old pixels are dropped).
     void Resize(int width, int height);
+    // Copies the frame drawn into `target` (0: the window's framebuffer) of `width` x `height`,
+    // scaled to it, rows bottom-up as the frame's.
+    void PresentTo(int width, int height, unsigned target = 0);
     // The framebuffer the frame is drawn into (a window copies it to its own).
     unsigned framebuffer() const { return mFbo; }
     int width() const { return mWidth; }

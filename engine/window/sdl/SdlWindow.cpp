@@ -20,7 +20,11 @@ struct SdlWindow::Impl {
     std::vector<uint8_t> rows;         // a changed rectangle flipped to top-down rows, for the renderer
     const Texture2D* shown = nullptr;  // the frame on screen and its version
     uint64_t shownVersion = 0;
-    bool repaint = true;  // the window system lost or resized what was shown
+    bool repaint = true;              // the window system lost or resized what was shown
+    SDL_GLContext context = nullptr;  // a window made with GL draws through this
+    GlContext gl;
+    uint64_t glVersion = 0;  // the version of the GPU frame on screen
+    bool glShown = false;
 };
 
 namespace {
@@ -50,13 +54,21 @@ void SwapRedBlue(uint32_t* d, const uint32_t* s, int n) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const std::string& title, int width, int height)
+SdlWindow::SdlWindow(const std::string& title, int width, int height, bool withGl, std::string* glFailure)
     : mImpl(std::make_unique<Impl>()), mWidth(width), mHeight(height) {
     std::string missing;
     mImpl->sdl = sdl::LoadSdl(&missing);
     if (!mImpl->sdl) throw std::runtime_error(missing);
     const sdl::Sdl& sdl = *mImpl->sdl;
     if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(sdl.SDL_GetError());
+    if (withGl) {
+        std::string why;
+        if (OpenGl(title, &why)) {
+            sdl.SDL_StartTextInput();
+            return;
+        }
+        if (glFailure) *glFailure = why;
+    }
     mImpl->window = sdl.SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
     if (!mImpl->window) {
         std::string why = sdl.SDL_GetError();
@@ -89,9 +101,77 @@ bool SdlWindow::OpenRenderer() {
     return mImpl->renderer != nullptr;
 }
 
+bool SdlWindow::OpenGl(const std::string& title, std::string* why) {
+    const sdl::Sdl& sdl = *mImpl->sdl;
+    // GL ES 3.0 is what phones have; desktop GL 3.3 core where the system offers no ES. Each try
+    // makes its own window, as the GL attributes choose the window's visual.
+    struct Try {
+        int profile, major, minor;
+        bool desktop;
+        const char* name;
+    };
+    const Try tries[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, false, "OpenGL ES 3.0"},
+                         {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, true, "OpenGL 3.3 core"}};
+    std::string failures;
+    for (const Try& t : tries) {
+        sdl.SDL_GL_ResetAttributes();
+        sdl.SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, t.profile);
+        sdl.SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, t.major);
+        sdl.SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, t.minor);
+        // The frame is drawn into a framebuffer of the GPU renderer's own and copied to the
+        // window's: no depth, stencil or alpha there.
+        sdl.SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        sdl.SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        sdl.SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        sdl.SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        sdl.SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        sdl.SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        sdl.SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_Window* window = sdl.SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mWidth,
+                                                  mHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_GLContext context = window ? sdl.SDL_GL_CreateContext(window) : nullptr;
+        if (!context) {
+            failures += std::string(failures.empty() ? "" : "; ") + t.name + ": " + sdl.SDL_GetError();
+            if (window) sdl.SDL_DestroyWindow(window);
+            continue;
+        }
+        // The frame loop paces the frames; a swap that waited for the display as well would
+        // halve the rate whenever a frame came late.
+        sdl.SDL_GL_SetSwapInterval(0);
+        sdl.SDL_ShowWindow(window);
+        mImpl->window = window;
+        mImpl->context = context;
+        mImpl->gl.getProc = sdl.SDL_GL_GetProcAddress;
+        mImpl->gl.desktop = t.desktop;
+        mImpl->gl.name = t.name;
+        return true;
+    }
+    sdl.SDL_GL_ResetAttributes();
+    if (why) *why = "no GL context of the window: " + failures;
+    return false;
+}
+
+const Window::GlContext* SdlWindow::gl() const { return mImpl->context ? &mImpl->gl : nullptr; }
+
+void SdlWindow::PresentGl(uint64_t version, const DrawGl& draw) {
+    if (!mImpl->context) return;
+    if (!mImpl->repaint && mImpl->glShown && mImpl->glVersion == version) return;
+    const sdl::Sdl& sdl = *mImpl->sdl;
+    int w = 0, h = 0;
+    sdl.SDL_GL_GetDrawableSize(mImpl->window, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    draw(w, h);
+    sdl.SDL_GL_SwapWindow(mImpl->window);
+    mImpl->glVersion = version;
+    mImpl->glShown = true;
+    mImpl->repaint = false;
+    ++mPresented;
+}
+
 SdlWindow::~SdlWindow() {
     const sdl::Sdl& sdl = *mImpl->sdl;
     sdl.SDL_StopTextInput();
+    if (mImpl->context) sdl.SDL_GL_DeleteContext(mImpl->context);
     if (mImpl->texture) sdl.SDL_DestroyTexture(mImpl->texture);
     if (mImpl->renderer) sdl.SDL_DestroyRenderer(mImpl->renderer);
     if (mImpl->window) sdl.SDL_DestroyWindow(mImpl->window);

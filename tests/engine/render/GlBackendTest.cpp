@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Rasterizer.h"
 #include "engine/render/gl/EglContext.h"
@@ -106,3 +108,45 @@ TEST_F(GlBackendTest, DrawsTheCpuRasterizersPixelsBatchedAndUploadsEachTextureOn
 }
 
 }  // namespace
+
+// What a window shows: the frame copied into another framebuffer, as drawn where the sizes are
+// the same, scaled where the window's is larger, rows bottom-up in both.
+TEST_F(GlBackendTest, PresentsTheFrameIntoAnotherFramebufferScaledToIt) {
+    Texture2D frame(100, 80);
+    Rasterizer onGpu(frame);
+    gl::GlBackend backend(mContext->api(), false, 100, 80);
+    onGpu.SetRecording(true);
+    onGpu.SetReplayTarget(&backend);
+    GlScene(onGpu, *mTexture, 0);
+    ASSERT_TRUE(onGpu.Flush());
+    backend.ReadInto(frame);
+    const gl::GlApi& gl = mContext->api();
+    for (int scale : {1, 2}) {
+        const int w = 100 * scale, h = 80 * scale;
+        GLuint fbo = 0, color = 0;
+        gl.glGenTextures(1, &color);
+        gl.glBindTexture(GL_TEXTURE_2D, color);
+        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.glGenFramebuffers(1, &fbo);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        ASSERT_EQ(gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        backend.PresentTo(w, h, fbo);
+        std::vector<uint8_t> shown(static_cast<size_t>(w) * h * 4);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+        // Pixels inside flat areas (the clear, the one-texel quad's cells) compare
+        // exactly even when scaled.
+        for (auto [x, y] : {std::pair{1, 1}, {5, 5}, {13, 9}, {50, 77}, {98, 2}, {90, 20}}) {
+            const uint8_t* want = frame.pixels().data() + (static_cast<size_t>(y) * 100 + x) * 4;
+            const uint8_t* got = shown.data() + (static_cast<size_t>(y * scale) * w + x * scale) * 4;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[c], want[c], scale == 1 ? 0 : 8) << "scale " << scale << " at " << x << "," << y;
+        }
+        gl.glDeleteFramebuffers(1, &fbo);
+        gl.glDeleteTextures(1, &color);
+    }
+    // The backend draws on after presenting.
+    GlScene(onGpu, *mTexture, 3.5f);
+    ASSERT_TRUE(onGpu.Flush());
+}
