@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
+import pixeldiff
 from lumenrun import LUMEN, PACK, PLAYER_APP, SOURCE
 from pngfile import encode_png, read_png
 
@@ -149,10 +150,11 @@ class AnimationGame(unittest.TestCase):
         self.assertEqual(packed.returncode, 0, packed.stdout + packed.stderr)
         shot = os.path.join(self.dir, "shot.png")
         played = subprocess.run([LUMEN, "run", self.app, "--data", os.path.join(self.dir, "data"), "--headless",
-                                 "--seconds", "8", "--screenshot", shot], capture_output=True, text=True,
-                                timeout=TIMEOUT)
+                                 "--seconds", "8", "--screenshot", shot, *pixeldiff.gpu_args(shot)],
+                                capture_output=True, text=True, timeout=TIMEOUT)
         log = played.stdout + played.stderr
         self.assertEqual(played.returncode, 0, log)
+        pixeldiff.assert_gpu_alike(self, shot)
         self.assertNotIn("[Error]", log)
         for line in ("anim: sheet Length 0.5714", "anim: sheet complete at +35 times 0", "anim: list complete at +17",
                      "anim: walker onceTime 0.5714 scale 1", "anim: walker hidden at +28",

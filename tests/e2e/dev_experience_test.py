@@ -7,6 +7,7 @@ import subprocess
 import tempfile
 import unittest
 
+import pixeldiff
 from pngfile import read_png
 
 LUMEN = os.environ["LUMEN_BIN"]
@@ -50,8 +51,13 @@ class DevExperience(unittest.TestCase):
         """frames=None: the run lasts until the input file's end step."""
         shot = os.path.join(self.tmp, "shot.png")
         length = ["--frames", str(frames)] if frames else []
+        for old in (shot, pixeldiff.gpu_twin(shot)):
+            if os.path.exists(old):
+                os.remove(old)
         proc = run("run", self.path("app"), "--headless", *length, "--data", self.path("data"),
-                   "--screenshot", shot, *extra)
+                   "--screenshot", shot, *pixeldiff.gpu_args(shot), *extra)
+        if os.path.exists(shot):
+            pixeldiff.assert_gpu_alike(self, shot)
         return proc, read_png(shot)
 
     def test_new_game_packs_and_plays_and_its_button_counts(self):

@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
+import pixeldiff
 from devrun import DevRun, edit
 from lumenrun import LUMEN, PACK
 from pngfile import read_png
@@ -47,7 +48,10 @@ class DevTrust(unittest.TestCase):
     def play(self, *extra):
         shot = os.path.join(self.tmp, "shot.png")
         proc = subprocess.run([LUMEN, "run", self.path("app"), "--headless", "--data", self.path("data"),
-                               "--screenshot", shot, *extra], capture_output=True, text=True, timeout=120)
+                               "--screenshot", shot, *pixeldiff.gpu_args(shot), *extra],
+                              capture_output=True, text=True, timeout=120)
+        if proc.returncode == 0:
+            pixeldiff.assert_gpu_alike(self, shot)
         return proc, shot
 
     def test_strict_fails_on_a_package_never_packed(self):
@@ -90,12 +94,14 @@ class DevTrust(unittest.TestCase):
     def test_a_mended_save_clears_the_old_panel(self):
         self.edit("src/Lua/main.lua", "    Hello.Show()\n", "    Hello.Show()\n    error('first try')\n")
         shot = os.path.join(self.tmp, "dev.png")
-        dev = DevRun(self, [self.path("src"), "--headless", "--seconds", "200", "--screenshot", shot, "--input",
+        dev = DevRun(self, [self.path("src"), "--headless", "--seconds", "200", "--screenshot", shot,
+                            *pixeldiff.gpu_args(shot), "--input",
                             self.replay('wait 150 log "My game: mended"\n10f end\n')], seconds=120)
         dev.wait_for("first try")
         self.edit("src/Lua/main.lua", 'Util.Log("My game: started")\n    Hello.Show()\n    error(\'first try\')\n',
                   'Util.Log("My game: mended")\n    Hello.Show()\n')
         self.assertEqual(dev.proc.wait(timeout=180), 0, dev.proc.stderr.read())
+        pixeldiff.assert_gpu_alike(self, shot)
         w, h, pixels = read_png(shot)
         self.assertFalse(is_panel(pixels[h // 2][w // 4]), pixels[h // 2][w // 4])
 

@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
+import pixeldiff
 from lumenrun import open_feature
 from pngfile import read_png
 
@@ -75,8 +76,9 @@ class HallOfFame(unittest.TestCase):
         shot = os.path.join(self.tmp, name + ".png")
         proc = subprocess.run([LUMEN, "run", self.app, "--headless",
                                "--data", os.path.join(self.tmp, "data-" + name), "--screenshot", shot,
-                               "--input", script], capture_output=True, text=True, timeout=240)
+                               *pixeldiff.gpu_args(shot), "--input", script], capture_output=True, text=True, timeout=240)
         self.assertEqual(proc.returncode, 0, proc.stderr)
+        pixeldiff.assert_gpu_alike(self, shot)
         lines = proc.stdout.splitlines()
         self.assertFalse([l for l in lines if "[Error]" in l or "[Warning]" in l], proc.stdout)
         self.assertTrue([l for l in lines if "Crystal Quest: hall of fame" in l], proc.stdout)

@@ -9,6 +9,8 @@ import subprocess
 import tempfile
 import unittest
 
+import pixeldiff
+
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN")
 SOURCE = os.environ["LUMEN_SOURCE_DIR"]
@@ -161,8 +163,9 @@ class HostCallFaultsTest(unittest.TestCase):
         files = {"Assets/ui/fonts/broken.ttf": b"not a font at all" * 64,
                  "Assets/ui/fonts/Label.prefab": json.dumps(label_prefab(0)).encode()}
         shot = os.path.join(self.dir, "font.png")
-        code, log = self.play("font", BROKEN_FONT, files, "--screenshot", shot, seconds="30")
+        code, log = self.play("font", BROKEN_FONT, files, "--screenshot", shot, *pixeldiff.gpu_args(shot), seconds="30")
         self.assertEqual(code, 0, log[-3000:])
+        pixeldiff.assert_gpu_alike(self, shot)
         self.assertIn("font frames done", log)
         lines = [line for line in log.splitlines() if "FreeType cannot read the font" in line]
         self.assertEqual(len(lines), 1, "\n".join(lines[:5]))

@@ -1,7 +1,8 @@
-"""The player in a real window (an Xvfb display started by the test): a screen that does not change
-costs next to no processor time, because nothing is drawn or shown again and the loop sleeps on
-the window's events, while an animated screen is still shown every frame. Processor time comes
-from /proc, never from how fast anything ran."""
+"""The player in a real window (an Xvfb display started by the test), on either renderer (the GPU
+one through the window's GL context, Mesa's llvmpipe here): a screen that does not change costs
+next to no processor time, because nothing is drawn or shown again and the loop sleeps on the
+window's events, while an animated screen is still shown every frame. Processor time comes from
+/proc, never from how fast anything ran."""
 import os
 import shutil
 import subprocess
@@ -45,12 +46,13 @@ class IdleWindow(unittest.TestCase):
         cls.xvfb.wait(timeout=30)
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
-    def play(self, app, name, seconds, sample):
-        """Runs the player windowed; answers (processor share between sample[0] and sample[1]
+    def play(self, app, name, seconds, sample, renderer):
+        """Runs the player windowed on `renderer`; answers (processor share between sample[0] and sample[1]
         seconds after the start, frames run, frames presented)."""
         env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         env.pop("WAYLAND_DISPLAY", None)
-        proc = subprocess.Popen([LUMEN, "run", app, "--seconds", str(seconds), "--data", os.path.join(self.tmp, name)],
+        proc = subprocess.Popen([LUMEN, "run", app, "--seconds", str(seconds), "--data",
+                                 os.path.join(self.tmp, name + "-" + renderer), "--renderer", renderer],
                                 env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         start = time.monotonic()
         time.sleep(sample[0])
@@ -59,6 +61,7 @@ class IdleWindow(unittest.TestCase):
         cpu1, t1 = cpu_seconds(proc.pid), time.monotonic()
         out, err = proc.communicate(timeout=120)
         self.assertEqual(proc.returncode, 0, err)
+        self.assertEqual(renderer == "gpu", "lumen: drawing on the GPU (OpenGL" in err, err)
         counts = [l for l in err.splitlines() if l.startswith("lumen: ") and l.endswith(" presented")]
         self.assertEqual(len(counts), 1, err)
         words = counts[0].split()
@@ -66,10 +69,12 @@ class IdleWindow(unittest.TestCase):
 
     def test_static_screen_costs_under_five_percent(self):
         # Without a resource server the sample stops on its start screen with a message.
-        share, frames, presented, out = self.play(os.path.join(DEMO, "app"), "static", 6, (2.0, 5.0))
-        self.assertLess(share, 0.05, out)
-        self.assertGreater(frames, 200, "the frames still run at the frame rate")
-        self.assertLess(presented, 20, "a screen that did not change is not shown again")
+        for renderer in ("cpu", "gpu"):
+            with self.subTest(renderer=renderer):
+                share, frames, presented, out = self.play(os.path.join(DEMO, "app"), "static", 6, (2.0, 5.0), renderer)
+                self.assertLess(share, 0.05, out)
+                self.assertGreater(frames, 200, "the frames still run at the frame rate")
+                self.assertLess(presented, 20, "a screen that did not change is not shown again")
 
     def test_animated_screen_is_shown_every_frame(self):
         server, app = os.path.join(self.tmp, "server"), os.path.join(self.tmp, "app")
@@ -78,12 +83,14 @@ class IdleWindow(unittest.TestCase):
                               capture_output=True, text=True, timeout=120)
         self.assertEqual(proc.returncode, 0, proc.stderr)
         # The login screen's title moves without end.
-        _, frames, presented, out = self.play(app, "animated", 6, (1.0, 2.0))
-        self.assertIn("Crystal Quest: login screen", out)
-        self.assertGreater(frames, 60)
-        # The start before the login screen has frames that change nothing, and on a busy
-        # machine it takes longer; from then on every frame is shown.
-        self.assertGreaterEqual(presented, frames * 3 // 4, "every animated frame is shown")
+        for renderer in ("cpu", "gpu"):
+            with self.subTest(renderer=renderer):
+                _, frames, presented, out = self.play(app, "animated", 6, (1.0, 2.0), renderer)
+                self.assertIn("Crystal Quest: login screen", out)
+                self.assertGreater(frames, 60)
+                # The start before the login screen has frames that change nothing, and on a busy
+                # machine it takes longer; from then on every frame is shown.
+                self.assertGreaterEqual(presented, frames * 3 // 4, "every animated frame is shown")
 
 
 if __name__ == "__main__":

@@ -92,13 +92,10 @@ def play(test, app, data, shot, script, steps, frames=None, seconds=None, timeou
     length = (["--frames", str(frames)] if frames is not None else
               ["--seconds", str(seconds)] if seconds is not None else [])
     # The same last frame is drawn again on the GPU: both renderers must show it alike.
-    gpu_shot = shot[:-4] + ".gpu.png" if shot.endswith(".png") else shot + ".gpu.png"
-    proc = subprocess.run([LUMEN, "run", app, "--headless"] + length + ["--data", data, "--screenshot", shot,
-                           "--gpu-screenshot", gpu_shot, "--input", script],
-                          capture_output=True, text=True, timeout=timeout)
+    proc = subprocess.run([LUMEN, "run", app, "--headless"] + length + ["--data", data, "--screenshot", shot] +
+                          pixeldiff.gpu_args(shot) + ["--input", script], capture_output=True, text=True, timeout=timeout)
     test.assertEqual(proc.returncode, 0, message(proc) if message else proc.stderr)
-    alike, summary = pixeldiff.compare(shot, gpu_shot, shot[:-4] + ".diff.png")
-    test.assertTrue(alike, "the CPU and the GPU renderer draw the last frame differently: " + summary)
+    pixeldiff.assert_gpu_alike(test, shot)
     return proc, read_png(shot)[2]
 
 

@@ -37,3 +37,20 @@ def compare(path_a, path_b, diff_path, mean_limit=1.0, far=8, far_share=0.001):
             f.write(pngfile.encode_png(wa, ha, diff_rows))
         summary += f"; the difference is in {diff_path}"
     return ok, summary
+
+
+def gpu_twin(shot):
+    """Where a run that saves its last frame to `shot` saves the same frame drawn again on the GPU."""
+    return (shot[:-4] if shot.endswith(".png") else shot) + ".gpu.png"
+
+
+def gpu_args(shot):
+    """The player's arguments that draw the last frame, saved to `shot`, again on the GPU."""
+    return ["--gpu-screenshot", gpu_twin(shot)]
+
+
+def assert_gpu_alike(test, shot):
+    """Both renderers drew the last frame of a run given gpu_args(shot) alike."""
+    base = shot[:-4] if shot.endswith(".png") else shot
+    alike, summary = compare(shot, gpu_twin(shot), base + ".diff.png")
+    test.assertTrue(alike, "the CPU and the GPU renderer draw the last frame differently: " + summary)

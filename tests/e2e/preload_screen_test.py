@@ -9,6 +9,7 @@ import sys
 import tempfile
 import unittest
 
+import pixeldiff
 from pngfile import read_png
 
 LUMEN = os.environ["LUMEN_BIN"]
@@ -59,9 +60,10 @@ class PreloadScreen(unittest.TestCase):
     def shoot(self, *extra):
         shot = os.path.join(self.tmp, "shot.png")
         proc = subprocess.run([LUMEN, "run", self.app, "--headless", "--frames", "5", "--screenshot", shot,
-                               "--data", os.path.join(self.tmp, "data"), *extra],
+                               *pixeldiff.gpu_args(shot), "--data", os.path.join(self.tmp, "data"), *extra],
                               capture_output=True, text=True, timeout=120)
         self.assertEqual(proc.returncode, 0, proc.stderr)
+        pixeldiff.assert_gpu_alike(self, shot)
         self.assertNotIn("[Error]", proc.stdout)
         self.assertNotIn("[Warning]", proc.stdout)
         return read_png(shot)

@@ -13,6 +13,7 @@ import threading
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+import pixeldiff
 from lumenrun import LUMEN, SOURCE, copy_unpacked_app, pack
 from pngfile import read_png
 
@@ -87,10 +88,11 @@ class SdkFlow(unittest.TestCase):
         shot = self.path("shot.png")
 
         proc = subprocess.run([LUMEN, "run", app, "--data", data, "--headless", "--frames", "100000",
-                               "--input", self.path("input.txt"), "--screenshot", shot],
+                               "--input", self.path("input.txt"), "--screenshot", shot, *pixeldiff.gpu_args(shot)],
                               capture_output=True, text=True, timeout=TIMEOUT)
         lines = proc.stdout.splitlines()
         self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+        pixeldiff.assert_gpu_alike(self, shot)
         self.assertEqual([l for l in lines if "[Error]" in l], [], proc.stdout)
 
         token_free = '{"orderId":"o77","productId":"gem_pack","purchaseToken":"***"}'

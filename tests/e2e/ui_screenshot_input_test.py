@@ -7,6 +7,7 @@ import subprocess
 import tempfile
 import unittest
 
+import pixeldiff
 from pngfile import read_png
 
 LUMEN = os.environ["LUMEN_BIN"]
@@ -67,8 +68,9 @@ class UiScreenshotAndInput(unittest.TestCase):
         path = os.path.join(self.tmp, "shot.png")
         if os.path.exists(path):
             os.remove(path)
-        proc = self.play("--screenshot", path, *extra, frames=frames)
+        proc = self.play("--screenshot", path, *pixeldiff.gpu_args(path), *extra, frames=frames)
         self.assertEqual(proc.returncode, 0, proc.stderr)
+        pixeldiff.assert_gpu_alike(self, path)
         return read_png(path)
 
     def lit_in(self, rows, x0, y0, x1, y1):
@@ -139,9 +141,10 @@ class UiScreenshotAndInput(unittest.TestCase):
         path = os.path.join(self.tmp, "window.png")
         env = dict(os.environ, SDL_VIDEODRIVER="dummy")
         proc = subprocess.run([LUMEN, "run", self.app, "--frames", "3", "--data", os.path.join(self.tmp, "data"),
-                               "--size", "320x240", "--screenshot", path],
+                               "--size", "320x240", "--screenshot", path, *pixeldiff.gpu_args(path)],
                               capture_output=True, text=True, timeout=120, env=env)
         self.assertEqual(proc.returncode, 0, proc.stderr)
+        pixeldiff.assert_gpu_alike(self, path)
         self.assertNotIn("No display", proc.stdout)
         self.assertNotIn("Cannot open a window", proc.stdout)
         width, height, rows = read_png(path)
