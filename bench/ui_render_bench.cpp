@@ -20,6 +20,7 @@
 
 #include "BlendFloor.h"
 #include "RatioReporter.h"
+#include "UiScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/FrameRenderer.h"
@@ -34,59 +35,10 @@ namespace {
 
 using namespace engine;
 using namespace engine::ui;
-
-struct Scene {
-    std::unique_ptr<Runtime> runtime;
-    std::unique_ptr<Texture2D> texture;
-    std::unique_ptr<Sprite> sprite, sliced;
-    std::vector<Text*> labels;
-
-    Scene() {
-        Screen::SetSize(1280, 720);
-        lumen::test::AddModules({&engine::RENDER_MODULE, &engine::UI_MODULE});
-        runtime = std::make_unique<Runtime>();
-        texture = std::make_unique<Texture2D>(64, 64, "tile");
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                texture->SetPixel(x, y, Color(x / 63.0f, y / 63.0f, 0.5f, (x + y) % 7 ? 1.0f : 0.5f));
-        sprite = std::make_unique<Sprite>(texture.get(), Rect{0, 0, 64, 64});
-        sliced = std::make_unique<Sprite>(texture.get(), Rect{0, 0, 64, 64}, Vector2{0.5f, 0.5f}, Vector4{8, 8, 8, 8});
-        GameObject* root = CreateUIObject("Canvas");
-        root->AddComponent<Canvas>();
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<float> px(0, 1240), py(0, 680), size(24, 96), c(0, 1);
-        for (int i = 0; i < 500; ++i) {
-            GameObject* go = CreateUIObject("Image" + std::to_string(i), root->transform());
-            auto* rt = static_cast<RectTransform*>(go->transform());
-            rt->SetAnchorMin({0, 0});
-            rt->SetAnchorMax({0, 0});
-            rt->SetSizeDelta({size(rng), size(rng)});
-            rt->SetAnchoredPosition({px(rng), py(rng)});
-            auto* img = go->AddComponent<Image>();
-            img->SetColor({c(rng), c(rng), c(rng), i % 5 ? 1.0f : 0.6f});
-            if (i % 3 == 1) img->SetSprite(sprite.get());
-            if (i % 3 == 2) {
-                img->SetSprite(sliced.get());
-                img->SetType(Image::Type::Sliced);
-            }
-        }
-        for (int i = 0; i < 50; ++i) {
-            GameObject* go = CreateUIObject("Label" + std::to_string(i), root->transform());
-            auto* rt = static_cast<RectTransform*>(go->transform());
-            rt->SetAnchorMin({0, 0});
-            rt->SetAnchorMax({0, 0});
-            rt->SetSizeDelta({220, 40});
-            rt->SetAnchoredPosition({px(rng), py(rng)});
-            auto* t = go->AddComponent<Text>();
-            t->SetFontSize(18 + i % 10);
-            t->SetText("Label " + std::to_string(i) + ": <color=#ffcc00>score</color> 12345");
-            labels.push_back(t);
-        }
-    }
-};
+using lumen::bench::UiScene;
 
 void BM_RenderSteadyFrame(benchmark::State& state) {
-    Scene scene;
+    UiScene scene;
     render::FrameRenderer fr;
     fr.Render();  // builds every mesh and glyph once
     for (auto _ : state) {
@@ -98,7 +50,7 @@ void BM_RenderSteadyFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderSteadyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DrawSteadyFrameInFull(benchmark::State& state) {
-    Scene scene;
+    UiScene scene;
     render::FrameRenderer fr;
     fr.Render();
     for (auto _ : state) {
@@ -131,7 +83,7 @@ void BM_DrawSteadyFrameInFullOneThreadOnPath(benchmark::State& state) {
     state.SetLabel(render::QuadKernel::Name(path));
     const int before = render::Rasterizer::threadLimit();
     render::Rasterizer::SetThreadLimit(1);
-    Scene scene;
+    UiScene scene;
     render::FrameRenderer fr;
     fr.rasterizer().SetPixelPath(path);
     fr.Render();
@@ -147,7 +99,7 @@ BENCHMARK(BM_DrawSteadyFrameInFullOneThreadOnPath)
     ->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrameWithChangingLabels(benchmark::State& state) {
-    Scene scene;
+    UiScene scene;
     render::FrameRenderer fr;
     fr.Render();
     int n = 0;
@@ -165,7 +117,7 @@ BENCHMARK(BM_RenderFrameWithChangingLabels)->Unit(benchmark::kMillisecond);
 // One label floating up and down over the rest, as the sample's title does: the frame is drawn
 // and damaged only where the label was and is.
 void BM_RenderFrameWithAMovingLabel(benchmark::State& state) {
-    Scene scene;
+    UiScene scene;
     render::FrameRenderer fr;
     fr.Render();
     auto* rt = static_cast<RectTransform*>(scene.labels[0]->transform());
@@ -205,7 +157,7 @@ struct PixmanFrame {
     }
 
     PixmanFrame() {
-        // The same random rectangles and colours, drawn in the same order as Scene's.
+        // The same random rectangles and colours, drawn in the same order as UiScene's.
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> px(0, 1240), py(0, 680), size(24, 96), c(0, 1);
         for (int i = 0; i < 500; ++i) {

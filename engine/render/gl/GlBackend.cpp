@@ -14,35 +14,35 @@ namespace {
 
 // Frame pixels in, clip space out; texels are looked up as the CPU rasterizer does: exactly for
 // a quad drawn one texel per pixel (glyphs stay sharp), bilinear with clamped edges otherwise.
+// Untextured triangles (mode 2) take their vertex colour alone, so they share any batch.
 const char* VERTEX_SHADER = R"(
 in vec2 aPos;
 in vec2 aUv;
 in vec4 aColor;
-in float aNearest;
+in float aMode;
 uniform vec2 uFrame;
 out vec2 vUv;
 out vec4 vColor;
-flat out float vNearest;
+flat out float vMode;
 void main() {
     gl_Position = vec4(aPos / uFrame * 2.0 - 1.0, 0.0, 1.0);
     vUv = aUv;
     vColor = aColor;
-    vNearest = aNearest;
+    vMode = aMode;
 }
 )";
 
 const char* FRAGMENT_SHADER = R"(
 precision highp float;
 uniform sampler2D uTex;
-uniform int uTextured;
 in vec2 vUv;
 in vec4 vColor;
-flat in float vNearest;
+flat in float vMode;
 out vec4 oColor;
 void main() {
     vec4 t = vec4(1.0);
-    if (uTextured != 0) {
-        if (vNearest > 0.5) {
+    if (vMode < 1.5) {
+        if (vMode > 0.5) {
             ivec2 size = textureSize(uTex, 0);
             ivec2 p = clamp(ivec2(floor(vUv * vec2(size))), ivec2(0), size - 1);
             t = texelFetch(uTex, p, 0);
@@ -99,7 +99,7 @@ GlBackend::GlBackend(const GlApi& api, bool desktop, int width, int height) : mG
     gl.glBindAttribLocation(mProgram, 0, "aPos");
     gl.glBindAttribLocation(mProgram, 1, "aUv");
     gl.glBindAttribLocation(mProgram, 2, "aColor");
-    gl.glBindAttribLocation(mProgram, 3, "aNearest");
+    gl.glBindAttribLocation(mProgram, 3, "aMode");
     gl.glLinkProgram(mProgram);
     gl.glDeleteShader(vs);
     gl.glDeleteShader(fs);
@@ -113,7 +113,6 @@ GlBackend::GlBackend(const GlApi& api, bool desktop, int width, int height) : mG
     }
     gl.glUseProgram(mProgram);
     mFrameSize = gl.glGetUniformLocation(mProgram, "uFrame");
-    mTextured = gl.glGetUniformLocation(mProgram, "uTextured");
     gl.glUniform1i(gl.glGetUniformLocation(mProgram, "uTex"), 0);
 
     gl.glGenVertexArrays(1, &mVao);
@@ -128,7 +127,7 @@ GlBackend::GlBackend(const GlApi& api, bool desktop, int width, int height) : mG
     gl.glEnableVertexAttribArray(2);
     gl.glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
     gl.glEnableVertexAttribArray(3);
-    gl.glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, nearest)));
+    gl.glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
 
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -211,47 +210,107 @@ void GlBackend::SetScissor(RectInt r) {
     mGl.glScissor(r.x, r.y, r.width, r.height);
 }
 
-void GlBackend::FlushBatch() {
-    if (mBatch.empty()) return;
-    const GlApi& gl = mGl;
-    SetScissor(mBatchScissor);
-    gl.glBindTexture(GL_TEXTURE_2D, mBatchTexture);
-    gl.glUniform1i(mTextured, mBatchTextured ? 1 : 0);
-    const size_t bytes = mBatch.size() * sizeof(Vertex);
-    // The buffer grows to the largest batch and is refilled in place after that.
-    if (bytes > mBufferBytes) {
-        gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), mBatch.data(), GL_STREAM_DRAW);
-        mBufferBytes = bytes;
-    } else {
-        gl.glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mBatch.data());
+bool GlBackend::Shares(const Batch& b, RectInt bounds) const {
+    if (!b.bounds.Overlaps(bounds)) return false;
+    for (const CallArea& a : b.calls) {
+        if (!a.bounds.Overlaps(bounds)) continue;
+        for (uint32_t i = a.first; i < a.first + a.count; ++i) {
+            const RectInt& p = b.pieces[i];
+            if (!p.Overlaps(bounds)) continue;
+            for (const RectInt& q : mPieces)
+                if (p.Overlaps(q)) return true;
+        }
     }
-    gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mBatch.size()));
-    ++mDrawCalls;
-    mBatch.clear();
+    return false;
+}
+
+GlBackend::Batch& GlBackend::BatchFor(GLuint texture, RectInt scissor, RectInt bounds) {
+    // Back from the newest batch: the first that takes this texture and scissor, unless a batch
+    // on the way holds a call that shares pixels with this one (it must then stay drawn after).
+    // The walk is short: a few batches, and the union of a batch's calls rules most out at once.
+    constexpr size_t MAX_WALK = 24;
+    size_t target = mBatchCount;
+    for (size_t k = mBatchCount, walked = 0; k > 0 && walked < MAX_WALK; --k, ++walked) {
+        const Batch& b = mBatches[k - 1];
+        if (b.scissor == scissor && (texture == 0 || b.texture == 0 || b.texture == texture)) {
+            target = k - 1;
+            break;
+        }
+        if (Shares(b, bounds)) break;
+    }
+    if (target == mBatchCount) {
+        if (mBatchCount == mBatches.size()) mBatches.emplace_back();
+        Batch& b = mBatches[mBatchCount++];
+        b.texture = texture;
+        b.scissor = scissor;
+        b.bounds = bounds;
+        b.calls.clear();
+        b.pieces.clear();
+        b.vertices.clear();
+    }
+    Batch& b = mBatches[target];
+    if (texture) b.texture = texture;
+    b.bounds = b.bounds.Union(bounds);
+    b.calls.push_back({bounds, static_cast<uint32_t>(b.pieces.size()), static_cast<uint32_t>(mPieces.size())});
+    b.pieces.insert(b.pieces.end(), mPieces.begin(), mPieces.end());
+    return b;
+}
+
+void GlBackend::FlushBatches() {
+    if (mBatchCount == 0) return;
+    const GlApi& gl = mGl;
+    // Every batch's vertices go to the buffer at once; each batch is then one draw of its range.
+    mStaging.clear();
+    for (size_t k = 0; k < mBatchCount; ++k)
+        mStaging.insert(mStaging.end(), mBatches[k].vertices.begin(), mBatches[k].vertices.end());
+    const size_t bytes = mStaging.size() * sizeof(Vertex);
+    // The buffer grows to the largest frame and is refilled in place after that.
+    if (bytes > mBufferBytes) {
+        gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), mStaging.data(), GL_STREAM_DRAW);
+        mBufferBytes = bytes;
+    } else if (bytes > 0) {
+        gl.glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mStaging.data());
+    }
+    GLint first = 0;
+    for (size_t k = 0; k < mBatchCount; ++k) {
+        const Batch& b = mBatches[k];
+        const GLsizei count = static_cast<GLsizei>(b.vertices.size());
+        if (count == 0) continue;
+        SetScissor(b.scissor);
+        gl.glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : mWhite);
+        gl.glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
+        ++mDrawCalls;
+    }
+    mBatchCount = 0;
 }
 
 void GlBackend::DrawClear(const uint8_t* bytes) {
-    FlushBatch();
+    // A clear covers every pixel drawn so far: all that waits goes out first.
+    FlushBatches();
     const Color c = DrawList::ClearColor(bytes);
     SetScissor(mBox);
     mGl.glClearColor(c.r, c.g, c.b, c.a);
     mGl.glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlBackend::AddTriangles(const uint8_t* bytes) {
+void GlBackend::AddTriangles(const uint8_t* bytes, RectInt bounds) {
     Rect clipStorage;
     const DrawList::Triangles t = DrawList::TrianglesOf(bytes, &clipStorage);
     RectInt scissor = mBox;
     if (t.clip) scissor = scissor.Intersect(ClipPixels(*t.clip));
     if (scissor.empty()) return;
-    const GLuint texture = TextureFor(t.texture);
-    if (!mBatch.empty() && (texture != mBatchTexture || !(scissor == mBatchScissor))) FlushBatch();
-    mBatchTexture = texture;
-    mBatchTextured = !t.texture.empty();
-    mBatchScissor = scissor;
+    const RectInt pixels = bounds.Intersect(scissor);
+    if (pixels.empty()) return;
+    const bool textured = !t.texture.empty();
+    const GLuint texture = textured ? TextureFor(t.texture) : 0;
+    // A call of many pieces (a long text) is taken as its bounds alone: the walk stays cheap.
+    constexpr size_t MAX_PIECES = 64;
+    mCall.clear();
+    mPieces.clear();
     for (size_t i = 0; i + 2 < t.indexCount;) {
         size_t n = 3;
-        float nearest = 0;
+        float mode = textured ? Bilinear : ColourOnly;
         // The quads the CPU rasterizer fills on its own path are sampled as it samples them.
         AxisAlignedQuad quad;
         if (i + 5 < t.indexCount && AxisAlignedQuad::Find(t.vertices, t.vertexCount, t.indices + i, quad)) {
@@ -260,41 +319,53 @@ void GlBackend::AddTriangles(const uint8_t* bytes) {
                 continue;
             }
             n = 6;
-            nearest = quad.OneTexelPerPixel(t.texture) ? 1 : 0;
+            if (quad.OneTexelPerPixel(t.texture)) mode = Nearest;
         }
         const uint32_t* idx = t.indices + i;
         i += n;
         bool inside = true;
         for (size_t k = 0; k < n; ++k) inside = inside && idx[k] < t.vertexCount;
         if (!inside) continue;  // the CPU rasterizer passes over such triangles too
+        float x0 = t.vertices[idx[0]].position.x, x1 = x0, y0 = t.vertices[idx[0]].position.y, y1 = y0;
         for (size_t k = 0; k < n; ++k) {
             const RenderVertex& v = t.vertices[idx[k]];
-            mBatch.push_back(
-                {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a, nearest});
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+            mCall.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a, mode});
+        }
+        if (mPieces.size() <= MAX_PIECES) {
+            // The piece's pixels: every pixel its box touches (centres within half a pixel of it).
+            const RectInt piece = ClipPixels(Rect(x0 - 0.5f, y0 - 0.5f, x1 - x0 + 1, y1 - y0 + 1)).Intersect(pixels);
+            if (!piece.empty()) mPieces.push_back(piece);
         }
     }
+    if (mCall.empty()) return;
+    if (mPieces.empty() || mPieces.size() > MAX_PIECES) mPieces.assign(1, pixels);
+    std::vector<Vertex>& out = BatchFor(texture, scissor, pixels).vertices;
+    out.insert(out.end(), mCall.begin(), mCall.end());
 }
 
-void GlBackend::AddLine(const uint8_t* bytes) {
+void GlBackend::AddLine(const uint8_t* bytes, RectInt bounds) {
     // A debug line is the CPU rasterizer's pixel steps, each a one-pixel square.
     const DrawList::Line l = DrawList::LineOf(bytes);
     const float dx = l.b.x - l.a.x, dy = l.b.y - l.a.y;
     const float length = std::max(std::fabs(dx), std::fabs(dy));
     if (!(length <= 4096.0f)) return;
-    if (!mBatch.empty() && (mBatchTexture != mWhite || !(mBatchScissor == mBox))) FlushBatch();
-    mBatchTexture = mWhite;
-    mBatchTextured = false;
-    mBatchScissor = mBox;
+    const RectInt pixels = bounds.Intersect(mBox);
+    if (pixels.empty()) return;
+    mPieces.assign(1, pixels);
+    std::vector<Vertex>& out = BatchFor(0, mBox, pixels).vertices;
     const int steps = static_cast<int>(std::ceil(length));
+    const float mode = ColourOnly;
     for (int i = 0; i <= steps; ++i) {
         const float f = steps ? static_cast<float>(i) / steps : 0;
         const float x = std::floor(l.a.x + dx * f), y = std::floor(l.a.y + dy * f);
         const Color& c = l.color;
-        const Vertex q[4] = {{x, y, 0, 0, c.r, c.g, c.b, c.a, 0},
-                             {x + 1, y, 0, 0, c.r, c.g, c.b, c.a, 0},
-                             {x + 1, y + 1, 0, 0, c.r, c.g, c.b, c.a, 0},
-                             {x, y + 1, 0, 0, c.r, c.g, c.b, c.a, 0}};
-        for (int k : {0, 1, 2, 2, 3, 0}) mBatch.push_back(q[k]);
+        const Vertex q[4] = {{x, y, 0, 0, c.r, c.g, c.b, c.a, mode},
+                             {x + 1, y, 0, 0, c.r, c.g, c.b, c.a, mode},
+                             {x + 1, y + 1, 0, 0, c.r, c.g, c.b, c.a, mode},
+                             {x, y + 1, 0, 0, c.r, c.g, c.b, c.a, mode}};
+        for (int k : {0, 1, 2, 2, 3, 0}) out.push_back(q[k]);
     }
 }
 
@@ -315,7 +386,7 @@ void GlBackend::Replay(const DrawList& list, RectInt box, bool wholeFrame) {
     // Straight-alpha "over", as the CPU rasterizer blends.
     gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     mScissor = {-1, -1, -1, -1};
-    mBatch.clear();
+    mBatchCount = 0;
     for (const DrawList::Call& c : list.calls()) {
         const uint8_t* bytes = list.BytesOf(c);
         if (mBox.empty() || !c.bounds.Overlaps(mBox)) {
@@ -329,11 +400,11 @@ void GlBackend::Replay(const DrawList& list, RectInt box, bool wholeFrame) {
         }
         switch (c.kind) {
             case DrawList::Kind::Clear: DrawClear(bytes); break;
-            case DrawList::Kind::Triangles: AddTriangles(bytes); break;
-            case DrawList::Kind::Line: AddLine(bytes); break;
+            case DrawList::Kind::Triangles: AddTriangles(bytes, c.bounds); break;
+            case DrawList::Kind::Line: AddLine(bytes, c.bounds); break;
         }
     }
-    FlushBatch();
+    FlushBatches();
     if (wholeFrame) {
         // A texture no call of the frame names is no longer shown (a texture's new version has a
         // new stamp): it goes.

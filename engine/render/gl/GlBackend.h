@@ -1,8 +1,9 @@
 // render/gl: draws a frame's recorded calls with OpenGL ES 3 (or GL 3.3 core) into a framebuffer
 // of the frame's size, as the CPU rasterizer draws them into pixels: the same sampling (bilinear,
 // exact for one texel per pixel), the same straight-alpha blending over an opaque frame, clips
-// as scissors. Each texture is uploaded once per stamp and freed when no frame shows it;
-// consecutive triangles that share a texture and a clip go out in one draw call.
+// as scissors. Each texture is uploaded once per stamp and freed when no frame shows it; calls
+// that share a texture and a clip go out in one draw call, also across calls of other textures
+// whose pixels they do not share, and untextured calls join any of them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -43,8 +44,11 @@ public:
     size_t texturesHeld() const { return mTextures.size(); }
 
 private:
+    // How a vertex's triangle takes its colour: the texture sampled bilinear, the texture sampled
+    // exactly (one texel per pixel), or the vertex colour alone (any texture may be bound).
+    enum Mode : int { Bilinear = 0, Nearest = 1, ColourOnly = 2 };
     struct Vertex {
-        float x, y, u, v, r, g, b, a, nearest;
+        float x, y, u, v, r, g, b, a, mode;
     };
     struct Held {
         GLuint id = 0;
@@ -52,25 +56,46 @@ private:
         const uint8_t* pixels = nullptr;
         int width = 0, height = 0;
     };
+    // Calls that go out in one draw call: one texture (0 while only colour-only calls are in it)
+    // and one scissor. A call may join a batch opened before others when it overlaps none of the
+    // calls opened after it: pixels no two calls share blend to the same colour in any order.
+    // A call's pixels are its pieces' (each quad's or triangle's box; a label's glyphs lie apart).
+    struct CallArea {
+        RectInt bounds;
+        uint32_t first, count;  // its pieces in Batch::pieces
+    };
+    struct Batch {
+        GLuint texture = 0;
+        RectInt scissor;
+        RectInt bounds;  // the union of its calls' pixels
+        std::vector<CallArea> calls;
+        std::vector<RectInt> pieces;
+        std::vector<Vertex> vertices;
+    };
     GLuint TextureFor(const TextureView& t);
-    void FlushBatch();
+    // The batch the call whose pixels are `bounds` (`mPieces` in detail) joins.
+    Batch& BatchFor(GLuint texture, RectInt scissor, RectInt bounds);
+    bool Shares(const Batch& b, RectInt bounds) const;
+    void FlushBatches();
     void DrawClear(const uint8_t* bytes);
-    void AddTriangles(const uint8_t* bytes);
-    void AddLine(const uint8_t* bytes);
+    void AddTriangles(const uint8_t* bytes, RectInt bounds);
+    void AddLine(const uint8_t* bytes, RectInt bounds);
     void SetScissor(RectInt r);
 
     GlApi mGl;
     bool mDesktop;
     int mWidth = 0, mHeight = 0;
     GLuint mProgram = 0, mVao = 0, mVbo = 0, mFbo = 0, mColor = 0, mWhite = 0;
-    GLint mFrameSize = -1, mTextured = -1;
+    GLint mFrameSize = -1;
     std::unordered_map<uint64_t, Held> mTextures;
     uint64_t mFrames = 0;
-    // The batch being gathered: its vertices, texture and scissor.
-    std::vector<Vertex> mBatch;
-    GLuint mBatchTexture = 0;
-    bool mBatchTextured = false;
-    RectInt mBatchScissor;
+    // The batches being gathered (the first `mBatchCount` of `mBatches`, whose storage is kept
+    // from frame to frame) and all their vertices in a row for the buffer.
+    std::vector<Batch> mBatches;
+    size_t mBatchCount = 0;
+    std::vector<Vertex> mStaging;
+    std::vector<Vertex> mCall;     // the vertices of the call being added
+    std::vector<RectInt> mPieces;  // and its pieces
     RectInt mBox;
     RectInt mScissor{-1, -1, -1, -1};
     int mDrawCalls = 0, mUploads = 0, mLastDrawCalls = 0, mLastUploads = 0;

@@ -109,6 +109,42 @@ TEST_F(GlBackendTest, DrawsTheCpuRasterizersPixelsBatchedAndUploadsEachTextureOn
 
 }  // namespace
 
+// Calls of one texture go out together across calls of another only where no pixel is shared:
+// where the later quad covers the other texture's, it must stay drawn over it.
+TEST_F(GlBackendTest, JoinsCallsOfOneTextureAcrossOthersOnlyWherePixelsAreNotShared) {
+    Texture2D other(8, 8, "other");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) other.SetPixel(x, y, Color{0.1f, 0.9f, 0.3f, 1});
+    other.Apply();
+    struct Case {
+        const char* name;
+        Vector2 min, max;  // the second quad of the first texture
+        int calls;
+    };
+    for (const Case& c : {Case{"apart", {60, 4}, {80, 20}, 2}, Case{"over the other", {40, 10}, {60, 30}, 3}}) {
+        Texture2D cpu(100, 80), gpuFrame(100, 80), readBack(100, 80);
+        Rasterizer onCpu(cpu), onGpu(gpuFrame);
+        gl::GlBackend backend(mContext->api(), false, 100, 80);
+        onCpu.SetRecording(true);
+        onGpu.SetRecording(true);
+        onGpu.SetReplayTarget(&backend);
+        for (Rasterizer* r : {&onCpu, &onGpu}) {
+            r->BeginFrame();
+            r->Clear(Color::black());
+            GlQuad(*r, {4, 4}, {20, 20}, Color::white(), mTexture.get());
+            GlQuad(*r, {30, 4}, {50, 20}, Color::white(), &other);
+            GlQuad(*r, {52, 40}, {70, 60}, Color{1, 0, 0, 0.5f}, nullptr);  // untextured: joins any batch
+            GlQuad(*r, c.min, c.max, Color{1, 1, 1, 0.8f}, mTexture.get());
+            ASSERT_TRUE(r->Flush());
+        }
+        backend.ReadInto(readBack);
+        EXPECT_EQ(backend.lastDrawCalls(), c.calls) << c.name;
+        int far = 0;
+        for (size_t i = 0; i < cpu.pixels().size(); ++i) far += std::abs(cpu.pixels()[i] - readBack.pixels()[i]) > 8;
+        EXPECT_EQ(far, 0) << c.name;
+    }
+}
+
 // What a window shows: the frame copied into another framebuffer, as drawn where the sizes are
 // the same, scaled where the window's is larger, rows bottom-up in both.
 TEST_F(GlBackendTest, PresentsTheFrameIntoAnotherFramebufferScaledToIt) {
