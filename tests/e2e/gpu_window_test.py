@@ -90,9 +90,8 @@ class GpuWindow(unittest.TestCase):
         self.assertNotIn("EGL", gpu.stderr, "a window draws through its own GL context")
         counts = [l.split() for l in gpu.stderr.splitlines() if l.startswith("lumen: ") and l.endswith(" presented")]
         self.assertEqual(len(counts), 1, gpu.stderr)
-        frames, presented = int(counts[0][1]), int(counts[0][3])
-        self.assertGreater(presented, 10, "the window swaps the frames that changed")
-        self.assertLess(presented, frames, "frames that changed nothing are not swapped")
+        # (A still screen swaps nothing: the idle-window test holds that on both renderers.)
+        self.assertGreater(int(counts[0][3]), 10, "the window swaps the frames that changed")
         self.assert_same_log(cpu, "window-cpu", gpu, "window-gpu")
         # The window's framebuffer, drawn a damaged rectangle at a time over hundreds of frames,
         # holds the main screen, as the last frame drawn again whole in one go does.
@@ -104,6 +103,21 @@ class GpuWindow(unittest.TestCase):
                            200, "a screen of the game, not a cleared frame")
         alike, summary = pixeldiff.compare(shot, redrawn, shot[:-4] + ".diff.png")
         self.assertTrue(alike, summary)
+
+    def test_a_window_without_gl_draws_on_the_cpu_and_says_why_once(self):
+        # SDL's dummy video driver opens windows that have no GL.
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        shot = os.path.join(self.tmp, "dummy.png")
+        proc = subprocess.run([LUMEN, "run", self.app, "--renderer", "gpu", "--frames", "30", "--data",
+                               os.path.join(self.tmp, "data-dummy"), "--screenshot", shot], env=env,
+                              capture_output=True, text=True, timeout=120)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        why = [l for l in proc.stdout.splitlines() if "Renderer:" in l]
+        self.assertEqual(len(why), 1, proc.stdout)
+        self.assertIn("[Warning]", why[0])
+        self.assertIn("the CPU draws the frames, the GPU cannot: no GL context of the window", why[0])
+        self.assertNotIn("drawing on the GPU", proc.stderr)
+        self.assertTrue(os.path.exists(shot))
 
     def test_the_replay_plays_headless_through_egl_as_on_the_cpu(self):
         shot, redrawn = os.path.join(self.tmp, "egl.png"), os.path.join(self.tmp, "egl-redrawn.png")
