@@ -212,6 +212,9 @@ void GlBackend::SetScissor(RectInt r) {
 
 bool GlBackend::Shares(const Batch& b, RectInt bounds) const {
     if (!b.bounds.Overlaps(bounds)) return false;
+    // A batch of very many calls is taken as sharing: a frame's cost stays bounded by its calls.
+    constexpr size_t MAX_CALLS = 256;
+    if (b.calls.size() > MAX_CALLS) return true;
     for (const CallArea& a : b.calls) {
         if (!a.bounds.Overlaps(bounds)) continue;
         for (uint32_t i = a.first; i < a.first + a.count; ++i) {
@@ -305,7 +308,7 @@ void GlBackend::AddTriangles(const uint8_t* bytes, RectInt bounds) {
     const bool textured = !t.texture.empty();
     const GLuint texture = textured ? TextureFor(t.texture) : 0;
     // A call of many pieces (a long text) is taken as its bounds alone: the walk stays cheap.
-    constexpr size_t MAX_PIECES = 64;
+    constexpr size_t MAX_PIECES = 32;
     mCall.clear();
     mPieces.clear();
     for (size_t i = 0; i + 2 < t.indexCount;) {
