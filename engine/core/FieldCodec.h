@@ -6,9 +6,11 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -65,6 +67,23 @@ public:
     using Resolver = std::function<Object*(const std::string& rest)>;
     static void Register(const std::string& scheme, Resolver resolver);
     static Object* Resolve(const std::string& key);
+};
+
+// How an asset is seen by a reference field of another asset type: a module that owns both kinds
+// registers the view once (a sprite field given an image's texture takes its whole-image sprite,
+// engine/render). Without a view a field takes only objects of its own type.
+class RefViews {
+public:
+    using View = Object* (*)(Object*);
+    static void Register(std::type_index wanted, View view);
+    template <class T>
+    static T* As(Object* o) {
+        if (View view = Find(typeid(T))) o = view(o);
+        return dynamic_cast<T*>(o);
+    }
+
+private:
+    static View Find(std::type_index wanted);
 };
 
 [[noreturn]] void ThrowFieldError(const std::string& what, const nlohmann::json& j);
@@ -204,7 +223,24 @@ struct FieldCodec<Ref<T>> {
     static nlohmann::json Save(const Ref<T>& r, SaveContext& ctx) { return ctx.SaveRef(r.Get()); }
     static void Load(Ref<T>& r, const nlohmann::json& j, LoadContext& ctx) {
         ctx.LoadRef(
-            j, [&r](Object* o) { r = dynamic_cast<T*>(o); }, [](GameObject* go) { return detail::PickFrom<T>(go); });
+            j, [&r](Object* o) { r = RefViews::As<T>(o); }, [](GameObject* go) { return detail::PickFrom<T>(go); });
+    }
+};
+
+// A value that may be missing: null in the template.
+template <class V>
+struct FieldCodec<std::optional<V>> {
+    static nlohmann::json Save(const std::optional<V>& v, SaveContext& ctx) {
+        return v ? FieldCodec<V>::Save(*v, ctx) : nlohmann::json();
+    }
+    static void Load(std::optional<V>& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        V value{};
+        FieldCodec<V>::Load(value, j, ctx);
+        v = std::move(value);
     }
 };
 

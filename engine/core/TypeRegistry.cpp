@@ -155,6 +155,12 @@ std::map<std::string, AssetResolvers::Resolver>& Resolvers() {
     return r;
 }
 
+// Written while modules register, before any template loads; read-only after.
+std::map<std::type_index, RefViews::View>& Views() {
+    static std::map<std::type_index, RefViews::View> v;
+    return v;
+}
+
 GameObject* FindRelative(GameObject* root, const std::string& path) {
     if (path.empty() || path == ".") return root;
     Transform* cur = root->transform();
@@ -188,6 +194,13 @@ Object* AssetResolvers::Resolve(const std::string& key) {
     if (colon == std::string::npos) return nullptr;
     auto it = Resolvers().find(key.substr(0, colon));
     return it == Resolvers().end() ? nullptr : it->second(key.substr(colon + 1));
+}
+
+void RefViews::Register(std::type_index wanted, View view) { Views()[wanted] = view; }
+
+RefViews::View RefViews::Find(std::type_index wanted) {
+    auto it = Views().find(wanted);
+    return it == Views().end() ? nullptr : it->second;
 }
 
 void LoadContext::LoadRef(const nlohmann::json& j, Setter set, Picker pick) {

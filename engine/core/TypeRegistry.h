@@ -12,6 +12,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -57,6 +58,11 @@ struct IsRef<Ref<U>> : std::true_type {
     using Target = U;
 };
 
+template <class V>
+struct IsOptional : std::false_type {};
+template <class U>
+struct IsOptional<std::optional<U>> : std::true_type {};
+
 // The name the template reference gives a field's value type.
 template <class V>
 std::string FieldTypeName() {
@@ -72,6 +78,8 @@ std::string FieldTypeName() {
         return "string";
     else if constexpr (IsRef<V>::value)
         return "reference to " + SimpleTypeName(typeid(typename IsRef<V>::Target));
+    else if constexpr (IsOptional<V>::value)
+        return FieldTypeName<typename V::value_type>() + " or null";
     else if constexpr (requires {
                            typename V::value_type;
                            typename V::allocator_type;
@@ -128,7 +136,7 @@ public:
                      using U = typename IsRef<V>::Target;
                      Component* owner = &c;
                      ctx.LoadRef(
-                         j, [set, owner](Object* o) { set(static_cast<T&>(*owner), V(dynamic_cast<U*>(o))); },
+                         j, [set, owner](Object* o) { set(static_cast<T&>(*owner), V(RefViews::As<U>(o))); },
                          [](GameObject* go) { return detail::PickFrom<U>(go); });
                  } else {
                      V value{};
@@ -154,6 +162,13 @@ public:
     TypeBuilder& Base(TypeTag<B>) {
         return Base<B>();
     }
+    // The script class derives from B, but templates set none of B's fields here (a UI
+    // rectangle places itself from its anchors, not from the plain transform's position).
+    template <class B>
+    TypeBuilder& ScriptBase(TypeTag<B>) {
+        static_assert(std::is_base_of_v<B, T>);
+        return *this;
+    }
     // A data member; `face` says what scripts see of it (the script binder reads it).
     template <class V, class Owner>
     TypeBuilder& Field(const std::string& name, V Owner::*member, DocText doc, Face = Face::Script) {
@@ -162,13 +177,22 @@ public:
         return *this;
     }
     // A field read and written through accessors: a member function or a callable taking the
-    // object (`get`), and one taking the object and the value (`set`).
+    // object (`get`), and one taking the object and the value (`set`). Accessors of an object
+    // pointer (`Sprite* sprite()`) make a reference field.
     template <class G, class S>
     TypeBuilder& Property(const std::string& name, G get, S set, DocText doc, Face = Face::Script) {
         using V = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
-        Property<V>(
-            name, [get](const T& t) -> V { return std::invoke(get, t); },
-            [set](T& t, V v) { std::invoke(set, t, std::move(v)); });
+        if constexpr (std::is_pointer_v<V>) {
+            using U = std::remove_cv_t<std::remove_pointer_t<V>>;
+            static_assert(std::is_base_of_v<Object, U>);
+            Property<Ref<U>>(
+                name, [get](const T& t) { return Ref<U>(std::invoke(get, t)); },
+                [set](T& t, Ref<U> r) { std::invoke(set, t, r.Get()); });
+        } else {
+            Property<V>(
+                name, [get](const T& t) -> V { return std::invoke(get, t); },
+                [set](T& t, V v) { std::invoke(set, t, std::move(v)); });
+        }
         mInfo.fields.back().doc = doc.text;
         return *this;
     }

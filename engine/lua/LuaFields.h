@@ -35,6 +35,10 @@ public:
         mClass.template Base<B>();
         return *this;
     }
+    template <class B>
+    LuaFields& ScriptBase(TypeTag<B> base) {
+        return Base(base);
+    }
 
     template <class V, class Owner>
     LuaFields& Field(const std::string& name, V Owner::*member, DocText doc, Face face = Face::Script) {

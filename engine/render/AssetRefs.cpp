@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine::render {
 
 std::unique_ptr<LoadedTexture> LoadedTexture::FromFile(const std::string& path, const std::string& name) {
@@ -50,6 +52,11 @@ Texture2D* AssetRefs::AsTexture(Object* o) {
     if (auto* t = dynamic_cast<Texture2D*>(o)) return t;
     if (auto* s = dynamic_cast<Sprite*>(o)) return s->texture();
     return nullptr;
+}
+
+void AssetRefs::RegisterViews() {
+    RefViews::Register(typeid(Sprite), [](Object* o) -> Object* { return AsSprite(o); });
+    RefViews::Register(typeid(Texture2D), [](Object* o) -> Object* { return AsTexture(o); });
 }
 
 }  // namespace engine::render

@@ -26,6 +26,8 @@ public:
     static Sprite* AsSprite(Object* o);
     // A texture as it is, or a sprite's texture; null otherwise.
     static Texture2D* AsTexture(Object* o);
+    // Makes template references to sprites and textures take either kind, as above (RefViews).
+    static void RegisterViews();
 };
 
 }  // namespace engine::render

@@ -61,6 +61,7 @@ void RegisterResourceLoaders() {
         return f;
     };
     for (const char* ext : {".ttf", ".otf"}) Resources::RegisterLoader(ext, font);
+    AssetRefs::RegisterViews();
 }
 
 }  // namespace engine::render

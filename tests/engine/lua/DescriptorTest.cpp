@@ -3,6 +3,8 @@
 // module's descriptor registers both.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,13 +50,46 @@ private:
     std::string mLabel;
 };
 
+// An asset, and one that carries it: a coin field given a purse takes the purse's coin.
+class Coin : public engine::Object {};
+class Purse : public engine::Object {
+public:
+    Coin coin;
+};
+
+// Scripts know it as a beacon; templates set its own fields only, one of them through object
+// pointer accessors.
+class Lamp : public Beacon {
+public:
+    static void Describe(auto& t) {
+        t.Doc("A beacon placed by its own fields.").ScriptBase(engine::As<Beacon>);
+        t.Property("anchor", &Lamp::anchor, &Lamp::SetAnchor, "The transform it hangs from.")
+            .Field("note", &Lamp::note, "Nothing until given.")
+            .Field("coin", &Lamp::coin, "Paid in.", engine::Face::TemplateOnly)
+            .Field("coins", &Lamp::coins, "Paid in, several.", engine::Face::TemplateOnly);
+    }
+    engine::Transform* anchor() const { return mAnchor.Get(); }
+    void SetAnchor(engine::Transform* t) {
+        mAnchor = t;
+        ++anchorWrites;
+    }
+    std::optional<std::string> note;
+    engine::Ref<Coin> coin;
+    std::vector<engine::Ref<Coin>> coins;
+    int anchorWrites = 0;
+
+private:
+    engine::Ref<engine::Transform> mAnchor;
+};
+
 void BindBeaconMembers(engine::lua::LuaBinder& b) {
     b.Class<Beacon>("Test.Beacon").Method("Blink", &Beacon::Blink).Doc("Blinks once.");
 }
 
-const engine::Module BEACON_MODULE{"tests/beacon", [](engine::lua::LuaModule& m) {
-                                       m.Script("Test").Component<Beacon>("Beacon").Bind(&BindBeaconMembers);
-                                   }};
+const engine::Module BEACON_MODULE{
+    "tests/beacon", [](engine::lua::LuaModule& m) {
+        m.Script("Test").Component<Beacon>("Beacon").Component<Lamp>("Lamp").Bind(&BindBeaconMembers);
+    }};
 
 class DescriptorTest : public luatest::LuaTest {
 protected:
@@ -166,6 +201,75 @@ TEST_F(DescriptorTest, AModuleAddedAgainChangesNothing) {
     size_t rates = 0;
     for (const auto& m : cls->members) rates += m.name == "rate";
     EXPECT_EQ(rates, 1u);
+}
+
+TEST_F(DescriptorTest, PointerAccessorsOptionalValuesAndAScriptOnlyBase) {
+    const engine::TypeInfo* info = engine::TypeRegistry::Find("Lamp");
+    ASSERT_NE(info, nullptr);
+    std::vector<std::string> names, types;
+    for (const auto& f : info->fields) {
+        names.push_back(f.name);
+        types.push_back(f.type);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"anchor", "note", "coin", "coins"})) << "the beacon's fields came along";
+    EXPECT_EQ(types[0], "reference to Transform");
+    EXPECT_EQ(types[1], "string or null");
+
+    auto purse = std::make_unique<Purse>();
+    engine::RefViews::Register(typeid(Coin), [](engine::Object* o) -> engine::Object* {
+        auto* p = dynamic_cast<Purse*>(o);
+        return p ? &p->coin : o;
+    });
+    auto coin = std::make_unique<Coin>();
+    auto id = [](const engine::Object& o) {
+        return nlohmann::json{{"object", {o.GetInstanceID().index, o.GetInstanceID().generation}}};
+    };
+    auto build = [&](nlohmann::json fields) {
+        nlohmann::json tree = {
+            {"name", "Root"}, {"components", {{{"type", "Lamp"}, {"fields", fields}}}}, {"children", {{{"name", "Hook"}}}}};
+        return engine::Template::BuildTree(tree, nullptr, "test");
+    };
+    engine::GameObject* root =
+        build({{"anchor", {{"ref", "Hook"}}}, {"note", nullptr}, {"coin", id(*purse)}, {"coins", {id(*coin), id(*purse)}}});
+    auto* lamp = root->GetComponent<Lamp>();
+    EXPECT_EQ(lamp->anchor(), root->transform()->Find("Hook"));
+    EXPECT_EQ(lamp->anchorWrites, 1) << "through its setter, once the path resolved";
+    EXPECT_FALSE(lamp->note.has_value());
+    EXPECT_EQ(lamp->coin.Get(), &purse->coin) << "the registered view gave the purse's coin";
+    ASSERT_EQ(lamp->coins.size(), 2u);
+    EXPECT_EQ(lamp->coins[0].Get(), coin.get());
+    EXPECT_EQ(lamp->coins[1].Get(), &purse->coin);
+    // A copy keeps both; a missing value stays missing and a given one is kept.
+    nlohmann::json captured = engine::Template::Capture(root);
+    for (const auto& c : captured["components"])
+        if (c["type"] == "Lamp") {
+            EXPECT_TRUE(c["fields"]["note"].is_null());
+        }
+    engine::GameObject* copy = engine::Instantiate(root);
+    EXPECT_EQ(copy->GetComponent<Lamp>()->anchor(), copy->transform()->Find("Hook"));
+    engine::DestroyImmediate(copy);
+    engine::DestroyImmediate(root);
+    root = build({{"note", "lit"}});
+    EXPECT_EQ(root->GetComponent<Lamp>()->note, std::optional<std::string>("lit"));
+    engine::DestroyImmediate(root);
+
+    const engine::lua::LuaClassInfo* cls = mState->binder().FindByName("Test.Lamp");
+    ASSERT_NE(cls, nullptr);
+    ASSERT_NE(cls->base, nullptr);
+    EXPECT_EQ(cls->base->fullName, "Test.Beacon");
+    EXPECT_EQ(cls->Find("coin"), nullptr);
+    EXPECT_TRUE(Run(R"lua(
+        local l = Engine.GameObject.New("L"):AddComponent(Test.Lamp)
+        assert(l.rate == 2, "the base's properties")
+        assert(l.anchor == nil and l.note == nil)
+        local hook = Engine.GameObject.New("H").transform
+        l.anchor = hook
+        l.note = "on"
+        assert(l.anchor == hook and l.note == "on")
+        l.note = nil
+        assert(l.note == nil)
+        assert(not pcall(function() l.anchor = 3 end))
+    )lua"));
 }
 
 }  // namespace
