@@ -6,15 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneChanges.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace engine {
-
-void Transform::Describe(TypeBuilder<Transform>& t) {
-    t.Field("localPosition", &Transform::mLocalPosition)
-        .Field("localRotation", &Transform::mLocalRotation)
-        .Field("localScale", &Transform::mLocalScale);
-}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(mLocalPosition, mLocalRotation, mLocalScale);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
@@ -16,7 +17,16 @@ class TypeBuilder;
 
 class Transform : public Component {
 public:
-    static void Describe(TypeBuilder<Transform>& t);
+    static void Describe(auto& t) {
+        using T = Transform;
+        t.Doc("Position, rotation and scale of a scene object under an ordered parent.").Base(As<Component>);
+        t.Property("localPosition", &T::localPosition, &T::SetLocalPosition,
+                   "The position relative to the parent (to the scene when there is none).")
+            .Property("localRotation", &T::localRotation, &T::SetLocalRotation,
+                      "The rotation relative to the parent, as a Quaternion.")
+            .Property("localScale", &T::localScale, &T::SetLocalScale,
+                      "The scale relative to the parent; (1, 1, 1) is unscaled.");
+    }
     Transform() = default;
     ~Transform() override = default;
     std::string TypeName() const override { return "Transform"; }

@@ -4,32 +4,12 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine::ui {
 
-void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {
-    using CS = CanvasScaler;
-    t.Property<int>(
-         "uiScaleMode", [](const CS& c) { return static_cast<int>(c.mScaleMode); },
-         [](CS& c, int v) { c.SetUIScaleMode(static_cast<ScaleMode>(std::clamp(v, 0, 2))); })
-        .Property<Vector2>(
-            "referenceResolution", [](const CS& c) { return c.mReferenceResolution; },
-            [](CS& c, Vector2 v) { c.SetReferenceResolution(v); })
-        .Property<int>(
-            "screenMatchMode", [](const CS& c) { return static_cast<int>(c.mMatchMode); },
-            [](CS& c, int v) { c.SetScreenMatchMode(static_cast<ScreenMatchMode>(std::clamp(v, 0, 2))); })
-        .Property<float>(
-            "matchWidthOrHeight", [](const CS& c) { return c.mMatchWidthOrHeight; },
-            [](CS& c, float v) { c.SetMatchWidthOrHeight(v); })
-        .Property<float>(
-            "scaleFactor", [](const CS& c) { return c.mScaleFactor; }, [](CS& c, float v) { c.SetScaleFactor(v); })
-        .Field("referencePixelsPerUnit", &CS::mReferencePixelsPerUnit);
-}
-
 void CanvasScaler::SetUIScaleMode(ScaleMode m) {
-    mScaleMode = m;
+    mScaleMode = static_cast<ScaleMode>(std::clamp(static_cast<int>(m), 0, 2));
     Apply();
 }
 void CanvasScaler::SetReferenceResolution(Vector2 r) {
@@ -39,7 +19,7 @@ void CanvasScaler::SetReferenceResolution(Vector2 r) {
     Apply();
 }
 void CanvasScaler::SetScreenMatchMode(ScreenMatchMode m) {
-    mMatchMode = m;
+    mMatchMode = static_cast<ScreenMatchMode>(std::clamp(static_cast<int>(m), 0, 2));
     Apply();
 }
 void CanvasScaler::SetMatchWidthOrHeight(float v) {

@@ -5,8 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
-#include "engine/render/AssetRefs.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -76,36 +74,17 @@ void AddRadial(VertexHelper& vh, const Rect& r, const Rect& uv, Vector2 center, 
 
 }  // namespace
 
-void Image::Describe(TypeBuilder<Image>& t) {
-    t.Base<MaskableGraphic>()
-        .Property<Ref<Object>>(
-            "sprite", [](const Image& i) { return Ref<Object>(i.mSprite.Get()); },
-            [](Image& i, Ref<Object> o) { i.SetSprite(render::AssetRefs::AsSprite(o.Get())); })
-        .Property<int>(
-            "type", [](const Image& i) { return static_cast<int>(i.mType); },
-            [](Image& i, int v) { i.SetType(static_cast<Type>(std::clamp(v, 0, 3))); })
-        .Property<int>(
-            "fillMethod", [](const Image& i) { return static_cast<int>(i.mFillMethod); },
-            [](Image& i, int v) { i.SetFillMethod(static_cast<FillMethod>(std::clamp(v, 0, 4))); })
-        .Field("fillOrigin", &Image::mFillOrigin)
-        .Property<float>(
-            "fillAmount", [](const Image& i) { return i.mFillAmount; }, [](Image& i, float v) { i.SetFillAmount(v); })
-        .Field("fillClockwise", &Image::mFillClockwise)
-        .Field("fillCenter", &Image::mFillCenter)
-        .Field("preserveAspect", &Image::mPreserveAspect);
-}
-
 void Image::SetSprite(Sprite* s) {
     if (mSprite.Get() == s) return;
     mSprite = s;
     SetAllDirty();
 }
 void Image::SetType(Type t) {
-    mType = t;
+    mType = static_cast<Type>(std::clamp(static_cast<int>(t), 0, 3));
     SetVerticesDirty();
 }
 void Image::SetFillMethod(FillMethod m) {
-    mFillMethod = m;
+    mFillMethod = static_cast<FillMethod>(std::clamp(static_cast<int>(m), 0, 4));
     SetVerticesDirty();
 }
 void Image::SetFillOrigin(int origin) {

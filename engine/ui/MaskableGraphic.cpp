@@ -1,13 +1,8 @@
 #include "engine/ui/MaskableGraphic.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/RectMask2D.h"
 
 namespace engine::ui {
-
-void MaskableGraphic::Describe(TypeBuilder<MaskableGraphic>& t) {
-    t.Base<Graphic>().Field("maskable", &MaskableGraphic::mMaskable);
-}
 
 bool MaskableGraphic::Raycast(Vector2 screenPoint, const render::Camera* eventCamera) const {
     if (!Graphic::Raycast(screenPoint, eventCamera)) return false;

@@ -7,7 +7,11 @@ namespace engine::ui {
 
 class MaskableGraphic : public Graphic {
 public:
-    static void Describe(TypeBuilder<MaskableGraphic>& t);
+    static void Describe(auto& t) {
+        t.Doc("A graphic that rectangle masks above it clip.").Base(As<Graphic>);
+        t.Property("maskable", &MaskableGraphic::maskable, &MaskableGraphic::SetMaskable,
+                   "True lets the rectangle masks above clip the graphic and its pointer hits.", Face::TemplateOnly);
+    }
     bool maskable() const { return mMaskable; }
     void SetMaskable(bool v) {
         if (v != mMaskable) SceneChanges::Note();  // the UI's draw list holds who is clipped

@@ -1,19 +1,8 @@
 #include "engine/ui/RawImage.h"
 
-#include "engine/core/TypeRegistry.h"
-#include "engine/render/AssetRefs.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
-
-void RawImage::Describe(TypeBuilder<RawImage>& t) {
-    t.Base<MaskableGraphic>()
-        .Property<Ref<Object>>(
-            "texture", [](const RawImage& i) { return Ref<Object>(i.mTexture.Get()); },
-            [](RawImage& i, Ref<Object> o) { i.SetTexture(render::AssetRefs::AsTexture(o.Get())); })
-        .Property<Rect>(
-            "uvRect", [](const RawImage& i) { return i.mUVRect; }, [](RawImage& i, Rect r) { i.SetUVRect(r); });
-}
 
 void RawImage::SetTexture(Texture2D* t) {
     if (mTexture.Get() == t) return;

@@ -9,7 +9,13 @@ namespace engine::ui {
 
 class RawImage : public MaskableGraphic {
 public:
-    static void Describe(TypeBuilder<RawImage>& t);
+    static void Describe(auto& t) {
+        t.Doc("Draws a texture through a UV rectangle.").Base(As<MaskableGraphic>);
+        t.Property("texture", &RawImage::texture, &RawImage::SetTexture,
+                   "The texture drawn; nil draws a plain rectangle in color.")
+            .Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect,
+                      "The part of the texture drawn, in normalised texture coordinates 0 to 1.");
+    }
     RawImage() = default;
 
     Texture2D* texture() const { return mTexture.Get(); }

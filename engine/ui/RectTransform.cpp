@@ -3,29 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace engine::ui {
-
-void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
-    using RT = RectTransform;
-    t.Property<Vector2>(
-         "anchorMin", [](const RT& r) { return r.mAnchorMin; }, [](RT& r, Vector2 v) { r.SetAnchorMin(v); })
-        .Property<Vector2>(
-            "anchorMax", [](const RT& r) { return r.mAnchorMax; }, [](RT& r, Vector2 v) { r.SetAnchorMax(v); })
-        .Property<Vector2>(
-            "pivot", [](const RT& r) { return r.mPivot; }, [](RT& r, Vector2 v) { r.SetPivot(v); })
-        .Property<Vector2>(
-            "sizeDelta", [](const RT& r) { return r.mSizeDelta; }, [](RT& r, Vector2 v) { r.SetSizeDelta(v); })
-        .Property<Vector3>(
-            "anchoredPosition3D", [](const RT& r) { return r.anchoredPosition3D(); },
-            [](RT& r, Vector3 v) { r.SetAnchoredPosition3D(v); })
-        .Property<Vector2>(
-            "anchoredPosition", [](const RT& r) { return r.mAnchoredPosition; },
-            [](RT& r, Vector2 v) { r.SetAnchoredPosition(v); })
-        .Field("localRotation", &RT::mLocalRotation)
-        .Field("localScale", &RT::mLocalScale);
-}
 
 Rect RectTransform::parentRect() const {
     // The parent's kind is looked up once per parent: rectangles are read many times a frame.

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 
+#include "engine/core/DocText.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
@@ -16,7 +17,29 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
-    static void Describe(TypeBuilder<RectTransform>& t);
+    static void Describe(auto& t) {
+        using RT = RectTransform;
+        // The local position follows the anchors, so templates place a rectangle by them alone.
+        t.Doc("The transform of a UI object: a rectangle placed in its parent's rectangle.").ScriptBase(As<Transform>);
+        t.Property("anchorMin", &RT::anchorMin, &RT::SetAnchorMin,
+                   "The lower-left anchor as a fraction of the parent's rectangle, 0 to 1.")
+            .Property("anchorMax", &RT::anchorMax, &RT::SetAnchorMax,
+                      "The upper-right anchor as a fraction of the parent's rectangle, 0 to 1.")
+            .Property("pivot", &RT::pivot, &RT::SetPivot,
+                      "The point the rectangle is placed, turned and scaled by, as a fraction of its size.")
+            .Property("sizeDelta", &RT::sizeDelta, &RT::SetSizeDelta,
+                      "The size beyond the distance between the anchors; the size itself when they meet.")
+            // Before anchoredPosition, which a template may give as well: the plain one wins.
+            .Property("anchoredPosition3D", &RT::anchoredPosition3D, &RT::SetAnchoredPosition3D,
+                      "The anchored position with the local z, as a Vector3.")
+            .Property("anchoredPosition", &RT::anchoredPosition, &RT::SetAnchoredPosition,
+                      "The pivot's position relative to the anchors, in canvas units.")
+            // Scripts have these from Transform.
+            .Property("localRotation", &RT::localRotation, &RT::SetLocalRotation,
+                      "The rotation relative to the parent, as a Quaternion.", Face::TemplateOnly)
+            .Property("localScale", &RT::localScale, &RT::SetLocalScale,
+                      "The scale relative to the parent; (1, 1, 1) is unscaled.", Face::TemplateOnly);
+    }
     RectTransform() = default;
     std::string TypeName() const override { return "RectTransform"; }
 

@@ -3,34 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine::ui {
-
-void Text::Describe(TypeBuilder<Text>& t) {
-    t.Base<MaskableGraphic>()
-        .Property<std::string>(
-            "text", [](const Text& x) { return x.mText; }, [](Text& x, std::string v) { x.SetText(v); })
-        .Property<Ref<Font>>(
-            "font", [](const Text& x) { return x.mFont; }, [](Text& x, Ref<Font> f) { x.SetFont(f.Get()); })
-        .Property<int>(
-            "fontSize", [](const Text& x) { return x.mFontSize; }, [](Text& x, int v) { x.SetFontSize(v); })
-        .Property<int>(
-            "alignment", [](const Text& x) { return static_cast<int>(x.mAlignment); },
-            [](Text& x, int v) { x.SetAlignment(static_cast<TextAnchor>(std::clamp(v, 0, 8))); })
-        .Property<int>(
-            "horizontalOverflow", [](const Text& x) { return static_cast<int>(x.mHorizontalOverflow); },
-            [](Text& x, int v) { x.SetHorizontalOverflow(static_cast<HorizontalWrapMode>(std::clamp(v, 0, 1))); })
-        .Property<int>(
-            "verticalOverflow", [](const Text& x) { return static_cast<int>(x.mVerticalOverflow); },
-            [](Text& x, int v) { x.SetVerticalOverflow(static_cast<VerticalWrapMode>(std::clamp(v, 0, 1))); })
-        .Property<float>(
-            "lineSpacing", [](const Text& x) { return x.mLineSpacing; }, [](Text& x, float v) { x.SetLineSpacing(v); })
-        .Property<bool>(
-            "supportRichText", [](const Text& x) { return x.mRichText; }, [](Text& x, bool v) { x.SetSupportRichText(v); });
-}
 
 void Text::SetText(const std::string& value) {
     if (value == mText) return;
@@ -49,15 +25,15 @@ void Text::SetFontSize(int size) {
     SetVerticesDirty();
 }
 void Text::SetAlignment(TextAnchor a) {
-    mAlignment = a;
+    mAlignment = static_cast<TextAnchor>(std::clamp(static_cast<int>(a), 0, 8));
     SetVerticesDirty();
 }
 void Text::SetHorizontalOverflow(HorizontalWrapMode m) {
-    mHorizontalOverflow = m;
+    mHorizontalOverflow = static_cast<HorizontalWrapMode>(std::clamp(static_cast<int>(m), 0, 1));
     SetVerticesDirty();
 }
 void Text::SetVerticalOverflow(VerticalWrapMode m) {
-    mVerticalOverflow = m;
+    mVerticalOverflow = static_cast<VerticalWrapMode>(std::clamp(static_cast<int>(m), 0, 1));
     SetVerticesDirty();
 }
 void Text::SetLineSpacing(float v) {

@@ -18,7 +18,23 @@ enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
 class Text : public MaskableGraphic {
 public:
-    static void Describe(TypeBuilder<Text>& t);
+    static void Describe(auto& t) {
+        using X = Text;
+        t.Doc("A text label with font, size, alignment, wrapping and rich-text colour tags.").Base(As<MaskableGraphic>);
+        t.Property("text", &X::text, &X::SetText, "The text shown; colour tags in it apply when supportRichText is on.")
+            .Property("font", &X::font, &X::SetFont, "The font; nil uses the default font, DejaVu Sans.")
+            .Property("fontSize", &X::fontSize, &X::SetFontSize, "The letter size in canvas units, clamped to 1..300.")
+            .Property("alignment", &X::alignment, &X::SetAlignment,
+                      "Where the text sits in the rectangle: 0 to 8, from UpperLeft row by row to LowerRight.")
+            .Property("horizontalOverflow", &X::horizontalOverflow, &X::SetHorizontalOverflow,
+                      "0 wraps lines at the rectangle's width, 1 lets them run past it.", Face::TemplateOnly)
+            .Property("verticalOverflow", &X::verticalOverflow, &X::SetVerticalOverflow,
+                      "0 drops the lines below the rectangle, 1 lets them run past it.", Face::TemplateOnly)
+            .Property("lineSpacing", &X::lineSpacing, &X::SetLineSpacing,
+                      "The distance between lines as a multiple of the normal spacing.")
+            .Property("supportRichText", &X::supportRichText, &X::SetSupportRichText,
+                      "True reads colour tags in the text instead of showing them.");
+    }
     Text() = default;
 
     const std::string& text() const { return mText; }
@@ -29,6 +45,7 @@ public:
     int fontSize() const { return mFontSize; }
     void SetFontSize(int size);
     TextAnchor alignment() const { return mAlignment; }
+    // These take a value out of range (a number from a template or a script) as the nearest one.
     void SetAlignment(TextAnchor a);
     HorizontalWrapMode horizontalOverflow() const { return mHorizontalOverflow; }
     void SetHorizontalOverflow(HorizontalWrapMode m);

@@ -2,6 +2,7 @@
 // of the plain transform) and the UI toolkit for scripts, by family.
 #include "engine/core/Module.h"
 #include "engine/lua/LuaModule.h"
+#include "engine/render/AssetRefs.h"
 #include "engine/ui/UI.h"
 
 namespace engine {
@@ -18,16 +19,16 @@ void BindUIEventSystem(LuaBinder& b);  // bind_ui_events.cpp
 extern const Module UI_MODULE{"engine/ui", [](lua::LuaModule& m) {
                                   using namespace ui;
                                   m.Script("Engine.UI")
-                                      .Type<RectTransform>("RectTransform")
+                                      .Component<RectTransform>("RectTransform")
                                       .Component<Canvas>("Canvas")
-                                      .Type<CanvasScaler>("CanvasScaler")
+                                      .Component<CanvasScaler>("CanvasScaler")
                                       .Component<CanvasGroup>("CanvasGroup")
                                       .Type<GraphicRaycaster>("GraphicRaycaster")
                                       .Component<Graphic>("Graphic")
-                                      .Type<MaskableGraphic>("MaskableGraphic")
-                                      .Type<Image>("Image")
-                                      .Type<RawImage>("RawImage")
-                                      .Type<Text>("Text")
+                                      .Component<MaskableGraphic>("MaskableGraphic")
+                                      .Component<Image>("Image")
+                                      .Component<RawImage>("RawImage")
+                                      .Component<Text>("Text")
                                       .Type<Shadow>("Shadow")
                                       .Type<Outline>("Outline")
                                       .Component<Selectable>("Selectable")
@@ -39,6 +40,7 @@ extern const Module UI_MODULE{"engine/ui", [](lua::LuaModule& m) {
                                       .Component<ScrollRect>("ScrollRect")
                                       .Type<RectMask2D>("RectMask2D")
                                       .Component<EventSystem>("EventSystem")
+                                      .Register(&render::AssetRefs::RegisterViews)  // images' sprite and texture
                                       .Bind(&lua::BindUIValues)
                                       .Bind(&lua::BindUIRects)
                                       .Bind(&lua::BindUIGraphics)

@@ -34,20 +34,6 @@ void BindUIRects(LuaBinder& b) {
         .Base<Behaviour>();
 
     b.Class<RectTransform>("Engine.UI.RectTransform")
-        .Doc("The transform of a UI object: a rectangle placed in its parent's rectangle.")
-        .Base<Transform>()
-        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
-        .Doc("The lower-left anchor as a fraction of the parent's rectangle, 0 to 1.")
-        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
-        .Doc("The upper-right anchor as a fraction of the parent's rectangle, 0 to 1.")
-        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
-        .Doc("The point the rectangle is placed, turned and scaled by, as a fraction of its size.")
-        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
-        .Doc("The pivot's position relative to the anchors, in canvas units.")
-        .Property("anchoredPosition3D", &RectTransform::anchoredPosition3D, &RectTransform::SetAnchoredPosition3D)
-        .Doc("The anchored position with the local z, as a Vector3.")
-        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
-        .Doc("The size beyond the distance between the anchors; the size itself when they meet.")
         .Property("offsetMin", &RectTransform::offsetMin, &RectTransform::SetOffsetMin)
         .Doc("The lower-left corner's distance from the lower-left anchor.")
         .Property("offsetMax", &RectTransform::offsetMax, &RectTransform::SetOffsetMax)
@@ -91,18 +77,6 @@ void BindUIRects(LuaBinder& b) {
         .Doc("The topmost canvas above this one; itself when it is a root.")
         .Static("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases)
         .Doc("Places every root canvas over the screen now, to read sizes within the frame.");
-
-    b.Class<CanvasScaler>("Engine.UI.CanvasScaler")
-        .Doc("Fits a root canvas to the screen.")
-        .Base<Behaviour>()
-        .Property(
-            "uiScaleMode", [](const CanvasScaler& s) { return static_cast<int>(s.uiScaleMode()); },
-            [](CanvasScaler& s, int m) { s.SetUIScaleMode(static_cast<CanvasScaler::ScaleMode>(m)); })
-        .Doc("Scale mode: 0 constant pixel size, 1 scale with screen size, 2 constant physical size.")
-        .Property("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight)
-        .Doc("Blends matching the reference width (0) to its height (1); clamped to 0..1.")
-        .Property("scaleFactor", &CanvasScaler::scaleFactor, &CanvasScaler::SetScaleFactor)
-        .Doc("The scale of the constant pixel size mode; 0 or less is ignored.");
 }
 
 }  // namespace engine::lua

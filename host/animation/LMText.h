@@ -3,14 +3,18 @@
 #pragma once
 #include <string>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/DocText.h"
 #include "engine/ui/Text.h"
 
 namespace LM_Game {
 
 class LMText : public engine::ui::Text {
 public:
-    static void Describe(engine::TypeBuilder<LMText>& t);
+    static void Describe(auto& t) {
+        t.Doc("The UI text element under the game's own class name, with one saved text.")
+            .Base(engine::As<engine::ui::Text>);
+        t.Field("savedText", &LMText::savedText, "A text the scripts keep beside the one shown; empty by default.");
+    }
 
     // Nothing to refresh: the text element redraws itself when its text changes.
     void Refresh() {}

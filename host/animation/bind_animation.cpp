@@ -98,12 +98,9 @@ void BindAnimation(engine::lua::LuaBinder& b) {
 
     using LM_Game::LMText;
     b.Class<LMText>("LM_Game.LMText")
-        .Doc("The UI text element under the game's own class name, with one saved text.")
-        .Base<engine::ui::Text>()
         .Method("Refresh", &LMText::Refresh)
         .Doc("Does nothing: the text redraws itself when it changes.")
-        .Property("savedText", &LMText::savedText)
-        .Doc("A text the scripts keep beside the one shown; empty by default.")
+        // The text element's own property, under the game's class with a shorter line.
         .Property(
             "text", [](const LMText& t) { return t.text(); }, [](LMText& t, const std::string& s) { t.SetText(s); })
         .Doc("The text shown.");

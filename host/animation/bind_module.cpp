@@ -25,7 +25,7 @@ extern const engine::Module ANIMATION_MODULE{"host/animation", [](engine::lua::L
                                                      .Component<LM_Game::LMSpriteAnimation>("LMSpriteAnimation",
                                                                                             "LM_Game.LMSpriteAnimation")
                                                      .Type<LM_Game::LMShowFlyingEccect001>("LMShowFlyingEccect001")
-                                                     .Type<LM_Game::LMText>("LMText")
+                                                     .Component<LM_Game::LMText>("LMText", "LM_Game.LMText")
                                                      .Type<LM_Game::LMTextListener>("LMTextListener")
                                                      .Type<LM_Game::LMImageRecovery>("LMImageRecovery")
                                                      .Type<LM_Game::LMUIButton>("LMUIButton")

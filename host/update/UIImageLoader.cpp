@@ -16,13 +16,8 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-void UIImageLoader::Describe(engine::TypeBuilder<UIImageLoader>& t) {
-    t.Property<std::string>(
-        "source", [](const UIImageLoader& l) { return l.m_Source.value_or(std::string()); },
-        [](UIImageLoader& l, std::string v) { l.SetSource(v.empty() ? std::nullopt : std::optional<std::string>(v)); });
-}
-
 void UIImageLoader::SetSource(std::optional<std::string> value) {
+    if (value && value->empty()) value.reset();
     m_Source = std::move(value);
     SetDirty();
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/RawImage.h"
 #include "host/assets/AssetManager.h"
 #include "host/update/GameManager.h"
@@ -18,10 +18,16 @@ namespace lumen {
 
 class UIImageLoader : public engine::Behaviour {
 public:
-    static void Describe(engine::TypeBuilder<UIImageLoader>& t);
+    static void Describe(auto& t) {
+        t.Doc("A raw image showing the texture at an asset path; a placeholder until the texture's patch arrives.")
+            .Base(engine::As<engine::Behaviour>);
+        t.Property("source", &UIImageLoader::source, &UIImageLoader::SetSource,
+                   "The texture's asset path; setting it shows that texture (once the loader has started).");
+    }
 
     const std::optional<std::string>& source() const { return m_Source; }
-    // Stores the path and rebuilds at once once started (before that, at start).
+    // Stores the path and rebuilds at once once started (before that, at start). An empty path
+    // is no path: the image keeps what it shows.
     void SetSource(std::optional<std::string> value);
     void SetDirty();
 

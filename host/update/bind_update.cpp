@@ -94,12 +94,8 @@ void BindUpdate(engine::lua::LuaBinder& b) {
         .Doc("How many jobs wait for the worker.");
 
     b.Class<UIImageLoader>("UIImageLoader")
-        .Doc("A raw image showing the texture at an asset path; a placeholder until the texture's patch arrives.")
-        .Base<engine::Behaviour>()
         .Method("SetDirty", &UIImageLoader::SetDirty)
-        .Doc("Loads and shows the texture of `source` again.")
-        .Property("source", &UIImageLoader::source, &UIImageLoader::SetSource)
-        .Doc("The texture's asset path; setting it shows that texture (once the loader has started).");
+        .Doc("Loads and shows the texture of `source` again.");
 
     // The getters of the managers this floor owns; the rest are the script host's.
     b.Class<LuaHelper>("LuaHelper")

@@ -188,7 +188,7 @@ class DevExperience(unittest.TestCase):
             '(did you mean 12 without the quotes?)',
             'Wrong.prefab:12: W/Bar: Slider "fillRect" takes reference to RectTransform: reference "Bar/Fil" names no '
             'object of the template (did you mean "Bar/Fill"?)',
-            'Wrong.prefab:15: W/Pic: Image "sprite" takes reference to Object: references '
+            'Wrong.prefab:15: W/Pic: Image "sprite" takes reference to Sprite: references '
             '"path:ui/hello/nothere.png#Sprite", but Assets/ui/hello/nothere.png does not exist',
             "6 problems; nothing was written",
         ]:

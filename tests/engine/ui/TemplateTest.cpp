@@ -36,6 +36,9 @@ TEST_F(TemplateTest, BuildsAWholeScreenFromJson) {
         {"name": "Icon", "components": [
           {"type": "RectTransform"},
           {"type": "Image", "fields": {"sprite": {"resource": "UI/panel"}}}]},
+        {"name": "Cut", "components": [
+          {"type": "RectTransform"},
+          {"type": "RawImage", "fields": {"texture": {"resource": "UI/panel_sliced"}}}]},
         {"name": "Slider", "components": [
           {"type": "RectTransform", "fields": {"sizeDelta": [200, 20]}},
           {"type": "Slider", "fields": {"fillRect": {"ref": "Slider/Fill Area/Fill"}, "minValue": 0, "maxValue": 1, "value": 0.25}}],
@@ -64,6 +67,8 @@ TEST_F(TemplateTest, BuildsAWholeScreenFromJson) {
     auto* icon = screen->transform()->Find("Icon")->GetComponent<Image>();
     ASSERT_NE(icon->sprite(), nullptr);
     EXPECT_EQ(icon->sprite()->texture(), raw->texture());
+    // And a sprite given to a texture field gives its texture.
+    EXPECT_EQ(screen->transform()->Find("Cut")->GetComponent<RawImage>()->texture(), raw->texture());
     auto* slider = screen->transform()->Find("Slider")->GetComponent<Slider>();
     ASSERT_NE(slider->fillRect(), nullptr);
     EXPECT_FLOAT_EQ(slider->fillRect()->anchorMax().x, 0.25f);
