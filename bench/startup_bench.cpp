@@ -11,7 +11,8 @@
 //    against what such a framework links.
 //  - the warm start and the anchor side by side, one of each per iteration, with the median of
 //    their ratios (BM_WarmStartBesideAnchor): the figure to compare, as the machine's pace drifts
-//    less within a pair than between two benchmarks.
+//    less within a pair than between two benchmarks; the same for the first start and curl +
+//    unzip (BM_FirstStartBesideCurlUnzip).
 // The warm start and the anchor also count the shared libraries their process has mapped. The
 // last lines give the ratios to the anchor and to LuaJIT.
 // The game is samples/demo/src when it exists, else tests/data/packsrc; its main.lua gets a few
@@ -155,11 +156,17 @@ double TimeToMain(const fs::path& app, const fs::path& data, std::string* output
     return seconds;
 }
 
-// The game with file:// URLs and a cache warmed by one run.
+// The game with file:// URLs and a cache warmed by one run, played to its own end: what a first
+// start records once its files are on disk is recorded by then.
 struct WarmGame {
     PackedGame game{Scratch() / "warm", ""};
     fs::path data = Scratch() / "warm/data";
-    WarmGame() { TimeToMain(game.app(), data, nullptr); }
+    WarmGame() {
+        ChildProcess player(
+            {Programs::Get().lumen, "run", game.app().string(), "--data", data.string(), "--headless", "--frames", "30"},
+            "/dev/null");
+        if (player.Wait() != 0) throw std::runtime_error("the warming run of the player failed");
+    }
     static WarmGame& Get() {
         static WarmGame g;
         return g;
@@ -309,22 +316,24 @@ PackedGame& HttpGame() {
     return game;
 }
 
+// One first start over HTTP into a fresh data folder, in seconds to the game's main.
+double FirstStartRun() {
+    static int run = 0;
+    Server& server = HttpServer();
+    PackedGame& game = HttpGame();
+    fs::path data = Scratch() / "http" / ("data-" + std::to_string(run++));
+    std::string output;
+    double seconds = TimeToMain(game.app(), data, &output);
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    if (output.find("Extract zip file") == std::string::npos || output.find(server.url) == std::string::npos)
+        throw std::runtime_error("the player did not extract and fetch from the loopback server");
+    return seconds;
+}
+
 void BM_FirstStartOverHttp(benchmark::State& state) {
     try {
-        Server& server = HttpServer();
-        PackedGame& game = HttpGame();
-        int run = 0;
-        std::string output;
-        for (auto _ : state) {
-            fs::path data = Scratch() / "http" / ("data-" + std::to_string(run++));
-            state.SetIterationTime(TimeToMain(game.app(), data, &output));
-            std::error_code ignored;
-            fs::remove_all(data, ignored);
-            if (output.find("Extract zip file") == std::string::npos || output.find(server.url) == std::string::npos) {
-                state.SkipWithError("the player did not extract and fetch from the loopback server");
-                return;
-            }
-        }
+        for (auto _ : state) state.SetIterationTime(FirstStartRun());
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -332,22 +341,49 @@ void BM_FirstStartOverHttp(benchmark::State& state) {
 
 // The anchor of the first start: one curl program fetching the configuration and the version
 // list from the same server, then the unzip program unpacking the same archive.
-void BM_CurlUnzipFirstStart(benchmark::State& state) {
-    try {
+double CurlUnzipRun() {
+    const fs::path out = Scratch() / "http" / "anchor";
+    static const std::string command = [&out] {
         const std::string curl = bench::OnPath("curl"), unzip = bench::OnPath("unzip");
         if (curl.empty() || unzip.empty()) throw std::runtime_error("curl and unzip are needed for the anchor");
         const std::string url = HttpServer().url;
-        const fs::path out = Scratch() / "http" / "anchor";
-        const std::string command =
-            curl + " -s -f -o /dev/null '" + url + "1.0.0/config.txt' -o /dev/null '" + url + "android/version.txt' && " +
-            unzip + " -q -o '" + (HttpGame().app() / "StreamingAssets/abfile.zip").string() + "' -d '" + out.string() + "'";
+        return curl + " -s -f -o /dev/null '" + url + "1.0.0/config.txt' -o /dev/null '" + url + "android/version.txt' && " +
+               unzip + " -q -o '" + (HttpGame().app() / "StreamingAssets/abfile.zip").string() + "' -d '" + out.string() +
+               "'";
+    }();
+    std::error_code ignored;
+    fs::remove_all(out, ignored);
+    auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("the anchor failed: " + command);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_CurlUnzipFirstStart(benchmark::State& state) {
+    try {
+        for (auto _ : state) state.SetIterationTime(CurlUnzipRun());
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// The first start and its anchor side by side, in turns of order, as the warm start's pairs are:
+// the median of the pairs' ratios is the figure the first start is held to.
+void BM_FirstStartBesideCurlUnzip(benchmark::State& state) {
+    try {
+        std::vector<double> ours, theirs, ratios;
         for (auto _ : state) {
-            std::error_code ignored;
-            fs::remove_all(out, ignored);
-            auto start = std::chrono::steady_clock::now();
-            if (std::system(command.c_str()) != 0) throw std::runtime_error("the anchor failed: " + command);
-            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            bool anchorFirst = ratios.size() % 2 == 1;
+            double anchor = anchorFirst ? CurlUnzipRun() : 0;
+            double start = FirstStartRun();
+            if (!anchorFirst) anchor = CurlUnzipRun();
+            state.SetIterationTime(start);
+            ours.push_back(start);
+            theirs.push_back(anchor);
+            ratios.push_back(start / anchor);
         }
+        state.counters["first_ms"] = Median(ours) * 1e3;
+        state.counters["anchor_ms"] = Median(theirs) * 1e3;
+        state.counters["ratio"] = Median(ratios);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -359,6 +395,7 @@ BENCHMARK(BM_WarmStartToMain)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 BENCHMARK(BM_PlayerOneFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_FirstStartOverHttp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_CurlUnzipFirstStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_FirstStartBesideCurlUnzip)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_LuajitEmptyScript)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
 BENCHMARK(BM_FrameworkAnchorStartToQuit)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
 BENCHMARK(BM_WarmStartBesideAnchor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
@@ -370,6 +407,8 @@ int main(int argc, char** argv) {
     if (double paired = reporter.Counter("BM_WarmStartBesideAnchor", "ratio"))
         std::printf("ratio warm start to main / framework anchor start to quit, side by side (median of pairs): %.2f\n",
                     paired);
+    if (double paired = reporter.Counter("BM_FirstStartBesideCurlUnzip", "ratio"))
+        std::printf("ratio first start over HTTP to main / curl + unzip, side by side (median of pairs): %.2f\n", paired);
     reporter.PrintRatio("warm start to main / framework anchor start to quit", "BM_WarmStartToMain",
                         "BM_FrameworkAnchorStartToQuit", 2);
     reporter.PrintRatio("warm start to main / luajit empty script", "BM_WarmStartToMain", "BM_LuajitEmptyScript", 1);

@@ -26,7 +26,10 @@ void GameManager::Awake() {
     StartCoroutine(LoadConfig());
 }
 
-void GameManager::OnDestroy() { Util::Log("GameManager was destroyed"); }
+void GameManager::OnDestroy() {
+    RecordExtractionBeforeEnd();
+    Util::Log("GameManager was destroyed");
+}
 
 void GameManager::UpdateView(const std::string& label, float progress) {
     mViewData->label = label;

@@ -143,6 +143,8 @@ private:
     // The unpacking of the packaged archive into an emptied cache folder, on the thread manager's
     // worker. The first start of a version begins it as the manager is made, beside the
     // configuration's request; the extraction stage then only waits for it.
+    // Its files are read by the version check as soon as they are written, and flushed to disk
+    // meanwhile; the extraction marker waits for the flush (RecordExtraction).
     struct Extraction;
     std::shared_ptr<Extraction> StartExtraction();
     void StartFirstExtraction();
@@ -152,6 +154,11 @@ private:
     bool LockForExtraction();
     // The marker is on disk before the lock goes.
     void ReleaseExtractionLock();
+    engine::Co RecordExtraction();
+    // Sends the version list's request while the archive unpacks; the version check takes it.
+    void RequestListAhead();
+    // A manager that goes away still records an unpacking whose files are about to be on disk.
+    void RecordExtractionBeforeEnd();
     static std::string PackagedArchiveName();
     // Waits while another session holds the cache folder, then takes it.
     engine::Co ClaimFolder(UpdateSession& session);
@@ -187,6 +194,8 @@ private:
     std::shared_ptr<PreloadViewData> mViewData;
     std::shared_ptr<Extraction> mExtraction;  // begun early, until the extraction stage takes it
     std::shared_ptr<FolderLock> mExtractionLock;
+    std::shared_ptr<Extraction> mUnflushed;               // unpacked, its marker not yet written
+    std::shared_ptr<engine::net::WebRequest> mListAhead;  // the version list, asked for early
     // The scene-loaded subscription of a running ExitGame; 0 when none.
     int mSceneLoadedToken = 0;
     std::optional<std::map<std::string, std::vector<PatchAction>>> mPatchEvents;

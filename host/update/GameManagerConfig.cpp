@@ -1,6 +1,8 @@
 // GameManager: the bodies of the first two stages, the server configuration and the unpacking
 // of the packaged archive.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -28,6 +30,9 @@ namespace {
 const std::string CONFIG_LABEL = "Load the server configuration";
 const std::string UNZIP_LABEL = "Unzipping the file";
 const std::string EXTRACTION_MARKER = "Version";
+// How long a manager that goes away waits for the unpacked files to reach the disk before it
+// leaves the marker unwritten (the next start then unpacks again).
+constexpr std::chrono::seconds FLUSH_WAIT_AT_END{10};
 
 // A wait of the frames on another process, counted as background work: a headless run then waits
 // a frame's worth each time instead of spinning.
@@ -44,8 +49,16 @@ struct CountedWait {
 struct GameManager::Extraction {
     std::atomic<float> progress{0};
     std::atomic<bool> finished{false};
-    std::atomic<bool> failed{false};
-    std::string reason;  // written before `failed` is set
+    std::atomic<bool> flushed{false};  // after `finished`: the files are on disk
+    std::atomic<bool> failed{false};   // before `finished`, or after it when the flush failed
+    std::string reason;                // written before `failed` is set
+    // Told when the flush after the end is over (flushed or failed), for a manager going away.
+    std::mutex lock;
+    std::condition_variable settled;
+    void Settle() {
+        { std::lock_guard<std::mutex> guard(lock); }
+        settled.notify_all();
+    }
 };
 
 std::string GameManager::PackagedArchiveName() {
@@ -65,13 +78,17 @@ std::shared_ptr<GameManager::Extraction> GameManager::StartExtraction() {
             if (auto* p = std::any_cast<float>(&data.evParam)) state->progress = *p;
         } else if (data.evName == NotiConst::EXTRACT_FINISH) {
             state->finished = true;
+        } else if (data.evName == ThreadManager::EXTRACT_FLUSHED) {
+            state->flushed = true;
+            state->Settle();
         } else if (data.evName == ThreadManager::EXTRACT_FAILED) {
             if (auto* why = std::any_cast<std::string>(&data.evParam)) state->reason = *why;
             state->failed = true;
+            state->Settle();
         }
     };
     // The preload command adds the thread manager before this one; a host that did not gets one.
-    facade->AddManager<ThreadManager>()->AddJob(ExtractPackagedArchive{PackagedArchiveName(), cache}, callback);
+    facade->AddManager<ThreadManager>()->AddJob(ExtractPackagedArchive{PackagedArchiveName(), cache, true}, callback);
     return state;
 }
 
@@ -159,6 +176,9 @@ engine::Co GameManager::ConfigStage(StageEnd& end) {
 
 engine::Co GameManager::ExtractStage(StageEnd& end) {
     end = StageEnd::Next;
+    // An unpacking whose files are still on their way to disk is recorded first (a restart
+    // right after a first start).
+    if (mUnflushed) co_await engine::Wait::Until([this] { return mUnflushed == nullptr; });
     const std::string version = TextOf(AppConst::AppVersion);
     if (engine::PlayerPrefs::GetString(EXTRACTION_MARKER) == version) co_return;
     // A first start began unpacking while the configuration loaded; any other waits for no
@@ -183,13 +203,16 @@ engine::Co GameManager::ExtractStage(StageEnd& end) {
     const std::string archive = PackagedArchiveName();
     Util::Log("Extract zip file: " + archive);
     UpdateView(UNZIP_LABEL, 0);
+    if (!state->finished && !state->failed) RequestListAhead();
 
     for (;;) {
         if (state->finished) {
-            engine::PlayerPrefs::SetString(EXTRACTION_MARKER, version);
-            ReleaseExtractionLock();
             Util::Log("Extract zip file finish.");
             UpdateView("Unzipping the file finished", 1);
+            // The version check reads the files now; the marker is written once they are on disk,
+            // so that a power cut before that unpacks again at the next start.
+            mUnflushed = state;
+            StartCoroutine(RecordExtraction());
             co_return;
         }
         if (state->failed) {
@@ -203,6 +226,36 @@ engine::Co GameManager::ExtractStage(StageEnd& end) {
         UpdateView(UNZIP_LABEL, state->progress);
         co_await engine::Wait::EndOfFrame();
     }
+}
+
+engine::Co GameManager::RecordExtraction() {
+    co_await engine::Wait::Until([this] { return !mUnflushed || mUnflushed->flushed || mUnflushed->failed; });
+    std::shared_ptr<Extraction> state = std::exchange(mUnflushed, nullptr);
+    if (!state) co_return;
+    // As for an archive that cannot be unpacked: the package cannot change within a version, and
+    // unpacking again would only wipe what the version check stored.
+    if (!state->flushed) Util::LogError("Failed to extract zip file: " + PackagedArchiveName() + " (" + state->reason + ")");
+    engine::PlayerPrefs::SetString(EXTRACTION_MARKER, TextOf(AppConst::AppVersion));
+    ReleaseExtractionLock();
+}
+
+void GameManager::RecordExtractionBeforeEnd() {
+    if (!mUnflushed) return;
+    std::shared_ptr<Extraction> state = std::exchange(mUnflushed, nullptr);
+    {
+        // The flush runs on even while the thread manager stops; a disk's time at most.
+        std::unique_lock<std::mutex> lock(state->lock);
+        if (!state->settled.wait_for(lock, FLUSH_WAIT_AT_END, [&] { return state->flushed || state->failed; })) return;
+    }
+    engine::PlayerPrefs::SetString(EXTRACTION_MARKER, TextOf(AppConst::AppVersion));
+    ReleaseExtractionLock();
+}
+
+void GameManager::RequestListAhead() {
+    if (!engine::net::WebRequest::IsRequestableUrl(AppConst::AssetPath())) return;
+    mListAhead = engine::net::WebRequest::Get(AppConst::AssetPath() + "version.txt?r=" + std::to_string(NextStamp()));
+    mListAhead->SetMaxBytes(MAX_LIST_BYTES);
+    mListAhead->SendWebRequest();
 }
 
 }  // namespace lumen

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -230,6 +231,17 @@ engine::Co GameManager::VersionStage(StageEnd& end) {
     UpdateView("Checking the game version", 1);
     const std::string cache = AppConst::CachePath();
     UpdateSession session(UpdateSession::Kind::Version, cache, AppConst::VerionName);
+    // A first start's unpacking whose marker waits for its files to reach the disk holds the
+    // folder's lock: the check takes the hold over, and gives it back at its end if the marker is
+    // still to come, so that another player never finds the folder free and unmarked.
+    struct LockHandBack {
+        GameManager& manager;
+        UpdateSession& session;
+        ~LockHandBack() {
+            if (manager.mUnflushed && manager.mExtractionLock) manager.mExtractionLock->TakeOver(session.folderLock());
+        }
+    } handBack{*this, session};
+    if (mUnflushed && mExtractionLock) session.folderLock().TakeOver(*mExtractionLock);
     co_await ClaimFolder(session);
     session.ReadLocalList();
     // The folder is this session's: what a temporary name holds now, a killed run left.
@@ -243,10 +255,14 @@ engine::Co GameManager::VersionStage(StageEnd& end) {
         end = StageEnd::Retry;
         co_return;
     }
-    std::string url = AppConst::AssetPath() + "version.txt?r=" + std::to_string(NextStamp());
+    // Asked for while the archive unpacked, or now.
+    std::shared_ptr<engine::net::WebRequest> list = std::exchange(mListAhead, nullptr);
+    if (!list || list->url().rfind(AppConst::AssetPath() + "version.txt?r=", 0) != 0) {
+        list = engine::net::WebRequest::Get(AppConst::AssetPath() + "version.txt?r=" + std::to_string(NextStamp()));
+        list->SetMaxBytes(MAX_LIST_BYTES);
+    }
+    const std::string url = list->url();
     Util::Log("check game version: " + url);
-    auto list = engine::net::WebRequest::Get(url);
-    list->SetMaxBytes(MAX_LIST_BYTES);
     co_await list->SendWebRequest();
     if (Failed(*list)) {
         UpdateView("Check the game version failed" + list->error(), 0);

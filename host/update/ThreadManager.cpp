@@ -176,9 +176,12 @@ void ThreadManager::Handle(const Queued& queued) {
         if (const auto* job = std::get_if<ExtractPackagedArchive>(&queued.job)) {
             const std::string path = PackagedFile(job->archive);
             if (!std::filesystem::is_regular_file(path)) throw std::runtime_error("cannot open " + job->archive);
-            Extract(job->destination, callback, [&](const auto& progress, std::vector<std::string>& written) {
-                Zip::UnZipDirectory(path, job->destination, progress, UNZIP_BUFFER, &written);
-            });
+            Extract(
+                job->destination, callback,
+                [&](const auto& progress, std::vector<std::string>& written) {
+                    Zip::UnZipDirectory(path, job->destination, progress, UNZIP_BUFFER, &written);
+                },
+                job->flushAfterFinish);
         } else if (const auto* job = std::get_if<ExtractArchiveStream>(&queued.job)) {
             Extract(job->destination, callback, [&](const auto& progress, std::vector<std::string>& written) {
                 Zip::UnZipDirectory(*job->stream, job->destination, progress, UNZIP_BUFFER, &written);
@@ -196,7 +199,8 @@ void ThreadManager::Handle(const Queued& queued) {
     }
 }
 
-void ThreadManager::Extract(const std::string& destination, const Callback& callback, const Unzip& unzip) {
+void ThreadManager::Extract(const std::string& destination, const Callback& callback, const Unzip& unzip,
+                            bool flushAfterFinish) {
     std::vector<std::string> written;
     unzip(
         [this, &callback](float progress) {
@@ -205,7 +209,23 @@ void ThreadManager::Extract(const std::string& destination, const Callback& call
         },
         written);
     // The end is reported (and the extraction marker written) only once every file is on disk:
-    // a power cut before that unpacks again at the next start.
+    // a power cut before that unpacks again at the next start. A caller that waits for the
+    // flush before it writes the marker hears of the end first.
+    if (flushAfterFinish) {
+        Report(callback, NotiData(NotiConst::EXTRACT_FINISH, std::any()));
+        // Not cut short by a stop: the caller may be waiting for it to record the unpacking. Nor
+        // counted as work the frames wait for: they go on with the unpacked files meanwhile.
+        {
+            // The job's count comes back however the flush ends: the worker ends it after the job.
+            struct Uncounted {
+                Uncounted() { engine::BackgroundWork::End(); }
+                ~Uncounted() { engine::BackgroundWork::Begin(); }
+            } uncounted;
+            FileSync::Sync(written, destination, nullptr, FileSync::Missing::Skip);
+        }
+        Report(callback, NotiData(EXTRACT_FLUSHED, std::any()));
+        return;
+    }
     if (!FileSync::Sync(written, destination, &mStopping)) throw Cancelled{};
     Report(callback, NotiData(NotiConst::EXTRACT_FINISH, std::any()));
 }

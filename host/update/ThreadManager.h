@@ -2,7 +2,8 @@
 // run one at a time by one worker thread; each reports to the callback it was queued with:
 //   ExtractPackagedArchive, ExtractArchiveStream: NotiData("ExtractUpdate", float progress) per
 //   entry, then NotiData("ExtractFinish", empty), or NotiData("ExtractFailed", error text) when
-//   the archive cannot be unpacked.
+//   the archive cannot be unpacked (the packaged archive may also flush after its end:
+//   ExtractFinish, then ExtractFlushed or ExtractFailed).
 // Scripts queue the same jobs as ThreadEvents by key:
 //   "ExtractFile"   [archive path relative to the packaged files, destination folder]
 //   "ExtrectStream" [std::shared_ptr<std::istream> of an archive, destination folder]
@@ -30,6 +31,8 @@ class ThreadManager : public Manager {
 public:
     // The archive could not be opened or unpacked; the parameter is the reason (text).
     static inline const std::string EXTRACT_FAILED = "ExtractFailed";
+    // The unpacked files are on disk (a job that flushes after its end, ExtractPackagedArchive).
+    static inline const std::string EXTRACT_FLUSHED = "ExtractFlushed";
     using Callback = std::function<void(const NotiData&)>;
 
     ~ThreadManager() override;
@@ -75,7 +78,8 @@ private:
     void Run();
     void Handle(const Queued& queued);
     using Unzip = std::function<void(const std::function<void(float)>& progress, std::vector<std::string>& written)>;
-    void Extract(const std::string& destination, const Callback& callback, const Unzip& unzip);
+    void Extract(const std::string& destination, const Callback& callback, const Unzip& unzip,
+                 bool flushAfterFinish = false);
     void Report(const Callback& callback, const NotiData& data);
     void StopWorker();
     void StartWorkerLocked();

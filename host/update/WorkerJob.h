@@ -11,9 +11,14 @@
 namespace lumen {
 
 // Unpacks the archive at `archive`, a path relative to the packaged files, into `destination`.
+// With `flushAfterFinish`, "ExtractFinish" comes once every file is written, and the files are
+// flushed to disk after it ("ExtractFlushed", or "ExtractFailed" when they cannot be): for a
+// caller that reads the files at once and only needs them on disk before it records the
+// unpacking. Files removed or replaced meanwhile are the caller's and are left alone.
 struct ExtractPackagedArchive {
     std::string archive;
     std::string destination;
+    bool flushAfterFinish = false;
 };
 
 // Unpacks the archive that `stream` holds into `destination`.

@@ -49,6 +49,17 @@ bool FolderLock::TryLock() {
     }
 }
 
+void FolderLock::TakeOver(FolderLock& other) {
+    if (&other == this || !other.mHeld || other.mPath != mPath) return;
+    Unlock();
+    if (mFd >= 0) ::close(mFd);
+    mFd = other.mFd;
+    mHeld = true;
+    mWarned = other.mWarned;
+    other.mFd = -1;
+    other.mHeld = false;
+}
+
 void FolderLock::Unlock() {
     if (!mHeld) return;
     mHeld = false;

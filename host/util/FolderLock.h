@@ -20,6 +20,9 @@ public:
     // that refuses a small file refuses the update's files too, which say so themselves.
     bool TryLock();
     void Unlock();
+    // Takes over the hold of `other`, a lock of the same folder (the hold moves: one holder at a
+    // time still); nothing when `other` does not hold it.
+    void TakeOver(FolderLock& other);
     bool held() const { return mHeld; }
     const std::string& path() const { return mPath; }
 

@@ -20,8 +20,9 @@ namespace {
 constexpr size_t FILES_PER_THREAD = 16;
 constexpr unsigned MAX_THREADS = 8;
 
-void SyncPath(const std::string& path, bool folder) {
+void SyncPath(const std::string& path, bool folder, bool skipMissing = false) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0 && skipMissing && errno == ENOENT) return;
     if (fd < 0) throw std::runtime_error("Cannot sync " + path + ": " + std::strerror(errno));
     int rc = folder ? ::fsync(fd) : ::fdatasync(fd);
     int error = errno;
@@ -35,7 +36,9 @@ void SyncPath(const std::string& path, bool folder) {
 
 void FileSync::SyncFolder(const std::string& folder) { SyncPath(folder, true); }
 
-bool FileSync::Sync(const std::vector<std::string>& files, const std::string& root, const std::atomic<bool>* cancel) {
+bool FileSync::Sync(const std::vector<std::string>& files, const std::string& root, const std::atomic<bool>* cancel,
+                    Missing missing) {
+    const bool skipMissing = missing == Missing::Skip;
     auto cancelled = [cancel] { return cancel && cancel->load(); };
     // The files, on a few threads.
     size_t threads = std::min<size_t>({MAX_THREADS, std::max(1u, std::thread::hardware_concurrency()),
@@ -47,7 +50,7 @@ bool FileSync::Sync(const std::vector<std::string>& files, const std::string& ro
         for (size_t i; (i = next++) < files.size();) {
             if (cancelled()) return;
             try {
-                SyncPath(files[i], false);
+                SyncPath(files[i], false, skipMissing);
             } catch (...) {
                 std::lock_guard guard(lock);
                 if (!failure) failure = std::current_exception();
@@ -78,7 +81,7 @@ bool FileSync::Sync(const std::vector<std::string>& files, const std::string& ro
     if (files.empty()) folders.insert(top.string());
     for (const std::string& folder : folders) {
         if (cancelled()) return false;
-        SyncPath(folder, true);
+        SyncPath(folder, true, skipMissing);
     }
     return true;
 }

@@ -37,6 +37,8 @@ public:
     static UpdateSession* Running(const std::string& cache);
     // Takes the folder; false while another session, of this process or another, holds it.
     bool Claim();
+    // The folder's lock, for a hold to move in before Claim or out at the session's end.
+    FolderLock& folderLock() { return mFolderLock; }
 
     Kind kind() const { return mKind; }
     const std::string& cache() const { return mCache; }

@@ -204,7 +204,8 @@ TEST_F(PipelineTest, FirstStartUnpacksFetchesOnlyWhatChangedAndStartsOnce) {
     EXPECT_FALSE(fs::exists(Cache() / other));
     EXPECT_EQ(ReadFile(Cache() / own), own == "lua64_main.ab" ? "l64" : "l32");
     EXPECT_EQ(ReadFile(Cache() / "ui/atlas.ab"), "atlas");
-    EXPECT_EQ(engine::PlayerPrefs::GetString("Version"), "1.0.0");
+    // The marker follows once the unpacked files are on disk, which the game need not wait for.
+    EXPECT_TRUE(RunUntil([] { return engine::PlayerPrefs::GetString("Version") == "1.0.0"; }));
     std::vector<float> unzipping;
     size_t finishedAt = 0;
     for (size_t i = 0; i < recorder->reports.size(); ++i) {

@@ -56,4 +56,23 @@ TEST(FolderLockTest, OneHolderAtATimeAcrossProcessesAndAKilledOneLetsGo) {
     EXPECT_FALSE(first.TryLock());
 }
 
+// A hold handed from one lock to another stays one hold: the folder is never free in between,
+// and the old lock can no longer let it go.
+TEST(FolderLockTest, AHoldTakenOverMovesWithoutAGap) {
+    testsupport::TempDir dir;
+    const std::string cache = dir.str() + "/cache/1.0.0/";
+    FolderLock first(cache), second(cache), other(cache);
+    second.TakeOver(first);  // nothing to take
+    EXPECT_FALSE(second.held());
+    ASSERT_TRUE(first.TryLock());
+    second.TakeOver(first);
+    EXPECT_FALSE(first.held());
+    EXPECT_TRUE(second.held());
+    EXPECT_FALSE(other.TryLock());
+    first.Unlock();
+    EXPECT_FALSE(other.TryLock()) << "the old lock let go of a hold it no longer has";
+    second.Unlock();
+    EXPECT_TRUE(other.TryLock());
+}
+
 }  // namespace
