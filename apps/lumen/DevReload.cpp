@@ -98,7 +98,8 @@ std::string DevReload::Apply(const std::string& serverDir, const std::vector<std
     std::vector<std::string> assetBundles;
     for (const auto& name : bundles) {
         if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) return "the list names " + name;
-        if (name == "index.ab" || name == "assetconfig.ab") return "the bundles' dependencies changed (" + name + ")";
+        if (name == "index.ab") return "which bundles need which changed";
+        if (name == "assetconfig.ab") return "the packing configuration changed";
         if (IsScriptBundle(name))
             scriptBundles = true;
         else

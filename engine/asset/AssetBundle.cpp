@@ -144,9 +144,23 @@ AssetBundle* AssetBundle::OpenWith(const std::string& path, const std::function<
         Open().push_back(std::move(bundle));
         return raw;
     } catch (const std::exception& e) {
-        Debug::LogWarning("AssetBundle.LoadFromFile: " + path + ": " + e.what());
+        // The bundle by its name, as the packer and the game call it: where its file lies is
+        // the caller's to say. The archive's own messages name the whole path; they go.
+        std::string why = e.what();
+        for (size_t at; !path.empty() && (at = why.find(path)) != std::string::npos;) {
+            size_t end = at + path.size();
+            if (why.compare(end, 2, ": ") == 0 && at == 0) end += 2;  // "<path>: no entry x"
+            if (at > 0 && why[at - 1] == ' ') --at;                   // "cannot open archive <path>: ..."
+            why.erase(at, end - at);
+        }
+        Debug::LogWarning("AssetBundle.LoadFromFile: " + std::filesystem::path(path).filename().string() +
+                          " does not open: " + why);
         return nullptr;
     }
+}
+
+std::string AssetBundle::SourceOf(const Asset& asset) const {
+    return mSourceRoot.empty() ? path() + ":" + asset.entry : mSourceRoot + asset.entry;
 }
 
 Object* AssetBundle::LoadAsset(const std::string& name, const std::type_info& type) {
@@ -162,8 +176,11 @@ Object* AssetBundle::LoadAsset(const std::string& name, const std::type_info& ty
             mLoaded[i] = asset;
             return asset;
         } catch (const std::exception& e) {
-            Debug::LogError("AssetBundle " + this->name() + ": cannot load " + mAssets[i].type + " '" + mAssets[i].name +
-                            "': " + e.what());
+            // Led by the asset's source; the reason says it once.
+            std::string source = SourceOf(mAssets[i]), why = e.what();
+            if (why.compare(0, source.size() + 2, source + ": ") == 0) why.erase(0, source.size() + 2);
+            Debug::LogError(source + ": cannot load " + mAssets[i].type + " '" + mAssets[i].name + "' of " + this->name() +
+                            ": " + why);
             return nullptr;
         }
     }
@@ -172,7 +189,7 @@ Object* AssetBundle::LoadAsset(const std::string& name, const std::type_info& ty
 
 std::unique_ptr<Object> AssetBundle::Decode(size_t index) {
     const Asset& a = mAssets[index];
-    std::string source = path() + ":" + a.entry;
+    std::string source = SourceOf(a);
     if (a.type == "Sprite") {
         // The sprite's pixels are a texture of this bundle, by default the one of its own name.
         std::string texName = a.fields.value("texture", a.name);

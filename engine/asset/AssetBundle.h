@@ -27,8 +27,8 @@ public:
         nlohmann::json fields;
     };
 
-    // The bundle, open until Unload; null (and a warning naming the file and the reason) when
-    // the file is missing, is not a zip archive, or has no valid "bundle.json".
+    // The bundle, open until Unload; null (and a warning naming the file's name and the reason)
+    // when the file is missing, is not a zip archive, or has no valid "bundle.json".
     static AssetBundle* LoadFromFile(const std::string& path);
     // The same for a bundle file read into memory (`bytes`, checked by the caller); `path` names
     // it as its file would.
@@ -46,6 +46,12 @@ public:
     std::vector<std::string> GetAllAssetNames() const;
     const std::vector<Asset>& assets() const { return mAssets; }
     const std::string& path() const { return mReader->path(); }
+
+    // Where an asset's messages say it comes from. With a source root set (the folder of the
+    // game's tree that the packer wrote the entries from, "Assets/"), the root and the entry;
+    // otherwise the bundle file and the entry.
+    void SetSourceRoot(std::string root) { mSourceRoot = std::move(root); }
+    std::string SourceOf(const Asset& asset) const;
 
     // Closes the archive and destroys this handle. false: the assets decoded from it stay
     // usable; true: they are destroyed too.
@@ -75,6 +81,7 @@ private:
     // Lower-case name -> the assets of that name, in listed order.
     std::unordered_map<std::string, std::vector<size_t>> mByName;
     std::vector<Ref<Object>> mLoaded;
+    std::string mSourceRoot;
 };
 
 }  // namespace engine

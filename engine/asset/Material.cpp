@@ -39,7 +39,9 @@ std::unique_ptr<Material> Material::FromJson(std::string name, const nlohmann::j
                 throw std::runtime_error(source + ": texture \"" + k + "\" must be {\"asset\": key}");
             std::string key = v["asset"].get<std::string>();
             auto* tex = dynamic_cast<Texture2D*>(AssetResolvers::Resolve(key));
-            if (!tex) Debug::LogWarning(source + ": texture \"" + k + "\" (" + key + ") was not found");
+            // The packer keeps the developer's own path of a reference it rewrote.
+            std::string named = v.contains("source") && v["source"].is_string() ? v["source"].get<std::string>() : key;
+            if (!tex) Debug::LogWarning(source + ": texture \"" + k + "\" (" + named + ") was not found");
             m->mTextures[k] = tex;
         }
     return m;

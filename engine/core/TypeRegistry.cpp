@@ -227,7 +227,14 @@ void LoadContext::LoadRef(const nlohmann::json& j, Setter set, Picker pick) {
     if (j.is_object() && j.contains("asset") && j["asset"].is_string()) {
         std::string key = j["asset"].get<std::string>();
         Object* o = AssetResolvers::Resolve(key);
-        if (!o) throw std::runtime_error("asset \"" + key + "\" not found");
+        if (!o) {
+            // The packer keeps the developer's own path of a reference it rewrote.
+            auto source = j.find("source");
+            if (source == j.end() || !source->is_string()) throw std::runtime_error("asset \"" + key + "\" not found");
+            std::string bundle = key.rfind("bundle:", 0) == 0 ? key.substr(7, key.find('/') - 7) : "";
+            throw std::runtime_error(source->get<std::string>() + " not found" +
+                                     (bundle.empty() ? "" : " (its bundle " + bundle + " is not open)"));
+        }
         set(o);
         return;
     }

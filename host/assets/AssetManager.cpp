@@ -36,6 +36,19 @@ std::string ExtensionOf(const std::string& path) {
     return dot == std::string::npos ? "" : file.substr(dot);
 }
 
+// The folder of the game's source tree whose files the packer put into content bundles, under
+// the same relative paths: messages about an asset name it there ("Assets/ui/main/Tile.prefab").
+std::string SourceRootOf(const std::string& abname) { return abname == AppConst::PatchAsset ? "Patch/" : "Assets/"; }
+
+engine::AssetBundle* OpenContentBundle(const std::string& abname, const std::string& path) {
+    engine::AssetBundle* bundle = engine::AssetBundle::LoadFromFile(path);
+    if (bundle) bundle->SetSourceRoot(SourceRootOf(abname));
+    return bundle;
+}
+
+// A file of the cache by its name, as the packer wrote it ("index.ab").
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
 // Why a start-up file could not be read, for the one error line of Initialize.
 struct ReadFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -84,28 +97,28 @@ void AssetManager::Initialize() {
 
 engine::AssetBundleManifest* AssetManager::LoadAssetManifest(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw ReadFailure("cannot read " + path + " (missing)");
+    if (!std::filesystem::is_regular_file(path, ec)) throw ReadFailure("cannot read " + FileName(path) + " (missing)");
     engine::AssetBundle* bundle = engine::AssetBundle::LoadFromFile(path);
-    if (!bundle) throw ReadFailure("cannot read " + path + " (not a bundle)");
+    if (!bundle) throw ReadFailure("cannot read " + FileName(path) + " (not a bundle)");
     auto* manifest = bundle->LoadAsset<engine::AssetBundleManifest>("AssetBundleManifest");
     bundle->Unload(false);
-    if (!manifest) throw ReadFailure("cannot read " + path + " (no AssetBundleManifest in it)");
+    if (!manifest) throw ReadFailure("cannot read " + FileName(path) + " (no AssetBundleManifest in it)");
     return manifest;
 }
 
 std::map<std::string, int32_t> AssetManager::LoadAssetConfig(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw ReadFailure("cannot read " + path + " (missing)");
+    if (!std::filesystem::is_regular_file(path, ec)) throw ReadFailure("cannot read " + FileName(path) + " (missing)");
     engine::AssetBundle* bundle = engine::AssetBundle::LoadFromFile(path);
-    if (!bundle) throw ReadFailure("cannot read " + path + " (not a bundle)");
+    if (!bundle) throw ReadFailure("cannot read " + FileName(path) + " (not a bundle)");
     auto* asset = bundle->LoadAsset<engine::TextAsset>("AssetConfig");
     std::string text = asset ? asset->text() : std::string();
     bundle->Unload(true);
-    if (!asset) throw ReadFailure("cannot read " + path + " (no AssetConfig in it)");
+    if (!asset) throw ReadFailure("cannot read " + FileName(path) + " (no AssetConfig in it)");
     try {
         return AssetConfig::Parse(text);
     } catch (const AssetConfigError& e) {
-        throw ReadFailure("cannot read " + path + " (AssetConfig " + e.what() + ")");
+        throw ReadFailure("cannot read " + FileName(path) + " (AssetConfig " + e.what() + ")");
     }
 }
 
@@ -116,7 +129,7 @@ std::optional<std::string> AssetManager::GetAssetBundleName(const std::string& p
     auto name = AssetConfig::BundleNameFor(*mAssetConfig, path);
     if (!name) {
         Util::Log("Failed to get AssetBundle name: " + path);
-        engine::AssetMisses::Note("'" + path + "' (no key of the packing configuration covers it)");
+        engine::AssetMisses::Note("Assets/" + path + " (no key of the packing configuration covers it)");
         return std::nullopt;
     }
     (*mAssetIndex)[key] = *name;
@@ -131,8 +144,7 @@ const std::vector<std::string>& AssetManager::Dependencies(const std::string& ab
 engine::AssetBundle* AssetManager::LoadRawAssetBundle(const std::string& abname) {
     std::string path = AppConst::CachePath() + abname;
     std::error_code ec;
-    engine::AssetBundle* bundle =
-        std::filesystem::is_regular_file(path, ec) ? engine::AssetBundle::LoadFromFile(path) : nullptr;
+    engine::AssetBundle* bundle = std::filesystem::is_regular_file(path, ec) ? OpenContentBundle(abname, path) : nullptr;
     if (!bundle) {
         Util::Log("Load AssetBundle failed: " + path);
         return nullptr;
@@ -211,7 +223,7 @@ bool AssetManager::ReloadAssetBundle(const std::string& abname) {
     auto it = cache.find(abname);
     if (it == cache.end() || !it->second.assetbundle.Get()) return false;
     std::string path = AppConst::CachePath() + abname;
-    engine::AssetBundle* bundle = engine::AssetBundle::LoadFromFile(path);
+    engine::AssetBundle* bundle = OpenContentBundle(abname, path);
     if (!bundle) {
         Util::Log("Load AssetBundle failed: " + path);
         return false;
@@ -240,14 +252,21 @@ engine::Object* AssetManager::LoadAsset(const std::string& path, const std::type
     engine::AssetBundle* bundle = GetAssetBundle(*abname);
     if (!bundle) {
         Util::Log("Load '" + path + "' failed! Please load the AssetBundle '" + *abname + "' first.");
-        engine::AssetMisses::Note("'" + path + "' (its bundle " + *abname + " does not open)");
+        std::error_code ec;
+        bool there = std::filesystem::exists(AppConst::CachePath() + *abname, ec);
+        engine::AssetMisses::Note(SourceRootOf(*abname) + path + " (its bundle " + *abname +
+                                  (there ? " does not open)" : " is not among the game's files)"));
         return nullptr;
     }
     engine::Object* asset = bundle->LoadAsset(AssetNameOf(path), type);
     if (!asset) {
         Util::Log("Load Asset '" + path + "' Failed!!");
-        engine::AssetMisses::Note("'" + path + "' (no asset \"" + AssetNameOf(path) + "\" in " + *abname +
-                                  "; its source is Assets/" + path + ")");
+        // A listed asset that failed to decode has logged its own error.
+        engine::AssetMisses::Note(SourceRootOf(*abname) + path + " (" +
+                                  (bundle->Contains(AssetNameOf(path))
+                                       ? std::string("it does not load from ") + *abname
+                                       : "no asset \"" + AssetNameOf(path) + "\" in " + *abname) +
+                                  ")");
     }
     return asset;
 }

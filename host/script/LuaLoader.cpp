@@ -40,14 +40,15 @@ bool LuaLoader::AddBundles() {
     std::optional<std::string> configBytes;
     if (vouched) configBytes = vouched->Read("luaconfig.ab");
     if (vouched ? !configBytes : !std::filesystem::is_regular_file(configPath, ec)) {
-        Util::LogError("Cannot start the scripts: " + configPath + (there ? " is refused" : " is missing"));
+        Util::LogError(std::string("Cannot start the scripts: luaconfig.ab ") +
+                       (there ? "is refused" : "is missing from the game's files"));
         return false;
     }
     engine::AssetBundle* config = configBytes ? engine::AssetBundle::LoadFromMemory(configPath, std::move(*configBytes))
                                               : engine::AssetBundle::LoadFromFile(configPath);
     auto* list = config ? config->LoadAsset<engine::TextAsset>("LuaConfig") : nullptr;
     if (!list) {
-        Util::LogError("Cannot start the scripts: " + configPath + " holds no \"LuaConfig\" list");
+        Util::LogError("Cannot start the scripts: luaconfig.ab holds no \"LuaConfig\" list");
         if (config) config->Unload(true);
         return false;
     }
@@ -96,6 +97,13 @@ std::string LuaLoader::BundleKey(const std::string& fileName) {
 
 std::string LuaLoader::AssetName(const std::string& fileName) {
     return std::filesystem::path(fileName).stem().string() + ".lua.bytes";
+}
+
+std::string LuaLoader::FindFileError(const std::string& fileName) {
+    std::string text = LuaFileLoader::FindFileError(fileName);
+    if (!beZip()) return text;
+    std::string name = fileName.ends_with(".lua") ? fileName : fileName + ".lua";
+    return "\n\tno file 'Lua/" + name + "' in the game's scripts" + text;
 }
 
 std::string LuaLoader::ChunkName(const std::string& fileName) const {

@@ -46,6 +46,8 @@ public:
     // Scripts are named as the game's source tree has them ("@Lua/View/Login.lua"), so an
     // error's line is found where the developer edits it.
     std::string ChunkName(const std::string& fileName) const override;
+    // require's "not found" text names the script where the developer would have written it.
+    std::string FindFileError(const std::string& fileName) override;
 
 protected:
     std::optional<std::string> ReadBundleFile(const std::string& fileName) override;

@@ -144,12 +144,24 @@ bool PushPatcher(lua_State* L, std::string& why) {
     return Call(L, 3, 1, why);
 }
 
+// The script as its errors name it ("Lua/View/Hello.lua"): the chunk name without its "@".
+std::string SourceName(const std::string& fileName) {
+    std::string chunk = engine::lua::LuaFileLoader::Current().ChunkName(fileName);
+    return chunk.starts_with("@") ? chunk.substr(1) : chunk;
+}
+
+// "Lua/View/Hello.lua: why", said once when the error already starts with the script's name.
+std::string Failure(const std::string& fileName, const std::string& why) {
+    std::string source = SourceName(fileName);
+    return why.starts_with(source + ":") ? why : source + ": " + why;
+}
+
 // Loads the script's new bytes as a chunk; false with `why` set.
 bool LoadChunk(lua_State* L, const std::string& fileName, std::string& why) {
     engine::lua::LuaFileLoader& loader = engine::lua::LuaFileLoader::Current();
     std::optional<std::string> bytes = loader.ReadFile(fileName);
     if (!bytes) {
-        why = fileName + " cannot be read";
+        why = "it cannot be read";
         return false;
     }
     if (luaL_loadbuffer(L, bytes->data(), bytes->size(), loader.ChunkName(fileName).c_str()) != 0) {
@@ -203,12 +215,12 @@ std::string ScriptReload::Reload(engine::lua::LuaState& state, const std::vector
             lua_getfield(L, loaded, name.c_str());  // old
             if (!LoadChunk(L, file, why)) {
                 lua_settop(L, top);
-                return file + ": " + why;
+                return Failure(file, why);
             }
             lua_pushstring(L, name.c_str());
             if (!Call(L, 1, 1, why)) {
                 lua_settop(L, top);
-                return file + ": " + why;
+                return Failure(file, why);
             }
             // A chunk that returns nothing is `true` to require; so it is here.
             if (lua_isnil(L, -1)) {
@@ -220,7 +232,7 @@ std::string ScriptReload::Reload(engine::lua::LuaState& state, const std::vector
                 lua_remove(L, loaded);
                 if (!Call(L, 2, 1, why)) {
                     lua_settop(L, top);
-                    return file + ": " + why;
+                    return Failure(file, why);
                 }
                 lua_getglobal(L, "package");
                 lua_getfield(L, -1, "loaded");

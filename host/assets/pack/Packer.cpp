@@ -262,8 +262,9 @@ private:
     }
 
     // {"asset": "path:ui/common/frame.png#Sprite"} (a path under Assets/) becomes
-    // {"asset": "bundle:ui_common.ab/frame#Sprite"}; "bundle:" keys are checked as they stand.
-    // Every bundle named is a dependency of the asset's own bundle.
+    // {"asset": "bundle:ui_common.ab/frame#Sprite", "source": "Assets/ui/common/frame.png"}: the
+    // player's messages name the file as the developer wrote it. "bundle:" keys are checked as
+    // they stand. Every bundle named is a dependency of the asset's own bundle.
     void ResolveReferences() {
         std::map<std::string, const SourceAsset*> byPath;
         std::map<std::string, std::set<std::string>> typesIn;  // "bundle/lowername" -> types
@@ -277,7 +278,8 @@ private:
         for (auto& a : mAssets) {
             if (a.kind != Kind::Template && a.kind != Kind::Material) continue;
             bool changed = false;
-            Walk(a.tree, [&](nlohmann::json& ref) {
+            Walk(a.tree, [&](nlohmann::json& owner) {
+                nlohmann::json& ref = owner["asset"];
                 std::string key = ref.get<std::string>();
                 std::string type;
                 auto colon = key.find(':');
@@ -313,6 +315,7 @@ private:
                     throw PackError(a.display, "references \"" + key + "\", but that asset is no " + type);
                 if (scheme == "path") {
                     ref = "bundle:" + bundle + "/" + name + (type.empty() ? "" : "#" + type);
+                    owner["source"] = "Assets/" + rest;
                     changed = true;
                 }
                 if (bundle != a.bundle) mDirect[a.bundle].insert(bundle);
@@ -324,9 +327,9 @@ private:
     template <class Fn>
     static void Walk(nlohmann::json& j, Fn&& fn) {
         if (j.is_object()) {
-            if (auto it = j.find("asset"); it != j.end() && it->is_string()) fn(*it);
+            if (auto it = j.find("asset"); it != j.end() && it->is_string()) fn(j);
             for (auto& [k, v] : j.items())
-                if (k != "asset") Walk(v, fn);
+                if (k != "asset" && k != "source") Walk(v, fn);
         } else if (j.is_array()) {
             for (auto& v : j) Walk(v, fn);
         }

@@ -158,7 +158,11 @@ TEST_F(BundleTest, BadFilesOpenAsNullWithTheReason) {
                                                           {badEntryPath, "no entry missing.txt"}}) {
         EXPECT_EQ(AssetBundle::LoadFromFile(path), nullptr) << path;
         EXPECT_TRUE(log.Contains(LogLevel::Warning, reason)) << reason;
+        // The bundle by its file's name; where the file lies is the caller's to say.
+        std::string file = std::filesystem::path(path).filename().string();
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "AssetBundle.LoadFromFile: " + file + " does not open: ")) << file;
     }
+    EXPECT_FALSE(log.Contains(dir.str()));
     EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
 }
 
@@ -225,8 +229,21 @@ TEST_F(BundleTest, DamagedAssetIsAnErrorLineAndNull) {
     EXPECT_EQ(b->LoadAsset<Texture2D>("broken"), nullptr);
     EXPECT_EQ(b->LoadAsset<Sprite>("broken"), nullptr);
     EXPECT_EQ(b->LoadAsset("bad"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot load Texture2D 'broken'"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot load Template 'bad'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, path + ":broken.png: cannot load Texture2D 'broken' of broken.ab: "));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, path + ":bad.prefab: cannot load Template 'bad' of broken.ab: "));
+
+    // Given the folder of the game's tree its entries came from, the errors name the file the
+    // developer edits instead of the bundle's.
+    b->Unload(true);
+    b = AssetBundle::LoadFromFile(path);
+    ASSERT_NE(b, nullptr);
+    b->SetSourceRoot("Assets/ui/");
+    LogCapture named;
+    EXPECT_EQ(b->LoadAsset<Sprite>("broken"), nullptr);
+    EXPECT_EQ(b->LoadAsset("bad"), nullptr);
+    EXPECT_TRUE(named.Contains(LogLevel::Error, "Assets/ui/broken.png: cannot load Texture2D 'broken' of broken.ab: "));
+    EXPECT_TRUE(named.Contains(LogLevel::Error, "Assets/ui/bad.prefab: cannot load Template 'bad' of broken.ab: "));
+    EXPECT_FALSE(named.Contains(dir.str()));
 }
 
 // A 251-byte bundle whose entry claims 3 GB (the fuzzer's regression input): the claim is an

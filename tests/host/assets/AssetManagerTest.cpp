@@ -135,7 +135,10 @@ TEST_F(AssetManagerTest, AMissingStartUpFileIsOneErrorAndNoPathIsNamed) {
         auto entries = log.Entries();
         ASSERT_EQ(entries.size(), 1u) << file;
         EXPECT_EQ(entries[0].level, engine::LogLevel::Error);
-        EXPECT_NE(entries[0].text.find(cache() + file), std::string::npos) << entries[0].text;
+        // Named as the packer wrote it; the cache folder is the host's business.
+        EXPECT_NE(entries[0].text.find(std::string("cannot read ") + file + " (missing)"), std::string::npos)
+            << entries[0].text;
+        EXPECT_EQ(entries[0].text.find(cache()), std::string::npos) << entries[0].text;
         EXPECT_EQ(assets->GetAssetBundleName("ui/login/panel.png"), std::nullopt);
         EXPECT_EQ(assets->LoadSprite("ui/login/panel.png"), nullptr);
         EXPECT_TRUE(log.Contains("Failed to get AssetBundle name: ui/login/panel.png"));

@@ -188,7 +188,7 @@ TEST_F(VouchedScriptsTest, ARefusedConfigListWithoutAPackagedCopyStartsNothing) 
     LuaLoader loader;
     EXPECT_FALSE(loader.AddBundles());
     EXPECT_TRUE(LoggedError("Refused script bundle " + Cached("luaconfig.ab") + ": its SHA-256 is "));
-    EXPECT_TRUE(LoggedError("Cannot start the scripts: " + Cached("luaconfig.ab") + " is refused"));
+    EXPECT_TRUE(LoggedError("Cannot start the scripts: luaconfig.ab is refused"));
     EXPECT_EQ(loader.searchBundleCount(), 0u);
 }
 
