@@ -38,6 +38,7 @@ struct Transfer {
     // A resumable download: where the response's validator is kept beside the file, and the
     // bytes already in the file that a "206 Partial Content" answer continues.
     std::string validatorPath;
+    uint64_t wholeSize = 0;  // a partial this long or longer starts again (0: no such length)
     uint64_t resumeFrom = 0;
     std::shared_ptr<TransferQueue> queue;  // the group whose limit it runs under, if any
     // A file:// transfer: read on the main thread within the pump, as a local read takes no
@@ -73,6 +74,12 @@ struct Transfer {
     bool httpError = false;
     std::string error;
 
+    // Opens the download file before the transfer starts (the network thread's work, or the
+    // pump's for a local read): continues a cut-off transfer's file whose validator is kept,
+    // with the Range headers that ask for the rest, else empties it. False, with the reason in
+    // `stopReason`, when it cannot be opened; true without opening when the transfer was
+    // cancelled meanwhile.
+    bool OpenFile();
     // Takes `n` body bytes: into the download file, or the body; false, with the reason in
     // `stopReason`, when the file cannot be written. Call with `lock` held.
     bool Keep(const char* bytes, size_t n);

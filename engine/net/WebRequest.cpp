@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
@@ -179,6 +180,50 @@ Transfer::~Transfer() {
         CloseFile(false);
     }
     ReleaseHandle();
+}
+
+bool Transfer::OpenFile() {
+    std::lock_guard<std::mutex> guard(lock);
+    if (cancelled || file >= 0) return true;
+    // What a cut-off transfer of this file left, and the answer it came from.
+    std::string validator;
+    if (!validatorPath.empty()) {
+        std::ifstream in(validatorPath);
+        std::getline(in, validator);
+        struct stat st {};
+        if (!validator.empty() && ::stat(filePath.c_str(), &st) == 0 && st.st_size > 0 &&
+            (wholeSize == 0 || static_cast<uint64_t>(st.st_size) < wholeSize))
+            resumeFrom = static_cast<uint64_t>(st.st_size);
+    }
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (resumeFrom > 0 ? 0 : O_TRUNC);
+    file = ::open(filePath.c_str(), flags, 0644);
+    if (file < 0 && errno == ENOENT) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), ec);
+        file = ::open(filePath.c_str(), flags, 0644);
+    }
+    if (file < 0) {
+        stopReason = "Cannot write " + filePath + ": " + std::strerror(errno);
+        return false;
+    }
+    if (resumeFrom > 0 && ::lseek(file, 0, SEEK_END) != static_cast<off_t>(resumeFrom)) resumeFrom = 0;
+    if (resumeFrom == 0 || !curl) return true;
+    curl_slist* list = static_cast<curl_slist*>(headerList);
+    for (const std::string& header : {"Range: bytes=" + std::to_string(resumeFrom) + "-", "If-Range: " + validator}) {
+        curl_slist* grown = curl_slist_append(list, header.c_str());
+        if (!grown) {
+            headerList = list;
+            stopReason = "Cannot set the headers of a web request";
+            return false;
+        }
+        list = grown;
+    }
+    headerList = list;
+    if (curl_easy_setopt(Easy(curl), CURLOPT_HTTPHEADER, list) != CURLE_OK) {
+        stopReason = "Cannot set the headers of a web request";
+        return false;
+    }
+    return true;
 }
 
 bool Transfer::Keep(const char* bytes, size_t n) {
@@ -399,24 +444,14 @@ void WebRequest::Start() {
     t.stallTimeout = mStallTimeout;
     t.queue = mQueue;
     t.local = HasScheme(t.url, "file:");
-    std::string validator;
-    if (!mFilePath.empty()) {
-        // What a cut-off transfer of this file left, and the answer it came from.
-        if (mResumable && !t.local) {
-            t.validatorPath = ValidatorPath(mFilePath);
-            std::ifstream in(t.validatorPath);
-            std::getline(in, validator);
-            struct stat st {};
-            if (!validator.empty() && ::stat(mFilePath.c_str(), &st) == 0 && st.st_size > 0)
-                t.resumeFrom = static_cast<uint64_t>(st.st_size);
-        }
-        int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (t.resumeFrom > 0 ? 0 : O_TRUNC);
-        t.file = ::open(mFilePath.c_str(), flags, 0644);
-        if (t.file < 0) {
-            FailNetwork("Cannot write " + mFilePath + ": " + std::strerror(errno));
-            return;
-        }
-        if (t.resumeFrom > 0 && ::lseek(t.file, 0, SEEK_END) != static_cast<off_t>(t.resumeFrom)) t.resumeFrom = 0;
+    if (!mFilePath.empty() && mResumable && !t.local) {
+        t.validatorPath = ValidatorPath(mFilePath);
+        t.wholeSize = mWholeSize;
+    }
+    // A local read happens in the pump, on this thread: its file opens here.
+    if (t.local && !t.filePath.empty() && !t.OpenFile()) {
+        FailNetwork(t.stopReason);
+        return;
     }
     t.minimumRate = mMinimumRate;
     t.slowWindow = mSlowWindow;
@@ -467,13 +502,8 @@ void WebRequest::Start() {
         SetOption(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(mPostBody.size()));
         SetOption(curl, CURLOPT_COPYPOSTFIELDS, mPostBody.c_str());
     }
-    std::vector<std::string> headers = mHeaders;
-    if (t.resumeFrom > 0) {
-        headers.push_back("Range: bytes=" + std::to_string(t.resumeFrom) + "-");
-        headers.push_back("If-Range: " + validator);
-    }
     curl_slist* list = nullptr;
-    for (const auto& header : headers) {
+    for (const auto& header : mHeaders) {
         curl_slist* grown = curl_slist_append(list, header.c_str());
         if (!grown) {
             curl_slist_free_all(list);

@@ -60,8 +60,9 @@ public:
     // A body longer than this (announced or as it arrives) stops the transfer as a network
     // error; 0 sets no limit. Set before sending.
     void SetMaxBytes(uint64_t limit) { mMaxBytes = limit; }
-    // The body goes to this file as it arrives (created or emptied when the transfer starts)
-    // instead of text(); the caller removes it after a failure. Set before sending.
+    // The body goes to this file as it arrives (created or emptied when the transfer starts, by
+    // the network thread, with its folder when that is missing) instead of text(); the caller
+    // removes it after a failure. Set before sending.
     void SetDownloadFile(std::string path) { mFilePath = std::move(path); }
     // Whether a kept download file is flushed to disk before the request ends (on by default).
     // A caller that stores many files and flushes them together turns it off; the write-back of
@@ -72,9 +73,13 @@ public:
     // response's validator (its ETag, else its Last-Modified) is kept beside the file in
     // `<file>.validator`, and a later request for that file asks for the missing bytes only
     // (Range, guarded by If-Range); a server whose file changed meanwhile sends it whole, and the
-    // file starts again. The caller removes both files once the download is stored or given up.
-    // Set before sending.
-    void SetResumable(bool resumable) { mResumable = resumable; }
+    // file starts again, as does one already `wholeSize` bytes long or longer (0: any length
+    // continues). The caller removes both files once the download is stored or given up. Set
+    // before sending.
+    void SetResumable(bool resumable, uint64_t wholeSize = 0) {
+        mResumable = resumable;
+        mWholeSize = wholeSize;
+    }
     static std::string ValidatorPath(const std::string& downloadFile) { return downloadFile + ".validator"; }
     // The bytes the file held before this transfer continued it; 0 when it was fetched whole.
     uint64_t resumedFrom() const { return mResumedFrom; }
@@ -140,6 +145,7 @@ private:
     std::string mFilePath;
     bool mSyncFile = true;
     bool mResumable = false;
+    uint64_t mWholeSize = 0;
     uint64_t mResumedFrom = 0;
     long mMinimumRate = 0;
     long mSlowWindow = 0;

@@ -318,6 +318,11 @@ void WebRequestDriver::Begin(const std::shared_ptr<Transfer>& transfer) {
     }
     t.waiting = false;
     if (t.queue) ++t.queue->mRunning;
+    // The download file is made here, as the transfer starts, not on the main thread.
+    if (!t.filePath.empty() && !t.OpenFile()) {
+        End(transfer, CURLE_OK);
+        return;
+    }
     t.lastActivity = std::chrono::steady_clock::now();
     CURLMcode rc = curl_multi_add_handle(Multi(mMulti), static_cast<CURL*>(t.curl));
     if (rc != CURLM_OK) {

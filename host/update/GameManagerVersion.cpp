@@ -177,8 +177,6 @@ std::string GameManager::FetchFileError(const engine::net::WebRequest& request, 
 std::shared_ptr<engine::net::WebRequest> GameManager::StartDownload(
     const std::string& url, const std::string& target, const uint64_t* listedSize,
     const std::shared_ptr<engine::net::TransferQueue>& transfers) {
-    std::error_code ec;
-    fs::create_directories(fs::path(target).parent_path(), ec);
     auto request = engine::net::WebRequest::Get(url);
     // The body streams to disk and may not run (much) past what the list promises; a file cut
     // off before is continued.

@@ -23,12 +23,9 @@ bool ResumableDownload::IsPartial(const std::string& fileName) {
 }
 
 void ResumableDownload::Prepare(engine::net::WebRequest& request, const std::string& target, const uint64_t* listedSize) {
-    const std::string partial = PartialPath(target);
-    std::error_code ec;
-    const auto size = fs::file_size(partial, ec);
-    if (!ec && (!listedSize || size >= *listedSize)) RemoveWithValidator(partial);
-    request.SetDownloadFile(partial);
-    request.SetResumable(true);
+    // The transfer looks at the partial file itself, on the network thread.
+    request.SetDownloadFile(PartialPath(target));
+    request.SetResumable(listedSize != nullptr, listedSize ? *listedSize : 0);
 }
 
 void ResumableDownload::Discard(const engine::net::WebRequest& request) {

@@ -24,7 +24,8 @@ public:
 
     static std::string PartialPath(const std::string& target) { return target + SUFFIX; }
     // Points `request` at the partial file of `target`; a partial that is already as long as the
-    // list says the file is (a run killed before it stored it) starts again.
+    // list says the file is (a run killed before it stored it) starts again, as does any partial
+    // of a file the list gives no size for.
     static void Prepare(engine::net::WebRequest& request, const std::string& target, const uint64_t* listedSize);
     // After a failed download: a transfer cut off on the way keeps what it received; anything
     // else (an error answer, a wrong digest, a body past its size) is removed with its validator.

@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/TestHttpServer.h"
+#include "engine/net/TransferQueue.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestDriver.h"
 #include "support/TempDir.h"
@@ -412,6 +413,43 @@ TEST_F(WebRequestTest, ADownloadFileReceivesTheBodyAsItArrivesAndARedirectStarts
     EXPECT_TRUE(request->text().empty());
     EXPECT_EQ(std::filesystem::file_size(file), 300'000u);
     EXPECT_EQ(request->downloadProgress(), 1.0f);
+}
+
+// The download file is made by the transfer as it starts, not when it is sent: one waiting for
+// its turn has no file yet (nor a descriptor), one that starts makes its folder, and one whose
+// file cannot be made ends as a network error that names it.
+TEST_F(WebRequestTest, ADownloadFileIsMadeWhenItsTransferStarts) {
+    testsupport::TempDir dir;
+    server.Put("/first.bin", std::string(50'000, 'f'));
+    server.SetFault("/first.bin", TestHttpServer::Fault::Stall, 1000);
+    server.Put("/second.bin", "second");
+    auto queue = std::make_shared<engine::net::TransferQueue>(1);
+    const std::string firstFile = dir.str() + "/first.part";
+    const std::string secondFile = dir.str() + "/new/folder/second.part";
+    auto first = WebRequest::Get(server.Url("/first.bin"));
+    first->SetDownloadFile(firstFile);
+    first->SetTransferQueue(queue);
+    first->SendWebRequest();
+    auto second = WebRequest::Get(server.Url("/second.bin"));
+    second->SetDownloadFile(secondFile);
+    second->SetTransferQueue(queue);
+    second->SendWebRequest();
+    RunUntil([&] { return first->downloadedBytes() == 1000; });
+    EXPECT_TRUE(std::filesystem::exists(firstFile));
+    EXPECT_FALSE(std::filesystem::exists(secondFile)) << "a waiting transfer made its file";
+    server.ReleaseStalls();
+    RunUntil([&] { return first->isDone() && second->isDone(); });
+    EXPECT_FALSE(second->isNetworkError()) << second->error();
+    std::ifstream in(secondFile);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second");
+
+    std::ofstream(dir.path() / "plain") << "a file, not a folder";
+    auto refused = WebRequest::Get(server.Url("/second.bin"));
+    const std::string badFile = dir.str() + "/plain/x.part";
+    refused->SetDownloadFile(badFile);
+    auto* fetcher = Fetch(refused);
+    EXPECT_TRUE(fetcher->request->isNetworkError());
+    EXPECT_EQ(fetcher->request->error().rfind("Cannot write " + badFile + ": ", 0), 0u) << fetcher->request->error();
 }
 
 // Anything but an absolute http, https or file URL is never handed to the transport (which
