@@ -1,18 +1,24 @@
 #include "engine/render/Camera.h"
 
+#include <sstream>
+
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneChanges.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace engine::render {
 
-void Camera::Describe(TypeBuilder<Camera>& t) {
-    t.Field("orthographicSize", &Camera::mOrthographicSize)
-        .Field("backgroundColor", &Camera::mBackgroundColor)
-        .Field("depth", &Camera::mDepth);
+void Camera::SetOrthographicSize(float v) {
+    if (!(v > 0)) {
+        std::ostringstream line;
+        line << "Camera: orthographicSize " << v << " refused, it must be above 0";
+        Debug::LogWarning(line.str());
+        return;
+    }
+    mOrthographicSize = v;
 }
 
 Camera* Camera::main() {

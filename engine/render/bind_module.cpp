@@ -10,7 +10,7 @@ namespace engine {
 
 extern const Module RENDER_MODULE{"engine/render", [](lua::LuaModule& m) {
                                       m.Script("Engine")
-                                          .Type<render::Camera>("Camera")
+                                          .Component<render::Camera>("Camera")
                                           .Component<render::Renderer>("Renderer")
                                           .Component<render::SpriteRenderer>("SpriteRenderer")
                                           .Register(&render::RegisterResourceLoaders);

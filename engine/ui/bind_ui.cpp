@@ -29,10 +29,6 @@ void BindUIRects(LuaBinder& b) {
     using V = LuaParamNames;
     using namespace ui;
 
-    b.Class<render::Camera>("Engine.Camera")
-        .Doc("A camera that draws the world; canvases in camera or world space name one.")
-        .Base<Behaviour>();
-
     b.Class<RectTransform>("Engine.UI.RectTransform")
         .Property("offsetMin", &RectTransform::offsetMin, &RectTransform::SetOffsetMin)
         .Doc("The lower-left corner's distance from the lower-left anchor.")

@@ -5,16 +5,6 @@
 
 namespace EasyAnimationSpace {
 
-void EasyAnimation::Describe(engine::TypeBuilder<EasyAnimation>& t) {
-    DescribeFields(t);
-    t.Field("mode", &EasyAnimation::mode)
-        .Field("rectSize", &EasyAnimation::rectSize)
-        .Field("vector_To", &EasyAnimation::vector_To)
-        .Field("startAlpha", &EasyAnimation::startAlpha)
-        .Field("endAlpha", &EasyAnimation::endAlpha)
-        .Field("lastRotation", &EasyAnimation::lastRotation);
-}
-
 void EasyAnimation::SetAlpha(float a) {
     if (!image) return;
     engine::Color c = image->color();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Vector3.h"
 #include "host/animation/EaseAinmationDrive.h"
 
@@ -19,15 +19,16 @@ public:
     // A listener; removal finds it by identity.
     using Listener = std::shared_ptr<std::function<void()>>;
 
-    // The serialised fields, for the concrete types to describe as theirs.
-    template <class T>
-    static void DescribeFields(engine::TypeBuilder<T>& t) {
-        t.Field("isAutoPlay", &EasyAnimationTemplateMethod::isAutoPlay)
-            .Field("isReverse", &EasyAnimationTemplateMethod::isReverse)
-            .Field("isBack", &EasyAnimationTemplateMethod::isBack)
-            .Field("isLoop", &EasyAnimationTemplateMethod::isLoop)
-            .Field("easetype", &EasyAnimationTemplateMethod::easetype)
-            .Field("animationTime", &EasyAnimationTemplateMethod::animationTime);
+    // The fields every concrete animation has, which its descriptor takes over (`Base`).
+    static void Describe(auto& t) {
+        using E = EasyAnimationTemplateMethod;
+        t.Field("isAutoPlay", &E::isAutoPlay, "True plays from the start each time the component is enabled.")
+            .Field("isReverse", &E::isReverse, "True plays each pass backwards, from the end value to the start value.")
+            .Field("isBack", &E::isBack, "True plays each pass there and back, ending where it started.")
+            .Field("isLoop", &E::isLoop, "True starts a new pass at the end of each one, until stopped.")
+            .Field("easetype", &E::easetype, "The easing curve of a pass, an EaseActionMethod value.")
+            .Field("animationTime", &E::animationTime,
+                   "Seconds of one pass one way; 0 or less shows the end value at once.");
     }
 
     bool isAutoPlay = false;

@@ -5,14 +5,6 @@
 
 namespace lumen {
 
-void ImageFrameAnimation::Describe(engine::TypeBuilder<ImageFrameAnimation>& t) {
-    t.Field("SpriteFrames", &ImageFrameAnimation::SpriteFrames)
-        .Field("FPS", &ImageFrameAnimation::FPS)
-        .Field("Foward", &ImageFrameAnimation::Foward)
-        .Field("AutoPlay", &ImageFrameAnimation::AutoPlay)
-        .Field("Loop", &ImageFrameAnimation::Loop);
-}
-
 void ImageFrameAnimation::Awake() { ImageSource = GetComponent<engine::ui::Image>(); }
 
 void ImageFrameAnimation::OnEnable() {

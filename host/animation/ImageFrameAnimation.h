@@ -7,15 +7,23 @@
 
 #include "engine/asset/Sprite.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 
 namespace lumen {
 
 class ImageFrameAnimation : public engine::Behaviour {
 public:
-    static void Describe(engine::TypeBuilder<ImageFrameAnimation>& t);
+    static void Describe(auto& t) {
+        using I = ImageFrameAnimation;
+        t.Doc("Plays a list of sprites on the UI image of its object, forwards or backwards, once or in a loop.");
+        t.Field("SpriteFrames", &I::SpriteFrames, "The frames, in order; each shown at its own size.")
+            .Field("FPS", &I::FPS, "Frames per second; 0 or less stops the advance.")
+            .Field("Foward", &I::Foward, "True plays forwards, false backwards; an enable with AutoPlay plays forwards.")
+            .Field("AutoPlay", &I::AutoPlay, "True starts playing, forwards, whenever the component is enabled.")
+            .Field("Loop", &I::Loop, "True goes round again at the end; false stops on the last frame.");
+    }
 
     engine::Ref<engine::ui::Image> ImageSource;
     int32_t mCurFrame = 0;

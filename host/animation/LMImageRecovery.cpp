@@ -4,12 +4,6 @@
 
 namespace LM_Game {
 
-void LMImageRecovery::Describe(engine::TypeBuilder<LMImageRecovery>& t) {
-    t.Field("custom", &LMImageRecovery::custom)
-        .Field("spriteName", &LMImageRecovery::spriteName)
-        .Field("image", &LMImageRecovery::image);
-}
-
 void LMImageRecovery::Refresh() {
     if (!image) image = GetComponent<engine::ui::Image>();
     if (!image) return;

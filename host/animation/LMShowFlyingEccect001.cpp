@@ -7,16 +7,6 @@
 
 namespace LM_Game {
 
-void LMShowFlyingEccect001::Describe(engine::TypeBuilder<LMShowFlyingEccect001>& t) {
-    t.Field("models", &LMShowFlyingEccect001::models)
-        .Field("start", &LMShowFlyingEccect001::start)
-        .Field("end", &LMShowFlyingEccect001::end)
-        .Field("top", &LMShowFlyingEccect001::top)
-        .Field("bottom", &LMShowFlyingEccect001::bottom)
-        .Field("maxTime", &LMShowFlyingEccect001::maxTime)
-        .Field("minTime", &LMShowFlyingEccect001::minTime);
-}
-
 void LMShowFlyingEccect001::OnEnable() {
     // Disabling ends the schedule, so enabling again never runs two of them.
     InvokeRepeating(

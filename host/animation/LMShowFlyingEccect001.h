@@ -5,17 +5,28 @@
 #include <deque>
 #include <vector>
 
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 #include "host/util/GFBehaviour.h"
 
 namespace LM_Game {
 
 class LMShowFlyingEccect001 : public GameFramework::GFBehaviour {
 public:
-    static void Describe(engine::TypeBuilder<LMShowFlyingEccect001>& t);
+    static void Describe(auto& t) {
+        using L = LMShowFlyingEccect001;
+        t.Doc("Keeps sending copies of templates across the screen, each at a random height and speed.")
+            .Base(engine::As<GameFramework::GFBehaviour>);
+        t.Field("models", &L::models, "The templates a flying object is copied from, one picked at random each time.")
+            .Field("start", &L::start, "The transform whose x the objects start from.")
+            .Field("end", &L::end, "The transform whose x the objects fly to; they are placed under it.")
+            .Field("top", &L::top, "The transform whose y is one end of the heights the objects fly at.")
+            .Field("bottom", &L::bottom, "The transform whose y is the other end of the heights.")
+            .Field("maxTime", &L::maxTime, "The longest flight in seconds; each flight takes a random time in between.")
+            .Field("minTime", &L::minTime, "The shortest flight in seconds.");
+    }
 
     std::vector<engine::Ref<engine::Template>> models;
     engine::Ref<engine::Transform> start;

@@ -4,10 +4,6 @@
 
 namespace LM_Game {
 
-void LMTextListener::Describe(engine::TypeBuilder<LMTextListener>& t) {
-    t.Field("OnListening", &LMTextListener::OnListening).Field("text", &LMTextListener::text);
-}
-
 void LMTextListener::Start() { text = GetComponent<LMText>(); }
 
 void LMTextListener::OnListeneting(const std::string& _key, const std::string& _value) {

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "host/util/GFBehaviour.h"
 
@@ -11,10 +11,13 @@ namespace LM_Game {
 
 class LMUIButton : public GameFramework::GFBehaviour {
 public:
-    static void Describe(engine::TypeBuilder<LMUIButton>& t) {
-        t.Field("buttonCommond", &LMUIButton::buttonCommond)
-            .Field("carrier", &LMUIButton::carrier)
-            .Field("button", &LMUIButton::button);
+    // Templates only: the fields are kept for authoring and nothing reads them.
+    static void Describe(auto& t) {
+        t.Doc("Button data kept for authoring; it has no behaviour of its own.")
+            .Base(engine::As<GameFramework::GFBehaviour>);
+        t.Field("buttonCommond", &LMUIButton::buttonCommond, "A command name kept with the button; nothing reads it.")
+            .Field("carrier", &LMUIButton::carrier, "A text kept with the button; nothing reads it.")
+            .Field("button", &LMUIButton::button, "The button it belongs to; nothing reads it.");
     }
 
     void OnButtonClick() {}

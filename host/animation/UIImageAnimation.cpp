@@ -9,16 +9,6 @@
 
 namespace lumen {
 
-void UIImageAnimation::Describe(engine::TypeBuilder<UIImageAnimation>& t) {
-    t.Field("m_Texture", &UIImageAnimation::m_Texture)
-        .Field("m_HCount", &UIImageAnimation::m_HCount)
-        .Field("m_VCount", &UIImageAnimation::m_VCount)
-        .Field("m_FPS", &UIImageAnimation::m_FPS)
-        .Field("m_Direction", &UIImageAnimation::m_Direction)
-        .Field("m_Loop", &UIImageAnimation::m_Loop)
-        .Field("m_IsPlay", &UIImageAnimation::m_IsPlay);
-}
-
 void UIImageAnimation::SetTexture(engine::Texture2D* value) {
     m_Texture = value;
     RebuildTexture();

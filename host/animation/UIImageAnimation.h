@@ -8,16 +8,34 @@
 
 #include "engine/asset/Texture2D.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/RawImage.h"
 
 namespace lumen {
 
 class UIImageAnimation : public engine::Behaviour {
 public:
-    static void Describe(engine::TypeBuilder<UIImageAnimation>& t);
+    // Templates write the stored fields (m_...); scripts reach them through the properties of
+    // bind_animation.cpp, whose writes rebuild the frame.
+    static void Describe(auto& t) {
+        using A = UIImageAnimation;
+        using engine::Face;
+        t.Doc("Plays the cells of a sprite sheet on an image.").Base(engine::As<engine::Behaviour>);
+        t.Field("m_Texture", &A::m_Texture,
+                "The sprite sheet shown on the raw image; at start the object is sized to one cell.", Face::TemplateOnly)
+            .Field("m_HCount", &A::m_HCount, "Columns of the sheet, the frames of one pass; below 1 counts as 1.",
+                   Face::TemplateOnly)
+            .Field("m_VCount", &A::m_VCount, "Rows of the sheet, the alternative sequences; below 1 counts as 1.",
+                   Face::TemplateOnly)
+            .Field("m_FPS", &A::m_FPS, "Frames per second; 0 or less stops the advance.", Face::TemplateOnly)
+            .Field("m_Direction", &A::m_Direction,
+                   "The row of the sheet to play, 0 at the bottom; one outside it plays row 0.", Face::TemplateOnly)
+            .Field("m_Loop", &A::m_Loop,
+                   "How many passes to play (0 plays one); negative, the default -1, repeats for ever.", Face::TemplateOnly)
+            .Field("m_IsPlay", &A::m_IsPlay, "True while the animation advances.", Face::TemplateOnly);
+    }
 
     engine::Texture2D* texture() const { return m_Texture.Get(); }
     void SetTexture(engine::Texture2D* value);

@@ -5,14 +5,6 @@
 
 namespace lumen {
 
-void UISpriteAnimation::Describe(engine::TypeBuilder<UISpriteAnimation>& t) {
-    t.Field("m_Sprites", &UISpriteAnimation::m_Sprites)
-        .Field("m_FPS", &UISpriteAnimation::m_FPS)
-        .Field("m_IsPlay", &UISpriteAnimation::m_IsPlay)
-        .Field("m_IsLoop", &UISpriteAnimation::m_IsLoop)
-        .Field("m_IsSnap", &UISpriteAnimation::m_IsSnap);
-}
-
 std::vector<engine::Sprite*> UISpriteAnimation::sprites() const {
     std::vector<engine::Sprite*> out;
     out.reserve(m_Sprites.size());

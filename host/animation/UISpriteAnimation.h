@@ -7,15 +7,27 @@
 
 #include "engine/asset/Sprite.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 
 namespace lumen {
 
 class UISpriteAnimation : public engine::Behaviour {
 public:
-    static void Describe(engine::TypeBuilder<UISpriteAnimation>& t);
+    // Templates write the stored fields (m_...); scripts reach them through the properties of
+    // bind_animation.cpp, whose writes rebuild the frame.
+    static void Describe(auto& t) {
+        using A = UISpriteAnimation;
+        using engine::Face;
+        t.Doc("Plays a list of sprites on the UI image of its object.").Base(engine::As<engine::Behaviour>);
+        t.Field("m_Sprites", &A::m_Sprites, "The frames, in order; the first shows at start.", Face::TemplateOnly)
+            .Field("m_FPS", &A::m_FPS, "Frames per second; 0 or less stops the advance.", Face::TemplateOnly)
+            .Field("m_IsPlay", &A::m_IsPlay, "True while the animation advances.", Face::TemplateOnly)
+            .Field("m_IsLoop", &A::m_IsLoop, "True repeats for ever; false stops on the last sprite and calls onComplete.",
+                   Face::TemplateOnly)
+            .Field("m_IsSnap", &A::m_IsSnap, "True resizes the image to each sprite's native size.", Face::TemplateOnly);
+    }
 
     std::vector<engine::Sprite*> sprites() const;
     void SetSpritesProperty(const std::vector<engine::Sprite*>& value);

@@ -14,8 +14,6 @@ void BindAnimation(engine::lua::LuaBinder& b) {
     using engine::Texture2D;
 
     b.Class<UIImageAnimation>("UIImageAnimation")
-        .Doc("Plays the cells of a sprite sheet on an image.")
-        .Base<engine::Behaviour>()
         .Method("RebuildData", &UIImageAnimation::RebuildData)
         .Doc("Recomputes the cell size and the seconds per frame from hCount, vCount and fps.")
         .Method("RebuildRect", &UIImageAnimation::RebuildRect)
@@ -48,8 +46,6 @@ void BindAnimation(engine::lua::LuaBinder& b) {
         .Doc("Seconds of one pass: hCount / fps.");
 
     b.Class<UISpriteAnimation>("UISpriteAnimation")
-        .Doc("Plays a list of sprites on the UI image of its object.")
-        .Base<engine::Behaviour>()
         .Method("RebuildData", &UISpriteAnimation::RebuildData)
         .Doc("Recomputes the seconds per frame from fps.")
         .Method("RebuildSprite", &UISpriteAnimation::RebuildSprite)

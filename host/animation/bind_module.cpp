@@ -18,8 +18,8 @@ namespace lumen {
 void BindAnimation(engine::lua::LuaBinder& b);  // bind_animation.cpp
 
 extern const engine::Module ANIMATION_MODULE{"host/animation", [](engine::lua::LuaModule& m) {
-                                                 m.Type<UIImageAnimation>("UIImageAnimation")
-                                                     .Type<UISpriteAnimation>("UISpriteAnimation")
+                                                 m.Component<UIImageAnimation>("UIImageAnimation")
+                                                     .Component<UISpriteAnimation>("UISpriteAnimation")
                                                      .Type<ImageFrameAnimation>("ImageFrameAnimation")
                                                      .Type<EasyAnimationSpace::EasyAnimation>("EasyAnimation")
                                                      .Component<LM_Game::LMSpriteAnimation>("LMSpriteAnimation",

@@ -6,7 +6,6 @@
 
 #include <pcre2.h>
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -61,8 +60,6 @@ struct Box {
 };
 
 }  // namespace
-
-void HyperlinkText::Describe(engine::TypeBuilder<HyperlinkText>& t) { t.Base<engine::ui::Text>(); }
 
 void HyperlinkText::SetVerticesDirty() {
     Text::SetVerticesDirty();

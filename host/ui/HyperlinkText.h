@@ -16,7 +16,10 @@ namespace lumen {
 class HyperlinkText : public engine::ui::Text, public engine::ui::IPointerClickHandler {
 public:
     using Handle = std::shared_ptr<engine::lua::LuaFunction>;
-    static void Describe(engine::TypeBuilder<HyperlinkText>& t);
+    static void Describe(auto& t) {
+        t.Doc("A text label whose <a href=NAME>text</a> links show in blue and can be clicked.")
+            .Base(engine::As<engine::ui::Text>);
+    }
 
     // Called with the href value of a clicked link; none by default.
     Handle onHrefClick;

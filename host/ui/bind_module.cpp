@@ -43,7 +43,7 @@ extern const engine::Module UI_MODULE{"host/ui", [](engine::lua::LuaModule& m) {
                                               .Component<ScrollRectStageCreate>("ScrollRectStageCreate")
                                               .Type<PreloadView>("PreloadView")
                                               .Type<PreloadPreview>("PreloadPreview")
-                                              .Type<HyperlinkText>("HyperlinkText")
+                                              .Component<HyperlinkText>("HyperlinkText")
                                               .Component<UILineRenderer>("UILineRenderer")
                                               .Type<UIGradient>("UIGradient")
                                               .Component<LM_Game::LMElasticList>("LMElasticList", "LM_Game.LMElasticList")

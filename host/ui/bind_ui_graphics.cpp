@@ -12,8 +12,6 @@ void BindUIGraphics(engine::lua::LuaBinder& b) {
     using L = UILineRenderer;
 
     b.Class<HyperlinkText>("HyperlinkText")
-        .Doc("A text label whose <a href=NAME>text</a> links show in blue and can be clicked.")
-        .Base<engine::ui::Text>()
         .Method("SetVerticesDirty", &HyperlinkText::SetVerticesDirty)
         .Doc("Marks the mesh for rebuilding and rebuilds the shown text and the links from text.")
         .Method("OnPointerClick", &HyperlinkText::OnPointerClick, V{"eventData"})

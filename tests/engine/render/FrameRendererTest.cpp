@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/EngineFixture.h"
+#include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -69,6 +73,26 @@ TEST_F(FrameRendererTest, SpritesThroughTheCameraInSortingOrder) {
         EXPECT_TRUE(NearlyEqual(cam->ScreenToWorldPoint(s), {1, 0, 0}));
     }
     Tick();  // no renderer: nothing to draw, nothing breaks
+}
+
+// A template's camera goes through the same setters as code: a view height of 0 would divide
+// every world point by zero, so it is refused with a line and the camera keeps its size.
+TEST_F(FrameRendererTest, ATemplateCameraKeepsAViewItCanDivideBy) {
+    auto build = [](const char* fields) {
+        auto tree = nlohmann::json::parse(std::string(R"({"name": "Eye", "components": [{"type": "Camera", "fields": )") +
+                                          fields + "}]}");
+        return Template::BuildTree(tree, nullptr, "eye.json")->GetComponent<Camera>();
+    };
+    Camera* read = build(R"({"orthographicSize": 2.5, "backgroundColor": "#FF0000", "depth": 3})");
+    EXPECT_EQ(read->orthographicSize(), 2.5f);
+    EXPECT_EQ(read->backgroundColor(), Color::red());
+    EXPECT_EQ(read->depth(), 3);
+    EXPECT_FALSE(LoggedWarning("orthographicSize"));
+    Camera* zero = build(R"({"orthographicSize": 0})");
+    EXPECT_EQ(zero->orthographicSize(), 5) << "the default stays";
+    EXPECT_TRUE(LoggedWarning("Camera: orthographicSize 0 refused, it must be above 0"));
+    Vector3 s = zero->WorldToScreenPoint({1, 0, 0});
+    EXPECT_TRUE(std::isfinite(s.x) && std::isfinite(s.y));
 }
 
 TEST_F(FrameRendererTest, AFrameIsDrawnAgainOnlyWhenWhatItShowsChanged) {
