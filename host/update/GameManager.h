@@ -160,6 +160,18 @@ private:
     // A manager that goes away still records an unpacking whose files are about to be on disk.
     void RecordExtractionBeforeEnd();
     static std::string PackagedArchiveName();
+    // A first start's unpacking whose marker waits for its files to reach the disk holds the
+    // folder's lock on: a session of this manager takes the hold over for its run and gives it
+    // back at its end if the marker is still to come, so that another player never finds the
+    // folder free and unmarked, and this player's own checks never wait for it.
+    struct FlushHold {
+        FlushHold(GameManager& manager, UpdateSession& session);
+        ~FlushHold();
+        FlushHold(const FlushHold&) = delete;
+        FlushHold& operator=(const FlushHold&) = delete;
+        GameManager& manager;
+        UpdateSession& session;
+    };
     // Waits while another session holds the cache folder, then takes it.
     engine::Co ClaimFolder(UpdateSession& session);
     // Stops the running patch checks, at once or at their next step, before a restart touches

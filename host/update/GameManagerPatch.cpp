@@ -81,6 +81,7 @@ engine::Co GameManager::CheckPatchVersion() {
         co_return;
     }
     UpdateSession session(UpdateSession::Kind::Patch, cache, AppConst::PatchName);
+    FlushHold hold(*this, session);
     co_await ClaimFolder(session);
     session.ReadLocalList();
 

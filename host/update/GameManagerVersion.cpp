@@ -215,6 +215,14 @@ void GameManager::RemoveLeftoverTemporaryFiles(const std::string& cache) {
     for (const fs::path& path : leftovers) fs::remove(path, ec);
 }
 
+GameManager::FlushHold::FlushHold(GameManager& manager, UpdateSession& session) : manager(manager), session(session) {
+    if (manager.mUnflushed && manager.mExtractionLock) session.folderLock().TakeOver(*manager.mExtractionLock);
+}
+
+GameManager::FlushHold::~FlushHold() {
+    if (manager.mUnflushed && manager.mExtractionLock) manager.mExtractionLock->TakeOver(session.folderLock());
+}
+
 engine::Co GameManager::ClaimFolder(UpdateSession& session) {
     if (!session.Claim()) co_await engine::Wait::Until([&session] { return session.Claim(); });
 }
@@ -229,17 +237,7 @@ engine::Co GameManager::VersionStage(StageEnd& end) {
     UpdateView("Checking the game version", 1);
     const std::string cache = AppConst::CachePath();
     UpdateSession session(UpdateSession::Kind::Version, cache, AppConst::VerionName);
-    // A first start's unpacking whose marker waits for its files to reach the disk holds the
-    // folder's lock: the check takes the hold over, and gives it back at its end if the marker is
-    // still to come, so that another player never finds the folder free and unmarked.
-    struct LockHandBack {
-        GameManager& manager;
-        UpdateSession& session;
-        ~LockHandBack() {
-            if (manager.mUnflushed && manager.mExtractionLock) manager.mExtractionLock->TakeOver(session.folderLock());
-        }
-    } handBack{*this, session};
-    if (mUnflushed && mExtractionLock) session.folderLock().TakeOver(*mExtractionLock);
+    FlushHold hold(*this, session);
     co_await ClaimFolder(session);
     session.ReadLocalList();
     // The folder is this session's: what a temporary name holds now, a killed run left.
