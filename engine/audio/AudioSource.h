@@ -54,6 +54,11 @@ private:
 };
 
 // Marks the object that hears the scene; the desktop mixer has one ear, so it only exists.
-class AudioListener : public Behaviour {};
+class AudioListener : public Behaviour {
+public:
+    static void Describe(auto& t) {
+        t.Doc("Marks the object that hears the scene; the desktop mixer has one ear.").Base(As<Behaviour>);
+    }
+};
 
 }  // namespace engine

@@ -17,9 +17,6 @@ void BindAudio(LuaBinder& b) {
             "PlayClipAtPoint", [](AudioClip* c, Vector3 p) { AudioSource::PlayClipAtPoint(c, p); }, V{"clip", "position"})
         .Doc("Plays a clip once at a world point through a temporary source; volume 0 to 1.")
         .Static("PlayClipAtPoint", &AudioSource::PlayClipAtPoint, V{"clip", "position", "volume"});
-    b.Class<AudioListener>("Engine.AudioListener")
-        .Doc("Marks the object that hears the scene; the desktop mixer has one ear.")
-        .Base<Behaviour>();
 }
 
 }  // namespace engine::lua

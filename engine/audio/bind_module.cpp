@@ -25,7 +25,7 @@ void RegisterSoundLoaders() {
 extern const Module AUDIO_MODULE{"engine/audio", [](lua::LuaModule& m) {
                                      m.Script("Engine")
                                          .Component<AudioSource>("AudioSource")
-                                         .Type<AudioListener>("AudioListener")
+                                         .Component<AudioListener>("AudioListener")
                                          .Register(&RegisterSoundLoaders)
                                          .Bind(&lua::BindAudio);
                                  }};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/ui/RaycastResult.h"
 
 namespace engine::ui {
@@ -13,6 +14,12 @@ class PointerEventData;
 
 class GraphicRaycaster : public Behaviour {
 public:
+    static void Describe(auto& t) {
+        t.Doc(
+             "Finds the graphics of its canvas under a pointer, front to back; a canvas without one gets no pointer events.")
+            .Base(As<Behaviour>);
+    }
+
     GraphicRaycaster() = default;
     bool ignoreReversedGraphics() const { return mIgnoreReversedGraphics; }
     void SetIgnoreReversedGraphics(bool v) { mIgnoreReversedGraphics = v; }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Rect.h"
 
 namespace engine {
@@ -16,6 +17,10 @@ class RectTransform;
 
 class RectMask2D : public Behaviour {
 public:
+    static void Describe(auto& t) {
+        t.Doc("Clips the maskable graphics below it to its rectangle, in drawing and in pointer hits.").Base(As<Behaviour>);
+    }
+
     RectMask2D() = default;
     RectTransform* rectTransform() const;
     // This mask's rectangle in screen pixels (the bounding box of its world corners).

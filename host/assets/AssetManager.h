@@ -14,6 +14,7 @@
 #include "engine/asset/Material.h"
 #include "engine/asset/Sprite.h"
 #include "engine/asset/Texture2D.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
@@ -23,6 +24,10 @@ namespace lumen {
 
 class AssetManager : public Manager {
 public:
+    static void Describe(auto& t) {
+        t.Doc("Opens and counts asset bundles in the cache folder and loads assets out of them.").Base(engine::As<Manager>);
+    }
+
     struct AssetData {
         engine::Ref<engine::AssetBundle> assetbundle;
         int32_t reference = 1;

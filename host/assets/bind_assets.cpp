@@ -38,8 +38,6 @@ void BindAssetManager(engine::lua::LuaBinder& b) {
     using V = engine::lua::LuaParamNames;
     const LuaTypeDesc str = LuaTypeDesc::Of(LuaTypeDesc::Kind::String);
     b.Class<AssetManager>("AssetManager")
-        .Doc("Opens and counts asset bundles in the cache folder and loads assets out of them.")
-        .Base<Manager>()
         .Method("LoadAssetBundle", &AssetManager::LoadAssetBundle, V{"abname"})
         .Doc("Opens the bundle by file name (\"ui_login.ab\") with its dependencies, or counts it again.")
         .Method("UnloadAssetBundle", &AssetManager::UnloadAssetBundle, V{"abname"})

@@ -8,6 +8,6 @@ namespace lumen {
 void BindAssetManager(engine::lua::LuaBinder& b);  // bind_assets.cpp
 
 extern const engine::Module ASSETS_MODULE{
-    "host/assets", [](engine::lua::LuaModule& m) { m.Type<AssetManager>("AssetManager").Bind(&BindAssetManager); }};
+    "host/assets", [](engine::lua::LuaModule& m) { m.Component<AssetManager>("AssetManager").Bind(&BindAssetManager); }};
 
 }  // namespace lumen

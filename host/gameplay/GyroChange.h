@@ -4,12 +4,18 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Quaternion.h"
 
 namespace lumen {
 
 class GyroChange : public engine::Behaviour {
 public:
+    static void Describe(auto& t) {
+        t.Doc("Turns its object to follow the phone's orientation, smoothed, and shows the raw reading as a debug label.")
+            .Base(engine::As<engine::Behaviour>);
+    }
+
     // The share of the remaining angle closed each frame.
     static constexpr float lowPassFilterFactor = 0.2f;
 

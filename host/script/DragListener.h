@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
@@ -21,6 +22,11 @@ class DragListener : public engine::Behaviour,
                      public engine::ui::IPointerDownHandler,
                      public engine::ui::IDropHandler {
 public:
+    static void Describe(auto& t) {
+        t.Doc("The drag bridge of a UI element: script functions for pointer down, drag begin, moves, end and drop.")
+            .Base(engine::As<engine::Behaviour>);
+    }
+
     using Handle = std::shared_ptr<engine::lua::LuaFunction>;
 
     // Each is called with (element, event); onDrag also with uiPos.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaRef.h"
@@ -13,6 +14,11 @@ namespace lumen {
 
 class LuaListener : public engine::Behaviour, public engine::ui::IPointerClickHandler {
 public:
+    static void Describe(auto& t) {
+        t.Doc("The click bridge of a UI element: script functions for its start, clicks and destruction, with its data.")
+            .Base(engine::As<engine::Behaviour>);
+    }
+
     using Handle = std::shared_ptr<engine::lua::LuaFunction>;
 
     // onStart(data) once at the start; onDestroy(data) at the destruction; onClick(element,

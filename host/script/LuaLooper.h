@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/lua/LuaRef.h"
 
 namespace engine::lua {
@@ -15,6 +16,11 @@ namespace lumen {
 
 class LuaLooper : public engine::Behaviour {
 public:
+    static void Describe(auto& t) {
+        t.Doc("Calls the scripts' global Update, LateUpdate and FixedUpdate every frame, late frame and fixed step.")
+            .Base(engine::As<engine::Behaviour>);
+    }
+
     void SetState(engine::lua::LuaState* state);
     bool HasState() const { return mHandle && mHandle->L; }
 

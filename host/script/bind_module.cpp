@@ -12,9 +12,9 @@ namespace lumen {
 void BindScriptHost(engine::lua::LuaBinder& b);  // bind_script.cpp
 
 extern const engine::Module SCRIPT_MODULE{"host/script", [](engine::lua::LuaModule& m) {
-                                              m.Type<LuaListener>("LuaListener")
-                                                  .Type<DragListener>("DragListener")
-                                                  .Type<LuaBaseView>("LuaBaseView")
+                                              m.Component<LuaListener>("LuaListener")
+                                                  .Component<DragListener>("DragListener")
+                                                  .Component<LuaBaseView>("LuaBaseView")
                                                   .Type<LuaLooper>("LuaLooper")
                                                   .Bind(&BindScriptHost);
                                           }};

@@ -166,8 +166,6 @@ void BindScriptHost(engine::lua::LuaBinder& b) {
     using engine::Transform;
     using engine::ui::PointerEventData;
     b.Class<LuaListener>("LuaListener")
-        .Doc("The click bridge of a UI element: script functions for its start, clicks and destruction, with its data.")
-        .Base<engine::Behaviour>()
         .Static("Get", static_cast<LuaListener* (*)(GameObject*)>(&LuaListener::Get), V{"go"})
         .Static("Get", static_cast<LuaListener* (*)(Transform*)>(&LuaListener::Get), V{"trans"})
         .Static("Get", static_cast<LuaListener* (*)(Component*)>(&LuaListener::Get), V{"com"})
@@ -192,8 +190,6 @@ void BindScriptHost(engine::lua::LuaBinder& b) {
         .Doc("Called when the element is destroyed, with the data.");
 
     b.Class<DragListener>("DragListener")
-        .Doc("The drag bridge of a UI element: script functions for pointer down, drag begin, moves, end and drop.")
-        .Base<engine::Behaviour>()
         .Static("Get", static_cast<DragListener* (*)(GameObject*)>(&DragListener::Get), V{"go"})
         .Static("Get", static_cast<DragListener* (*)(Transform*)>(&DragListener::Get), V{"trans"})
         .Static("Get", static_cast<DragListener* (*)(Component*)>(&DragListener::Get), V{"com"})
@@ -227,8 +223,6 @@ void BindScriptHost(engine::lua::LuaBinder& b) {
         .Doc("Called when a drag is dropped on the element.");
 
     b.Class<LuaBaseView>("LuaBaseView")
-        .Doc("A data-bound view that scripts drive: setting Data redraws it once it has started.")
-        .Base<engine::Behaviour>()
         .Property(
             "Data", [](const LuaBaseView& v) { return v.Data(); },
             [](LuaBaseView& v, std::any d) { v.SetData(std::move(d)); })

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Co.h"
+#include "engine/core/DocText.h"
 
 namespace lumen {
 
@@ -14,6 +15,11 @@ class AppFacade;
 
 class Main : public engine::Behaviour {
 public:
+    static void Describe(auto& t) {
+        t.Doc("The entry component of the first scene: the screen policy, Setting.xml and analytics, then the facade.")
+            .Base(engine::As<engine::Behaviour>);
+    }
+
     engine::Co LoadSetting();
     // Throws the XML parser's error on a malformed document.
     void ReadSetting(const std::string& bytes);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "host/ui/BaseView.h"
 
@@ -19,6 +20,11 @@ namespace lumen {
 
 class MessageBox : public BaseView {
 public:
+    static void Describe(auto& t) {
+        t.Doc("The host's own dialog: a message with confirm, cancel and close buttons, shown before the scripts run.")
+            .Base(engine::As<engine::Behaviour>);
+    }
+
     static constexpr uint32_t YES = 1;
     static constexpr uint32_t NO = 2;
     static constexpr uint32_t NONMODAL = 0x8000;

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/DocText.h"
 #include "engine/core/Ref.h"
 #include "host/core/PreloadViewData.h"
 #include "host/ui/BaseView.h"
@@ -17,6 +18,11 @@ namespace lumen {
 
 class PreloadView : public BaseView {
 public:
+    static void Describe(auto& t) {
+        t.Doc("The update pipeline's progress view: the step's label, the percentage and a slider.")
+            .Base(engine::As<engine::Behaviour>);
+    }
+
     // The progress as "P0" writes it: times 100, rounded half away from zero, then " %"
     // (the invariant culture's percent pattern).
     static std::string FormatPercent(float progress);

@@ -2,6 +2,7 @@
 // write the transform of the component's own object, looked up on every access.
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/DocText.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
@@ -10,6 +11,11 @@ namespace GameFramework {
 
 class GFBehaviour : public engine::Behaviour {
 public:
+    static void Describe(auto& t) {
+        t.Doc("Base of the host's play components; shows its object's placement as properties.")
+            .Base(engine::As<engine::Behaviour>);
+    }
+
     engine::Transform* parent() const { return transform()->parent(); }
 
     engine::Vector3 position() const { return transform()->position(); }

@@ -9,9 +9,11 @@ namespace lumen {
 void BindUtil(engine::lua::LuaBinder& b);      // bind_util.cpp
 void BindManagers(engine::lua::LuaBinder& b);  // bind_util.cpp
 
-extern const engine::Module UTIL_MODULE{
-    "host/util", [](engine::lua::LuaModule& m) {
-        m.Type<GameFramework::GFBehaviour>("GFBehaviour").Bind(&BindUtil).Bind(&BindManagers);
-    }};
+extern const engine::Module UTIL_MODULE{"host/util", [](engine::lua::LuaModule& m) {
+                                            m.Component<GameFramework::GFBehaviour>("GFBehaviour",
+                                                                                    "GameFramework.GFBehaviour")
+                                                .Bind(&BindUtil)
+                                                .Bind(&BindManagers);
+                                        }};
 
 }  // namespace lumen

@@ -257,8 +257,6 @@ void BindUtil(engine::lua::LuaBinder& b) {
     // Get hands out the first GFBehaviour of an object as one, whatever its concrete class: a
     // play component the scripts have no class for still shows its placement properties.
     b.Class<GFBehaviour>("GameFramework.GFBehaviour")
-        .Doc("Base of the host's play components; shows its object's placement as properties.")
-        .Base<engine::Behaviour>()
         .Static(
             "Get", [](GameObject* go) { return go ? go->GetComponent<GFBehaviour>() : nullptr; }, V{"go"})
         .Doc("The first GFBehaviour on the object, or on the component's object; nil when none.")
