@@ -1,14 +1,16 @@
 // How long an update of 400 files, 50 MB in all, takes when the real player plays it in real time
 // (60 frames a second, the player's own clock; no display, so no window is drawn): the game of
-// tests/data/e2egame packed with 400 extra files of 125,000 random bytes on its version list, a
-// cache that holds everything but those files, and the time from the player's "check game
-// version" line to its "Check version finish..." line. Served by
+// tests/data/e2egame packed with 400 extra files of 125,000 random bytes on its version list (or
+// as many as LUMEN_BENCH_UPDATE_FILES says), a cache that holds everything but those files, and
+// the time from the player's "check game version" line to its "Check version finish..." line.
+// Served by
 //  - lumen-serve, the development server;
 //  - nginx (Debian's nginx-light), started with its own configuration on a free loopback port;
 //  - nginx behind a proxy on 127.0.0.1 that adds 50 ms of round-trip delay (bench/DelayProxy.h);
 // and, as the anchor, one curl program fetching the same 400 URLs over one kept-alive connection
 // into files, from nginx and through the proxy (there also with -Z, 16 transfers at once). The
-// last lines give the ratios.
+// last lines give the ratios; BM_PlayerUpdateBesideCurlNginx plays the update and the curl beside
+// it in pairs, the figure to compare.
 // BM_UpdateLongestFrame plays the same update from nginx with the host's pipeline in this process,
 // at 60 frames a second, and reports the longest main-thread frame (Runtime::Tick: the pipeline's
 // steps, the transfers' ends, the stores, the progress reports), the 99th percentile, and the
@@ -64,7 +66,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int FILES = 400;
+// LUMEN_BENCH_UPDATE_FILES sets another count (1 to 10,000), e.g. 200.
+const int FILES = [] {
+    const char* text = std::getenv("LUMEN_BENCH_UPDATE_FILES");
+    const int n = text ? std::atoi(text) : 0;
+    return n >= 1 && n <= 10'000 ? n : 400;
+}();
 constexpr size_t FILE_BYTES = 125'000;  // 400 of them: 50 MB
 constexpr std::chrono::milliseconds ONE_WAY_DELAY{25};
 constexpr std::chrono::seconds PLAYER_TIMEOUT{180};
@@ -306,8 +313,8 @@ double PlayUpdate(UpdateGame& game) {
     size_t updates = 0;
     for (size_t at = out.find(": Update file: "); at != std::string::npos; at = out.find(": Update file: ", at + 1))
         ++updates;
-    if (updates != FILES || out.find("Failed to load") != std::string::npos || out.find("[Error]") != std::string::npos ||
-        out.find("Refused") != std::string::npos)
+    if (updates != static_cast<size_t>(FILES) || out.find("Failed to load") != std::string::npos ||
+        out.find("[Error]") != std::string::npos || out.find("Refused") != std::string::npos)
         throw std::runtime_error("the update did not fetch the " + std::to_string(FILES) + " files:\n" +
                                  out.substr(out.size() > 3000 ? out.size() - 3000 : 0));
     return seconds;
@@ -442,6 +449,34 @@ void BM_SignedOverUnsignedNginx(benchmark::State& state) {
         state.SkipWithError(e.what());
     }
 }
+// The player's update from nginx and one keep-alive curl of the same URLs side by side, in
+// turns of order: the median of the pairs' ratios is the figure the update is held to.
+void BM_PlayerUpdateBesideCurlNginx(benchmark::State& state) {
+    try {
+        std::vector<double> ours, theirs, ratios;
+        for (auto _ : state) {
+            const bool curlFirst = ratios.size() % 2 == 1;
+            double curl = curlFirst ? CurlAll(Setup::Get().NginxGame().urls, "nginx") : 0;
+            double update = PlayUpdate(Setup::Get().NginxGame());
+            if (!curlFirst) curl = CurlAll(Setup::Get().NginxGame().urls, "nginx");
+            state.SetIterationTime(update);
+            ours.push_back(update);
+            theirs.push_back(curl);
+            ratios.push_back(update / curl);
+        }
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        state.counters["player_ms"] = median(ours) * 1e3;
+        state.counters["curl_ms"] = median(theirs) * 1e3;
+        state.counters["ratio"] = median(ratios);
+        state.counters["files"] = FILES;
+        state.SetBytesProcessed(state.iterations() * int64_t(FILES * FILE_BYTES));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
 void BM_CurlDelayed50ms(benchmark::State& state) {
     Timed(state, [] { return CurlAll(Setup::Get().ProxyGame().urls, "proxy"); });
 }
@@ -515,7 +550,8 @@ FrameTimes UpdateInProcess(UpdateGame& game) {
     engine::net::WebRequestDriver::Instance().CloseIdleConnections();
     size_t stored = 0;
     for (int i = 0; i < FILES; ++i) stored += fs::exists(game.cache() / PayloadName(i)) ? 1 : 0;
-    if (stored != FILES) throw std::runtime_error("the in-process update stored " + std::to_string(stored) + " files");
+    if (stored != static_cast<size_t>(FILES))
+        throw std::runtime_error("the in-process update stored " + std::to_string(stored) + " files");
     return out;
 }
 
@@ -555,6 +591,7 @@ BENCHMARK(BM_CurlLumenServe)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_PlayerUpdateLumenServe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurlNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlayerUpdateNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlayerUpdateBesideCurlNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SignedOverUnsignedNginx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_UpdateLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurlDelayed50ms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -570,6 +607,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("player update / curl, lumen-serve", "BM_PlayerUpdateLumenServe", "BM_CurlLumenServe");
     reporter.PrintRatio("player update / curl, nginx", "BM_PlayerUpdateNginx", "BM_CurlNginx");
+    if (double paired = reporter.Counter("BM_PlayerUpdateBesideCurlNginx", "ratio"))
+        std::printf("ratio player update / curl, nginx, side by side (median of %d pairs, %d files): %.2f\n", 3, FILES,
+                    paired);
     reporter.PrintRatio("player update / curl, nginx over a 50 ms link", "BM_PlayerUpdateDelayed50ms", "BM_CurlDelayed50ms");
     reporter.PrintRatio("player update / curl -Z (16 at once), nginx over a 50 ms link", "BM_PlayerUpdateDelayed50ms",
                         "BM_Curl16Delayed50ms");

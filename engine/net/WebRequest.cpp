@@ -288,7 +288,9 @@ void Transfer::Conclude(int curlCode, long status) {
         httpError = true;
         error = statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
     }
-    CloseFile(!networkError && !httpError);
+    const bool whole = CloseFile(!networkError && !httpError) && !networkError && !httpError;
+    // A body that arrived whole is resumed no more: its validator goes here, on this thread.
+    if (whole && !validatorPath.empty()) ::unlink(validatorPath.c_str());
 }
 
 bool Transfer::CloseFile(bool keep) {

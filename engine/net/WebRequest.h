@@ -74,8 +74,8 @@ public:
     // `<file>.validator`, and a later request for that file asks for the missing bytes only
     // (Range, guarded by If-Range); a server whose file changed meanwhile sends it whole, and the
     // file starts again, as does one already `wholeSize` bytes long or longer (0: any length
-    // continues). The caller removes both files once the download is stored or given up. Set
-    // before sending.
+    // continues). A transfer that ends well removes the validator itself; the caller removes the
+    // file once it is stored or given up, and both after a failure. Set before sending.
     void SetResumable(bool resumable, uint64_t wholeSize = 0) {
         mResumable = resumable;
         mWholeSize = wholeSize;

@@ -197,8 +197,8 @@ int GameManager::DownloadConcurrency() {
 
 std::string GameManager::StoreDownload(const engine::net::WebRequest& request, const std::string& target) {
     std::error_code ec;
+    // The transfer removed its validator as it ended well.
     fs::rename(request.downloadFile(), target, ec);
-    if (!ec) ResumableDownload::Stored(request);
     return ec ? "Cannot store " + target + ": " + ec.message() : std::string();
 }
 

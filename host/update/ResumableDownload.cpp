@@ -40,11 +40,6 @@ void ResumableDownload::Discard(const engine::net::WebRequest& request) {
     RemoveWithValidator(file);
 }
 
-void ResumableDownload::Stored(const engine::net::WebRequest& request) {
-    std::error_code ec;
-    if (!request.downloadFile().empty()) fs::remove(engine::net::WebRequest::ValidatorPath(request.downloadFile()), ec);
-}
-
 void ResumableDownload::RemoveStale(const std::string& cache, const std::vector<std::string>& files) {
     std::unordered_set<std::string> wanted;
     for (const std::string& name : files) wanted.insert(PartialPath(cache + name));

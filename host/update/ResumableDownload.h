@@ -30,8 +30,6 @@ public:
     // After a failed download: a transfer cut off on the way keeps what it received; anything
     // else (an error answer, a wrong digest, a body past its size) is removed with its validator.
     static void Discard(const engine::net::WebRequest& request);
-    // After the file was stored: its validator goes.
-    static void Stored(const engine::net::WebRequest& request);
     // Removes the partial files (and validators) under `cache` of names not in `files`.
     static void RemoveStale(const std::string& cache, const std::vector<std::string>& files);
 };
