@@ -2,6 +2,7 @@
 the one-line errors (no main(), a package never packed), `lumen --help`, the packer's checks
 (every problem of a tree in one run) and the template reference that must match the registry."""
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -247,6 +248,13 @@ class CommandLine(unittest.TestCase):
         self.assertIn("| `renderMode` | RenderMode (int): 0 ScreenSpaceOverlay, 1 ScreenSpaceCamera, 2 WorldSpace | "
                       "`0` (ScreenSpaceOverlay) |", text)
         self.assertNotRegex(text, r"\d\.\d{9}")
+        # Every component says what it is and every field what it means: a type or a field added
+        # without its descriptor's line would leave a gap in the reference.
+        for section in text.split("\n## ")[1:]:
+            name, _, body = section.partition("\n")
+            first = body.strip().split("\n", 1)[0]
+            self.assertFalse(first.startswith("|") or first == "No fields.", name + " has no line of its own")
+            self.assertNotRegex(body, re.compile(r"^\|.*\|  \|$", re.M), name + " has a field without a meaning")
         api = run("api").stdout
         self.assertIn("## LM_Game.LMSpriteAnimationAction", api)
         self.assertIn("| `Down` | 3 |", api)
