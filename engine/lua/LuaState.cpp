@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include <lua.hpp>
 
@@ -72,6 +74,18 @@ int TracebackHandler(lua_State* L) {
             msg = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
     }
     luaL_traceback(L, L, msg, 1);
+    // A bound function's own thunk shows as "[C]: at 0x55...": no name, and an address that
+    // differs on every run, so two logs of one fault would differ. The frame goes.
+    size_t len = 0;
+    const char* text = lua_tolstring(L, -1, &len);
+    std::string out(text, len);
+    static constexpr std::string_view ANONYMOUS = "\n\t[C]: at 0x";
+    bool dropped = false;
+    for (size_t at; (at = out.find(ANONYMOUS)) != std::string::npos; dropped = true) {
+        size_t end = out.find('\n', at + 1);
+        out.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    if (dropped) lua_pushlstring(L, out.data(), out.size());
     return 1;
 }
 

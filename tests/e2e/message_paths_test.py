@@ -2,7 +2,8 @@
 (`Lua/View/Hello.lua:15`, `Assets/ui/hello/HelloView.prefab`), never by the cache's bundle paths:
 script errors, require's "not found", assets that are missing, in no bundle or under no packing
 key, a template whose reference waits in a patch bundle not yet fetched, and `lumen dev`'s reload
-lines. Each fault is made in a game from `lumen new` and played through the real player."""
+lines; a traceback names no bare addresses. Each fault is made in a game from `lumen new` and
+played through the real player."""
 import os
 import shutil
 import subprocess
@@ -87,6 +88,8 @@ class MessagePaths(unittest.TestCase):
                 self.assertTrue([l for l in said if "[Error]" in l], proc.stdout)
                 self.assertIn(expected, "\n".join(said), proc.stdout)
                 self.assert_no_cache_paths(said, game)
+                # Nor a frame that names only an address, which differs on every run.
+                self.assertFalse([l for l in said if "[C]: at 0x" in l], proc.stdout)
 
     def test_lumen_dev_reload_lines_name_the_source_files(self):
         game = self.new_game("dev")
