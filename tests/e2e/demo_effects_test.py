@@ -57,8 +57,10 @@ class DemoEffects(unittest.TestCase):
         self.assertGreaterEqual(max(arms) - min(arms), 6, arms)
         self.assertGreaterEqual(len({a // 4 for a in arms}), 2, arms)
         # Coins in flight between the field and the purse, over what the screen shows without.
+        # Above the field's top row (its tiles start at y 222): each run deals its own crystals,
+        # and a topaz there is as gold as a coin.
         _, calm = self.play(4.8, LOGIN, "calm")
-        path = [(x, y) for y in range(60, 260) for x in range(100, 560)]
+        path = [(x, y) for y in range(60, 222) for x in range(100, 560)]
         coins = sum(1 for x, y in path if gold(rows[y][x])) - sum(1 for x, y in path if gold(calm[y][x]))
         self.assertGreater(coins, 300)
 
