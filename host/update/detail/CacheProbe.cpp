@@ -37,7 +37,10 @@ public:
     // error names the file and the reason as everywhere else).
     bool Hash(int folder, const char* name, std::string& md5) {
         const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) return false;
+        return fd >= 0 && HashOpen(fd, md5);
+    }
+    // The same for a file already open; closes it.
+    bool HashOpen(int fd, std::string& md5) {
         bool ok = true;
         try {
             if (!mDigest) mDigest = std::make_unique<engine::Md5Digest>();
@@ -66,10 +69,31 @@ private:
     std::unique_ptr<engine::Md5Digest> mDigest;
 };
 
+void HashOrFail(CacheProbe::Item& item, bool hashed) {
+    item.found = CacheProbe::Found::Hashed;
+    if (hashed) return;
+    try {
+        item.md5 = Util::md5file(item.path);
+    } catch (...) {
+        item.error = std::current_exception();
+    }
+}
+
 void Look(int folder, size_t nameAt, CacheProbe::Item& item, const std::optional<fs::file_time_type>& vouchedUntil,
           Hasher& hasher) {
     const char* name = item.path.c_str() + nameAt;
     struct stat st {};
+    if (!item.listed || !vouchedUntil) {
+        // Hashed if it is a file: one lookup, opened without waiting (a pipe is no file).
+        const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0) {
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return HashOrFail(item, hasher.HashOpen(fd, item.md5));
+            ::close(fd);
+            item.found = CacheProbe::Found::Missing;
+            return;
+        }
+        // Not there, or there and unreadable: which one, the stat below says.
+    }
     // Followed like any path: a link to a file is that file.
     if (::fstatat(folder, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) {
         item.found = CacheProbe::Found::Missing;
@@ -79,13 +103,7 @@ void Look(int folder, size_t nameAt, CacheProbe::Item& item, const std::optional
         item.found = CacheProbe::Found::Vouched;
         return;
     }
-    item.found = CacheProbe::Found::Hashed;
-    if (hasher.Hash(folder, name, item.md5)) return;
-    try {
-        item.md5 = Util::md5file(item.path);
-    } catch (...) {
-        item.error = std::current_exception();
-    }
+    HashOrFail(item, hasher.Hash(folder, name, item.md5));
 }
 
 int OpenFolder(const std::string& folder) {
