@@ -8,11 +8,12 @@ same run on the same display:
   `lumen new` writes, against LOVE 11 playing an empty main.lua.
 
 Each figure is taken for both renderers (`--renderer cpu` and `--renderer gpu`, the window's GL
-context; under Xvfb Mesa's llvmpipe draws for both the GPU path and LOVE).
+context; under Xvfb Mesa's llvmpipe draws for both the GPU path and LOVE) and for the player's own
+pick (`auto`: no --renderer, the GPU only where the machine has a GPU device).
 
 Processor time and memory come from the kernel (/proc, wait4), never from how fast anything ran.
-Usage: bench/window_cost.py BUILD_DIR [--seconds S] [--runs N] [--renderer cpu|gpu]...
-       (prints one line per figure; both renderers unless named)"""
+Usage: bench/window_cost.py BUILD_DIR [--seconds S] [--runs N] [--renderer cpu|gpu|auto]...
+       (prints one line per figure; all three unless named)"""
 import argparse
 import os
 import shutil
@@ -69,9 +70,9 @@ def main():
     ap.add_argument("build")
     ap.add_argument("--seconds", type=float, default=8)
     ap.add_argument("--runs", type=int, default=3)
-    ap.add_argument("--renderer", action="append", choices=("cpu", "gpu"))
+    ap.add_argument("--renderer", action="append", choices=("cpu", "gpu", "auto"))
     args = ap.parse_args()
-    renderers = args.renderer or ["cpu", "gpu"]
+    renderers = args.renderer or ["cpu", "gpu", "auto"]
     lumen = os.path.join(args.build, "apps", "lumen", "lumen")
     pack = os.path.join(args.build, "apps", "lumen-pack", "lumen-pack")
     demo = os.path.join(ROOT, "samples", "demo")
@@ -103,7 +104,7 @@ def main():
             # Interleaved, so that the machine's load falls on each alike.
             for r in renderers:
                 data = os.path.join(tmp, "data-%s-%d" % (r, i))
-                chosen = ["--renderer", r]
+                chosen = [] if r == "auto" else ["--renderer", r]
                 login[r].append(run([lumen, "run", app, "--seconds", str(s), "--data", data] + chosen, display, s,
                                     window)[0])
                 still[r].append(run([lumen, "run", os.path.join(demo, "app"), "--seconds", str(s), "--data",

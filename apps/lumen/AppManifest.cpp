@@ -37,7 +37,8 @@ AppManifest AppManifest::Load(const std::string& appDir) {
     }
     if (j.contains("renderer")) {
         const auto& r = j["renderer"];
-        if (!r.is_string() || (r != "gpu" && r != "cpu")) fail("\"renderer\" must be \"gpu\" or \"cpu\"");
+        if (!r.is_string() || (r != "gpu" && r != "cpu" && r != "auto"))
+            fail("\"renderer\" must be \"gpu\", \"cpu\" or \"auto\"");
         m.renderer = r.get<std::string>();
     }
     if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())

@@ -10,7 +10,8 @@ struct AppManifest {
     int screenWidth = 1280;
     int screenHeight = 720;
     std::vector<std::string> scenes;
-    // The game's renderer when the command line names none: "gpu", "cpu" or empty (the default).
+    // The game's renderer when the command line names none: "gpu", "cpu", or "auto" or empty (the
+    // player's own pick).
     std::string renderer;
 
     // Throws std::runtime_error naming the file and the problem.

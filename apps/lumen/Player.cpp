@@ -212,12 +212,17 @@ int Player::Run() {
 
     // A window when one can be shown; headless runs (and machines without a display) draw only
     // when a screenshot is wanted. Headless runs use the manual clock, so that N frames are
-    // deterministic and take no wall time. Frames are drawn on the CPU unless the player or the
-    // game asks for the GPU: a window then draws through a GL context of its own, a headless run
-    // through EGL. (On a machine whose GL is Mesa's software llvmpipe a GL window costs more
-    // memory than LOVE's and many times the CPU's processor time: bench/window_cost.py.)
+    // deterministic and take no wall time. The player or the game may choose the renderer; a
+    // GPU asked for draws through a GL context of the window's own, or headless through EGL.
+    // Unchosen, a window draws on the GPU when the machine has one, and headless runs on the CPU.
+    // The GPU device is looked for before any GL is loaded: on a machine with only Mesa's
+    // software llvmpipe a GL window costs more memory than LOVE's and many times the CPU's
+    // processor time (bench/window_cost.py), so there the CPU draws.
     const std::string& renderChoice = mOptions.renderer ? *mOptions.renderer : manifest.renderer;
-    const bool windowGl = !mOptions.headless && renderChoice == "gpu";
+    const bool windowOwnPick = !mOptions.headless && renderChoice != "gpu" && renderChoice != "cpu";
+    std::string noGpuDevice;
+    const bool windowGl = !mOptions.headless && (renderChoice == "gpu" ||
+                                                 (windowOwnPick && engine::window::Window::GpuDeviceAvailable(&noGpuDevice)));
     std::string glFailure;
     auto window = engine::window::Window::Create(manifest.productName, w, h, mOptions.headless, windowGl, &glFailure);
     std::unique_ptr<engine::render::FrameRenderer> renderer;
@@ -241,6 +246,8 @@ int Player::Run() {
             }
         } else if (windowGl) {
             cpuBecause(glFailure);
+        } else if (windowOwnPick) {
+            engine::Debug::Log("Renderer: the CPU draws the frames: " + noGpuDevice);
         }
     } else if (renderer && renderChoice == "gpu") {
         std::string why;

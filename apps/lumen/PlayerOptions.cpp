@@ -8,7 +8,8 @@ namespace lumen::player {
 const char* PlayerOptions::Usage() {
     return "usage: lumen run APP_DIR [--data DIR] [--headless] [--frames N | --seconds S]\n"
            "                        [--screenshot FILE.png] [--size WxH] [--input FILE] [--strict]\n"
-           "                        [--script-time-limit S] [--script-memory-limit MIB] [--renderer gpu|cpu]\n"
+           "                        [--script-time-limit S] [--script-memory-limit MIB]\n"
+           "                        [--renderer gpu|cpu|auto]\n"
            "       lumen dev SRC_DIR [--app APP_DIR] [run options]\n"
            "                                       plays the source tree and reloads every saved change in place\n"
            "                                       (R restarts the game)\n"
@@ -17,10 +18,13 @@ const char* PlayerOptions::Usage() {
            "       lumen api [--stubs] [--check FILE]  the script API as Markdown or LuaLS stubs\n"
            "       lumen help [COMMAND]            the help of a command (also: lumen COMMAND --help)\n"
            "  --strict  any script error ends the run with exit status 3\n"
-           "  --renderer gpu|cpu  draws on the GPU or on the CPU; the CPU unless the game's app.json says\n"
-           "                \"renderer\": \"gpu\". A window draws on the GPU through its own GL context\n"
-           "                (OpenGL ES 3.0 or GL 3.3 core), a headless run through EGL; a GPU that cannot\n"
-           "                be had falls back to the CPU with one line saying why\n"
+           "  --renderer gpu|cpu|auto  draws on the GPU or on the CPU (the game's app.json may say which,\n"
+           "                as \"renderer\"). With auto, or unchosen, a window draws on the GPU when the\n"
+           "                machine has a GPU device (on Linux a render node in /dev/dri; the developer\n"
+           "                setting LUMEN_GPU_DEVICE_DIR names another folder to look in), otherwise on\n"
+           "                the CPU, and a headless run on the CPU. A window draws on the GPU through\n"
+           "                its own GL context (OpenGL ES 3.0 or GL 3.3 core), a headless run through\n"
+           "                EGL; a GPU that cannot be had falls back to the CPU with one line saying why\n"
            "  --gpu-screenshot FILE.png  with --screenshot: the same last frame drawn again on the GPU,\n"
            "                to compare the two renderers\n"
            "  --input FILE  replays a file of lines 'TIME EVENT ...' (TIME: seconds, or frames as '20f';\n"
@@ -94,7 +98,8 @@ bool PlayerOptions::ParseRunOption(PlayerOptions& o, int argc, char** argv, int&
             o.scriptMemoryLimitMiB = ParseInt(a, value(a));
         } else if (a == "--renderer") {
             std::string v = value(a);
-            if (v != "gpu" && v != "cpu") throw std::invalid_argument("--renderer needs gpu or cpu, not '" + v + "'");
+            if (v != "gpu" && v != "cpu" && v != "auto")
+                throw std::invalid_argument("--renderer needs gpu, cpu or auto, not '" + v + "'");
             o.renderer = v;
         } else if (a == "--gpu-screenshot") {
             o.gpuScreenshot = value(a);

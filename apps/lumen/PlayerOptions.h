@@ -20,7 +20,7 @@ struct PlayerOptions {
     std::optional<std::string> input;          // a file of timed pointer events and typed text to replay
     std::optional<double> scriptTimeLimit;     // seconds one host call into the scripts may run; 0: none
     std::optional<int> scriptMemoryLimitMiB;   // the script state's memory cap
-    std::optional<std::string> renderer;       // "gpu" or "cpu"; unset: the game's own choice
+    std::optional<std::string> renderer;       // "gpu", "cpu" or "auto"; unset: the game's own choice
     std::optional<std::string> gpuScreenshot;  // the last frame drawn again on the GPU (renderer checks)
 
     // Throws std::invalid_argument with a message fit for the user.

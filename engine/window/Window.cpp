@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Debug.h"
@@ -20,6 +21,22 @@ bool Window::DisplayAvailable() {
         if (v && *v) return true;
     }
     return false;
+}
+
+bool Window::GpuDeviceAvailable(std::string* none) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* dir = std::getenv("LUMEN_GPU_DEVICE_DIR");
+    const std::string folder = dir && *dir ? dir : "/dev/dri";
+    // Only the names are read: the nodes are not opened.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    if (none) *none = "no GPU render node in " + folder + ", so only software GL could draw";
+    return false;
+#else
+    (void)none;
+    return true;
+#endif
 }
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, bool headless, bool withGl,

@@ -53,6 +53,11 @@ public:
                                           bool withGl = false, std::string* glFailure = nullptr);
     // True when an environment variable names a display (X11, Wayland) or an SDL video driver.
     static bool DisplayAvailable();
+    // True when the machine has a GPU a window's GL context would run on, found without loading
+    // a GL driver (a software GL alone maps tens of megabytes). On Linux that is a DRM render node
+    // ("renderD*") in /dev/dri, or in the folder LUMEN_GPU_DEVICE_DIR names; elsewhere (Android,
+    // iOS, macOS, Windows) a GPU is taken to be there. When there is none, `*none` says why.
+    static bool GpuDeviceAvailable(std::string* none = nullptr);
 };
 
 }  // namespace engine::window

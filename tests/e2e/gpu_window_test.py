@@ -2,7 +2,8 @@
 real window (an Xvfb display started by the test, Mesa's GL) that draws through its own GL context
 and presents by swapping, and headless through EGL. Each play logs what the same play logs on the
 CPU, and the window's last frame, read back from the GPU, is the CPU's frame of the same run
-within the renderers' tolerance."""
+within the renderers' tolerance. A window left to choose draws on the GPU only where the machine
+has a GPU device, and loads no GL driver where it has none."""
 import difflib
 import os
 import re
@@ -118,6 +119,54 @@ class GpuWindow(unittest.TestCase):
         self.assertIn("the CPU draws the frames, the GPU cannot: no GL context of the window", why[0])
         self.assertNotIn("drawing on the GPU", proc.stderr)
         self.assertTrue(os.path.exists(shot))
+
+    def test_a_window_left_to_choose_draws_on_the_gpu_only_where_there_is_one(self):
+        # The player looks for a GPU by its DRM render node, without loading any GL: a folder
+        # without one stands for a machine with software GL only, a folder holding "renderD128"
+        # for a machine with a GPU (Mesa's llvmpipe then makes the context). The dynamic loader's
+        # own record says whether a GL driver was loaded.
+        none, some = os.path.join(self.tmp, "dri-none"), os.path.join(self.tmp, "dri-some")
+        for folder in (none, some):
+            os.makedirs(folder, exist_ok=True)
+        open(os.path.join(some, "renderD128"), "w").close()
+        software = "no GPU render node in %s, so only software GL could draw" % none
+        cases = [  # (name, device folder, options, draws on the GPU, why the CPU draws)
+            ("unchosen", none, [], False, software),
+            ("auto", none, ["--renderer", "auto"], False, software),
+            ("device", some, [], True, None),
+            ("device-auto", some, ["--renderer", "auto"], True, None),
+            ("device-cpu", some, ["--renderer", "cpu"], False, None),
+            ("forced", none, ["--renderer", "gpu"], True, None),
+        ]
+        for name, folder, extra, gpu, why in cases:
+            with self.subTest(name):
+                loads = os.path.join(self.tmp, "loads-" + name)
+                env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", LUMEN_GPU_DEVICE_DIR=folder,
+                           LD_DEBUG="files", LD_DEBUG_OUTPUT=loads)
+                env.pop("WAYLAND_DISPLAY", None)
+                proc = subprocess.run([LUMEN, "run", self.app, "--frames", "20", "--data",
+                                       os.path.join(self.tmp, "data-pick-" + name)] + extra,
+                                      env=env, capture_output=True, text=True, timeout=120)
+                self.assertEqual(proc.returncode, 0, proc.stdout[-3000:] + proc.stderr)
+                said = [l for l in proc.stdout.splitlines() if "Renderer:" in l]
+                self.assertFalse([l for l in proc.stdout.splitlines() if "[Error]" in l or "[Warning]" in l],
+                                 proc.stdout)
+                self.assertEqual(gpu, "lumen: drawing on the GPU (OpenGL" in proc.stderr, proc.stderr)
+                if why:
+                    self.assertEqual(len(said), 1, proc.stdout)
+                    self.assertTrue(said[0].endswith("Renderer: the CPU draws the frames: " + why), said[0])
+                else:
+                    self.assertEqual(said, [], proc.stdout)
+                counts = [l.split() for l in proc.stderr.splitlines() if l.endswith(" presented")]
+                self.assertEqual(len(counts), 1, proc.stderr)
+                self.assertGreater(int(counts[0][3]), 0, "the window shows the game")
+                loaded = ""
+                for record in os.listdir(self.tmp):
+                    if record.startswith("loads-" + name + "."):
+                        with open(os.path.join(self.tmp, record)) as f:
+                            loaded += f.read()
+                self.assertIn("file=", loaded, "the loader's record was written")
+                self.assertEqual(gpu, "_dri.so" in loaded or "libgallium" in loaded, "a GL driver loaded: " + str(gpu))
 
     def test_the_replay_plays_headless_through_egl_as_on_the_cpu(self):
         shot, redrawn = os.path.join(self.tmp, "egl.png"), os.path.join(self.tmp, "egl-redrawn.png")
