@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -27,6 +29,8 @@ long gMinimumRate = 256;
 std::chrono::seconds gSlowWindow{30};
 std::mutex gRedirectLock;
 std::vector<std::string> gRedirectHosts;
+std::mutex gCaLock;
+std::optional<std::string> gCaFile;
 
 // Bodies from a server that announces a huge length are not reserved up front beyond this.
 constexpr int64_t MAX_RESERVE = 64 * 1024 * 1024;
@@ -410,6 +414,20 @@ std::vector<std::string> WebRequest::RedirectHosts() {
     return gRedirectHosts;
 }
 
+void WebRequest::SetCaFile(std::string path) {
+    std::lock_guard<std::mutex> guard(gCaLock);
+    gCaFile = std::move(path);
+}
+
+std::string WebRequest::CaFile() {
+    std::lock_guard<std::mutex> guard(gCaLock);
+    if (!gCaFile) {
+        const char* value = std::getenv("LUMEN_CA_FILE");
+        gCaFile = value ? value : "";
+    }
+    return *gCaFile;
+}
+
 std::chrono::milliseconds WebRequest::DefaultStallTimeout() { return gDefaultStall; }
 
 WebRequest::WebRequest(Private, std::string method, std::string url)
@@ -486,6 +504,7 @@ void WebRequest::Start() {
     SetOption(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     SetOption(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     SetOption(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const std::string ca = CaFile(); !ca.empty()) SetOption(curl, CURLOPT_CAINFO, ca.c_str());
     SetOption(curl, CURLOPT_TCP_KEEPALIVE, 1L);
     // HTTP/2 where a TLS server offers it (its handshake says so); requests started together
     // then wait for the first connection's handshake to learn whether they can share it instead

@@ -46,6 +46,12 @@ public:
     // to requests sent afterwards.
     static void SetRedirectHosts(std::vector<std::string> hosts);
     static std::vector<std::string> RedirectHosts();
+    // A PEM file of the certificates https servers are checked against instead of the system's
+    // (a developer's own server with a self-made certificate); peer and host are still verified.
+    // Empty: the system's. Starts as the environment's "LUMEN_CA_FILE". Applies to requests
+    // sent afterwards.
+    static void SetCaFile(std::string path);
+    static std::string CaFile();
     // True for an absolute http, https or file URL, the only ones ever requested.
     static bool IsRequestableUrl(const std::string& url);
 

@@ -1,11 +1,17 @@
 // What a request refuses from a bad server on 127.0.0.1: an answer dripped slower than the
-// minimum rate, and a redirect to a host the configuration does not list.
+// minimum rate, a redirect to a host the configuration does not list, and one from https to
+// plain http.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <signal.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +19,7 @@
 #include "engine/net/TestHttpServer.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestDriver.h"
+#include "support/TempDir.h"
 
 using engine::net::WebRequest;
 using engine::net::WebRequestDriver;
@@ -36,12 +43,68 @@ private:
     }
 };
 
+// An https server on 127.0.0.1 with a certificate made for it now (Python's ssl, a separate
+// process): "/secure.txt" answers "secure", "/to-http" redirects to `plainUrl`, "/to-https" to
+// its own "/secure.txt".
+class TlsServer {
+public:
+    TlsServer(const testsupport::TempDir& dir, const std::string& plainUrl) {
+        certFile = dir.str() + "/cert.pem";
+        const std::string key = dir.str() + "/key.pem";
+        const std::string made =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+            " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+            key + "' -out '" + certFile + "' >/dev/null 2>&1";
+        if (std::system(made.c_str()) != 0) return;
+        const std::string script = dir.str() + "/tls_server.py";
+        std::ofstream(script) << R"(import http.server, os, ssl, sys
+cert, key, plain = sys.argv[1:4]
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        port = self.server.server_address[1]
+        where = {"/to-http": plain, "/to-https": "https://127.0.0.1:%d/secure.txt" % port}.get(self.path)
+        body = b"secure" if self.path == "/secure.txt" else b""
+        self.send_response(302 if where else 200 if body else 404)
+        if where: self.send_header("Location", where)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args): pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(cert, key)
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print(server.server_address[1], os.getpid(), flush=True)
+server.serve_forever()
+)";
+        mPipe = ::popen(("exec python3 '" + script + "' '" + certFile + "' '" + key + "' '" + plainUrl + "'").c_str(), "r");
+        char said[64] = {};
+        if (!mPipe || !std::fgets(said, sizeof(said), mPipe)) return;
+        std::sscanf(said, "%d %d", &port, &mPid);
+    }
+    ~TlsServer() {
+        if (mPid > 0) ::kill(mPid, SIGTERM);
+        if (mPipe) ::pclose(mPipe);  // waits for it
+    }
+    TlsServer(const TlsServer&) = delete;
+    TlsServer& operator=(const TlsServer&) = delete;
+    std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port) + path; }
+
+    std::string certFile;
+    int port = 0;
+
+private:
+    FILE* mPipe = nullptr;
+    int mPid = 0;
+};
+
 class WebRequestPolicyTest : public ::testing::Test {
 protected:
     void SetUp() override { runtime = std::make_unique<engine::Runtime>(); }
     void TearDown() override {
         WebRequest::SetDefaultMinimumRate(256, std::chrono::seconds(30));
         WebRequest::SetRedirectHosts({});
+        WebRequest::SetCaFile("");
         WebRequestDriver::Instance().CloseIdleConnections();
         runtime.reset();
     }
@@ -107,6 +170,31 @@ TEST_F(WebRequestPolicyTest, RedirectsKeepToTheirHostUnlessTheHostIsListed) {
     WebRequestDriver::Instance().CloseIdleConnections();
     redirector.stop();
     thread.join();
+}
+
+TEST_F(WebRequestPolicyTest, HttpsRedirectsKeepToHttps) {
+    testsupport::TempDir dir;
+    server.Put("/target.txt", "plain");
+    const std::string plain = server.Url("/target.txt");
+    TlsServer tls(dir, plain);
+    ASSERT_GT(tls.port, 0) << "no https server (openssl, python3)";
+
+    // Not trusted by the system, the self-made certificate fails: peer checks stay on.
+    auto* untrusted = Fetch(WebRequest::Get(tls.Url("/secure.txt")));
+    EXPECT_TRUE(untrusted->request->isNetworkError());
+    EXPECT_NE(untrusted->request->error().find("certificate"), std::string::npos) << untrusted->request->error();
+
+    WebRequest::SetCaFile(tls.certFile);
+    auto* followed = Fetch(WebRequest::Get(tls.Url("/to-https")));
+    EXPECT_FALSE(followed->request->isNetworkError()) << followed->request->error();
+    EXPECT_EQ(followed->request->text(), "secure");
+
+    // The plain server is on the request's own host: only the scheme refuses it.
+    auto* downgraded = Fetch(WebRequest::Get(tls.Url("/to-http")));
+    EXPECT_TRUE(downgraded->request->isNetworkError());
+    EXPECT_EQ(downgraded->request->error(), "Refused redirect from https to http: " + plain);
+    EXPECT_EQ(server.CountOf("/target.txt"), 0);
+    WebRequestDriver::Instance().CloseIdleConnections();
 }
 
 }  // namespace
