@@ -4,14 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
-
-#include <signal.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -20,10 +15,12 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestDriver.h"
 #include "support/TempDir.h"
+#include "support/TlsServer.h"
 
 using engine::net::WebRequest;
 using engine::net::WebRequestDriver;
 using testsupport::TestHttpServer;
+using testsupport::TlsServer;
 
 namespace {
 
@@ -41,61 +38,6 @@ private:
         co_await request->SendWebRequest();
         resumed = true;
     }
-};
-
-// An https server on 127.0.0.1 with a certificate made for it now (Python's ssl, a separate
-// process): "/secure.txt" answers "secure", "/to-http" redirects to `plainUrl`, "/to-https" to
-// its own "/secure.txt".
-class TlsServer {
-public:
-    TlsServer(const testsupport::TempDir& dir, const std::string& plainUrl) {
-        certFile = dir.str() + "/cert.pem";
-        const std::string key = dir.str() + "/key.pem";
-        const std::string made =
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-            " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-            key + "' -out '" + certFile + "' >/dev/null 2>&1";
-        if (std::system(made.c_str()) != 0) return;
-        const std::string script = dir.str() + "/tls_server.py";
-        std::ofstream(script) << R"(import http.server, os, ssl, sys
-cert, key, plain = sys.argv[1:4]
-class Handler(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        port = self.server.server_address[1]
-        where = {"/to-http": plain, "/to-https": "https://127.0.0.1:%d/secure.txt" % port}.get(self.path)
-        body = b"secure" if self.path == "/secure.txt" else b""
-        self.send_response(302 if where else 200 if body else 404)
-        if where: self.send_header("Location", where)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    def log_message(self, *args): pass
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(cert, key)
-server.socket = context.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], os.getpid(), flush=True)
-server.serve_forever()
-)";
-        mPipe = ::popen(("exec python3 '" + script + "' '" + certFile + "' '" + key + "' '" + plainUrl + "'").c_str(), "r");
-        char said[64] = {};
-        if (!mPipe || !std::fgets(said, sizeof(said), mPipe)) return;
-        std::sscanf(said, "%d %d", &port, &mPid);
-    }
-    ~TlsServer() {
-        if (mPid > 0) ::kill(mPid, SIGTERM);
-        if (mPipe) ::pclose(mPipe);  // waits for it
-    }
-    TlsServer(const TlsServer&) = delete;
-    TlsServer& operator=(const TlsServer&) = delete;
-    std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port) + path; }
-
-    std::string certFile;
-    int port = 0;
-
-private:
-    FILE* mPipe = nullptr;
-    int mPid = 0;
 };
 
 class WebRequestPolicyTest : public ::testing::Test {
@@ -176,7 +118,7 @@ TEST_F(WebRequestPolicyTest, HttpsRedirectsKeepToHttps) {
     testsupport::TempDir dir;
     server.Put("/target.txt", "plain");
     const std::string plain = server.Url("/target.txt");
-    TlsServer tls(dir, plain);
+    TlsServer tls(dir, server.Url(""));
     ASSERT_GT(tls.port, 0) << "no https server (openssl, python3)";
 
     // Not trusted by the system, the self-made certificate fails: peer checks stay on.
@@ -190,7 +132,7 @@ TEST_F(WebRequestPolicyTest, HttpsRedirectsKeepToHttps) {
     EXPECT_EQ(followed->request->text(), "secure");
 
     // The plain server is on the request's own host: only the scheme refuses it.
-    auto* downgraded = Fetch(WebRequest::Get(tls.Url("/to-http")));
+    auto* downgraded = Fetch(WebRequest::Get(tls.Url("/target.txt")));
     EXPECT_TRUE(downgraded->request->isNetworkError());
     EXPECT_EQ(downgraded->request->error(), "Refused redirect from https to http: " + plain);
     EXPECT_EQ(server.CountOf("/target.txt"), 0);

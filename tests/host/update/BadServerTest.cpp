@@ -13,6 +13,7 @@
 #include "host/update/ThreadManager.h"
 #include "host/update/UpdateFixture.h"
 #include "host/util/UtilFile.h"
+#include "support/TlsServer.h"
 
 using lumen::AppConst;
 using lumen::GameManager;
@@ -45,6 +46,7 @@ protected:
         server.reset();
         engine::net::WebRequest::SetDefaultMinimumRate(256, std::chrono::seconds(30));
         engine::net::WebRequest::SetRedirectHosts({});
+        engine::net::WebRequest::SetCaFile("");
     }
     fs::path Server() const { return dir.path() / "server"; }
     void Package(const std::vector<PyEntry>& entries) { ZipWithPython(fs::path(StreamingAssets()) / "abfile.zip", entries); }
@@ -142,6 +144,30 @@ TEST_F(BadServerTest, ARedirectToAnotherHostIsFollowedOnlyWhenTheConfigurationLi
     engine::net::WebRequestDriver::Instance().CloseIdleConnections();
     redirector.stop();
     thread.join();
+}
+
+TEST_F(BadServerTest, AnHttpsResourceServerCannotRedirectToPlainHttp) {
+    // The https server sends every request on to the plain one on the same host: only the
+    // scheme is wrong, and the list is never asked for over it.
+    testsupport::TlsServer tls(dir, server->Url(""));
+    ASSERT_GT(tls.port, 0) << "no https server (openssl, python3)";
+    engine::net::WebRequest::SetCaFile(tls.certFile);
+    Publish({{"a.ab", "alpha"}, {"b.ab", "bravo, in the clear"}});
+
+    PublishConfig(tls.Url("/"));
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return log.Has("Refused redirect from https to http"); }));
+    auto failed = log.With("Refused redirect from https to http");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].text.find("Failed to load version file: " + tls.Url("/android/version.txt?r=")), std::string::npos)
+        << failed[0].text;
+    EXPECT_NE(failed[0].text.find("Refused redirect from https to http: " + server->Url("/android/version.txt?r=")),
+              std::string::npos)
+        << failed[0].text;
+    EXPECT_EQ(server->CountOf("/android/version.txt"), 0);
+    EXPECT_EQ(Cached("b.ab"), "bravo");
+    ExpectNoTaskException();
+    engine::net::WebRequestDriver::Instance().CloseIdleConnections();
 }
 
 TEST_F(BadServerTest, GarbageListsAndOverlongNamesAreRefusedThroughTheListsFailurePath) {
