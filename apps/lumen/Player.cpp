@@ -221,8 +221,9 @@ int Player::Run() {
     const std::string& renderChoice = mOptions.renderer ? *mOptions.renderer : manifest.renderer;
     const bool windowOwnPick = !mOptions.headless && renderChoice != "gpu" && renderChoice != "cpu";
     std::string noGpuDevice;
-    const bool windowGl = !mOptions.headless && (renderChoice == "gpu" ||
-                                                 (windowOwnPick && engine::window::Window::GpuDeviceAvailable(&noGpuDevice)));
+    const bool windowGl =
+        !mOptions.headless &&
+        (renderChoice == "gpu" || (windowOwnPick && engine::window::Window::GpuDeviceAvailable(&noGpuDevice)));
     std::string glFailure;
     auto window = engine::window::Window::Create(manifest.productName, w, h, mOptions.headless, windowGl, &glFailure);
     std::unique_ptr<engine::render::FrameRenderer> renderer;
