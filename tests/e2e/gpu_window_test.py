@@ -14,6 +14,7 @@ import unittest
 import pixeldiff
 from lumenrun import DEMO, LUMEN, pack_demo_once
 from pngfile import read_png
+from xvfb import start_xvfb
 
 # The game seeds its gems with the time of day: which gem a field holds, and so the coins a
 # harvest brings and the order their icon bundles load in, differ from run to run on either
@@ -21,21 +22,6 @@ from pngfile import read_png
 STAMP = re.compile(r"^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d: ")
 COINS = re.compile(r"\+\d+ coins \(\d+ now\)")
 GEM_BUNDLE = re.compile(r"icons_gems_\w+\.ab")
-
-
-def start_xvfb():
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    with os.fdopen(read, "rb") as f:
-        while not number.endswith(b"\n"):
-            c = f.read(1)
-            if not c:
-                break
-            number += c
-    return xvfb, ":" + number.decode().strip()
 
 
 class GpuWindow(unittest.TestCase):

@@ -10,6 +10,8 @@ import tempfile
 import time
 import unittest
 
+from xvfb import start_xvfb
+
 LUMEN = os.environ["LUMEN_BIN"]
 PACK = os.environ.get("LUMEN_PACK_BIN") or os.path.join(os.path.dirname(os.path.dirname(LUMEN)),
                                                          "lumen-pack", "lumen-pack")
@@ -27,18 +29,7 @@ class IdleWindow(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.mkdtemp(prefix="lumen-idle-")
-        read, write = os.pipe()
-        cls.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                    pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        with os.fdopen(read, "rb") as f:
-            while not number.endswith(b"\n"):
-                c = f.read(1)
-                if not c:
-                    break
-                number += c
-        cls.display = ":" + number.decode().strip()
+        cls.xvfb, cls.display = start_xvfb()
 
     @classmethod
     def tearDownClass(cls):
