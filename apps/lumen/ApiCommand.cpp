@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "PageOutput.h"
 #include "engine/core/Debug.h"
 #include "engine/lua/LuaApiWriter.h"
 #include "engine/lua/LuaBinder.h"
@@ -102,17 +103,7 @@ int ApiCommand::Run(int argc, char** argv) {
     }
     engine::lua::LuaApiWriter writer(state.binder());
     std::string text = stubs ? writer.Stubs() + HostCallStubs() : writer.Markdown(HostCallMarkdown());
-    if (check.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
-    }
-    std::ifstream in(check, std::ios::binary);
-    std::ostringstream have;
-    have << in.rdbuf();
-    if (in && have.str() == text) return 0;
-    std::fprintf(stderr, "lumen: %s does not match the bindings; write it again with: lumen api%s > %s\n", check.c_str(),
-                 stubs ? " --stubs" : "", check.c_str());
-    return 1;
+    return PrintOrCheckPage(text, check, "bindings", stubs ? "lumen api --stubs" : "lumen api");
 }
 
 }  // namespace lumen::player

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PageOutput.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -194,17 +195,7 @@ int TemplatesCommand::Run(int argc, char** argv) {
     engine::Debug::SetStdoutEnabled(false);
     RegisterAllModules();
     std::string text = Markdown();
-    if (check.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
-    }
-    std::ifstream in(check, std::ios::binary);
-    std::ostringstream have;
-    have << in.rdbuf();
-    if (in && have.str() == text) return 0;
-    std::fprintf(stderr, "lumen: %s does not match the type registry; write it again with: lumen templates > %s\n",
-                 check.c_str(), check.c_str());
-    return 1;
+    return PrintOrCheckPage(text, check, "type registry", "lumen templates");
 }
 
 }  // namespace lumen::player
