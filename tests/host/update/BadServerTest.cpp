@@ -23,15 +23,6 @@ using namespace updatetest;
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-std::string ListOf(const Files& files) {
-    std::string text;
-    for (const auto& [name, bytes] : files)
-        text += name + "|" + Util::md5(bytes) + "|" + std::to_string(bytes.size()) + "\n";
-    return text;
-}
-
 class BadServerTest : public UpdateFixture {
 protected:
     void SetUp() override {

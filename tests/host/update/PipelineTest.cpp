@@ -27,8 +27,6 @@ using namespace updatetest;
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
 // Bytes deflate cannot shrink: the zip program stores them as they are.
 std::string Noise(size_t n, uint32_t seed) {
     std::string out(n, '\0');
@@ -60,15 +58,6 @@ Files ServerFiles() {
     }
     files.insert(files.begin() + 3, {"d.ab", "delta"});
     return files;
-}
-
-std::string ListOf(const Files& files, const std::map<std::string, uint64_t>& sizes = {}) {
-    std::string text;
-    for (const auto& [name, bytes] : files) {
-        auto size = sizes.count(name) ? sizes.at(name) : bytes.size();
-        text += name + "|" + Util::md5(bytes) + "|" + std::to_string(size) + "\n";
-    }
-    return text;
 }
 
 // The "?r=" value of a logged URL.

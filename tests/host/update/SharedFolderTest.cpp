@@ -21,16 +21,7 @@ using namespace updatetest;
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
 const std::string WAITS = "waits for another player's update session to end (";
-
-std::string FolderListOf(const Files& files) {
-    std::string text;
-    for (const auto& [name, bytes] : files)
-        text += name + "|" + Util::md5(bytes) + "|" + std::to_string(bytes.size()) + "\n";
-    return text;
-}
 
 class SharedFolderTest : public UpdateFixture {
 protected:
@@ -41,10 +32,10 @@ protected:
         server->ServeFolder(dir.path() / "server");
         WriteFile(dir.path() / "server/1.0.0/config.txt", "URL_RESOURCES_SERVER=" + server->Url("/") + "\n");
         std::vector<PyEntry> entries = {{"a.ab", "alpha packaged"}, {"b.ab", "bravo"}};
-        entries.push_back({"version.txt", FolderListOf({{"a.ab", "alpha packaged"}, {"b.ab", "bravo"}})});
+        entries.push_back({"version.txt", ListOf({{"a.ab", "alpha packaged"}, {"b.ab", "bravo"}})});
         ZipWithPython(fs::path(StreamingAssets()) / "abfile.zip", entries);
         for (const auto& [name, bytes] : served) WriteFile(dir.path() / "server/android" / name, bytes);
-        WriteFile(dir.path() / "server/android/version.txt", FolderListOf(served));
+        WriteFile(dir.path() / "server/android/version.txt", ListOf(served));
     }
     void TearDown() override {
         UpdateFixture::TearDown();
@@ -65,7 +56,7 @@ protected:
     // What the other player leaves: the server's files, their list, and its preferences' marker.
     void InstallAsTheOtherPlayer() {
         for (const auto& [name, bytes] : served) WriteFile(Cache() / name, bytes);
-        WriteFile(Cache() / "version.txt", FolderListOf(served));
+        WriteFile(Cache() / "version.txt", ListOf(served));
         WriteFile(fs::path(Data()) / "prefs.json", R"({"Version": {"string": "1.0.0"}})");
     }
     std::string Cached(const std::string& name) const { return ReadFile(Cache() / name); }
@@ -84,7 +75,7 @@ TEST_F(SharedFolderTest, TheVersionCheckWaitsForTheFolderThenFindsWhatTheOtherPl
     // Unpacked by an earlier start; the other player is updating the folder now.
     WriteFile(Cache() / "a.ab", "alpha packaged");
     WriteFile(Cache() / "b.ab", "bravo");
-    WriteFile(Cache() / "version.txt", FolderListOf({{"a.ab", "alpha packaged"}, {"b.ab", "bravo"}}));
+    WriteFile(Cache() / "version.txt", ListOf({{"a.ab", "alpha packaged"}, {"b.ab", "bravo"}}));
     engine::PlayerPrefs::SetString("Version", "1.0.0");
     engine::PlayerPrefs::Save();
     lumen::FolderLock other(Cache().string());

@@ -6,19 +6,36 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
+#include "host/util/UtilFile.h"
 
 namespace updatetest {
 
 namespace fs = std::filesystem;
+
+// Files by name and contents, in list order.
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// The version list of `files` as the packer writes it (name|md5|size per line); `sizes` gives
+// another size for a name (a list that lies).
+inline std::string ListOf(const Files& files, const std::map<std::string, uint64_t>& sizes = {}) {
+    std::string text;
+    for (const auto& [name, bytes] : files) {
+        const auto size = sizes.count(name) ? sizes.at(name) : bytes.size();
+        text += name + "|" + lumen::Util::md5(bytes) + "|" + std::to_string(size) + "\n";
+    }
+    return text;
+}
 
 inline void WriteFile(const fs::path& path, const std::string& bytes) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());

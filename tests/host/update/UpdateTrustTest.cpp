@@ -29,20 +29,11 @@ using namespace updatetest;
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
 struct Key {
     engine::Ed25519::PublicKey pub;
     engine::Ed25519::SecretKey secret;
     Key() { engine::Ed25519::MakeKeyPair(pub, secret); }
 };
-
-std::string ListOf(const Files& files) {
-    std::string text;
-    for (const auto& [name, bytes] : files)
-        text += name + "|" + Util::md5(bytes) + "|" + std::to_string(bytes.size()) + "\n";
-    return text;
-}
 
 std::string Own(const std::string& suffix) { return GameManager::ScriptBundlePrefix() + suffix; }
 
