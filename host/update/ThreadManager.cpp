@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/BackgroundWork.h"
+#include "engine/core/WorkerThreads.h"
 #include "host/core/NotiConst.h"
 #include "host/core/UtilLog.h"
 #include "host/update/Zip.h"
@@ -153,6 +154,7 @@ size_t ThreadManager::PendingCount() const {
 }
 
 void ThreadManager::Run() {
+    engine::WorkerThreads::MarkBackground();
     while (!mStopping) {
         std::optional<Queued> queued;
         {

@@ -16,6 +16,7 @@
 
 #include "engine/asset/ZipLibrary.h"
 #include "engine/asset/ZipReader.h"
+#include "engine/core/WorkerThreads.h"
 #include "host/core/AppConst.h"
 #include "host/core/UtilLog.h"
 #include "host/update/detail/CacheFileWriter.h"
@@ -537,7 +538,7 @@ void Zip::UnZipDirectory(const std::string& zipDirectoryPath, const std::string&
     // of its own, while this one reports them in archive order as they are done.
     uint64_t bytes = 0;
     for (const Step& step : plan) bytes += step.size;
-    size_t threads = std::min<size_t>({MAX_UNZIP_THREADS, std::max(1u, std::thread::hardware_concurrency()),
+    size_t threads = std::min<size_t>({MAX_UNZIP_THREADS, engine::WorkerThreads::UsableCores(),
                                        std::max<size_t>(1, static_cast<size_t>(bytes / BYTES_PER_UNZIP_THREAD))});
     if (threads == 1) {
         // A small archive: in order on this thread, with no hand-over between threads per entry.
@@ -592,7 +593,13 @@ void Zip::UnZipDirectory(const std::string& zipDirectoryPath, const std::string&
     std::vector<std::unique_ptr<Archive>> opened;
     for (size_t t = 1; t < threads; ++t) opened.push_back(std::make_unique<Archive>(OpenForReading(zipDirectoryPath)));
     std::vector<std::thread> helpers;
-    for (size_t t = 0; t < threads; ++t) helpers.emplace_back(work, t == 0 ? archive.get() : opened[t - 1]->get());
+    for (size_t t = 0; t < threads; ++t)
+        helpers.emplace_back(
+            [&work](auto* from) {
+                engine::WorkerThreads::MarkBackground();
+                work(from);
+            },
+            t == 0 ? archive.get() : opened[t - 1]->get());
     auto finish = [&] {
         {
             std::lock_guard guard(lock);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/core/Md5Digest.h"
+#include "engine/core/WorkerThreads.h"
 #include "host/util/UtilFile.h"
 
 namespace lumen {
@@ -124,19 +125,10 @@ void UnshareDescriptors() {
 #endif
 }
 
-size_t UsableCores() {
-#ifdef __linux__
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<size_t>(std::max(1, CPU_COUNT(&set)));
-#endif
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 }  // namespace
 
 size_t CacheProbe::Threads(size_t items) {
-    return std::clamp<size_t>(items / ITEMS_PER_THREAD, 1, std::min(MAX_THREADS, UsableCores()));
+    return std::clamp<size_t>(items / ITEMS_PER_THREAD, 1, std::min(MAX_THREADS, engine::WorkerThreads::UsableCores()));
 }
 
 void CacheProbe::Run(const std::string& folder, std::vector<Item>& items, std::optional<fs::file_time_type> vouchedUntil) {
@@ -162,6 +154,7 @@ void CacheProbe::Run(const std::string& folder, std::vector<Item>& items, std::o
     for (size_t t = 1; t < Threads(items.size()); ++t) {
         try {
             helpers.emplace_back([&work] {
+                engine::WorkerThreads::MarkBackground();
                 UnshareDescriptors();
                 work();
             });

@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "engine/core/BackgroundWork.h"
+#include "engine/core/WorkerThreads.h"
 #include "host/update/UpdateTrust.h"
 #include "host/util/UtilFile.h"
 
 namespace lumen {
 
 size_t DigestWorker::ThreadLimit() {
-    unsigned cores = std::thread::hardware_concurrency();
+    const size_t cores = engine::WorkerThreads::UsableCores();
     return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, MAX_THREADS);
 }
 
@@ -49,6 +50,7 @@ bool DigestWorker::Wait(const Job& job, std::chrono::steady_clock::time_point un
 }
 
 void DigestWorker::Run() {
+    engine::WorkerThreads::MarkBackground();
     for (;;) {
         std::shared_ptr<Job> job;
         {

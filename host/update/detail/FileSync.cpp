@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/core/WorkerThreads.h"
+
 namespace lumen {
 namespace {
 
@@ -41,8 +43,8 @@ bool FileSync::Sync(const std::vector<std::string>& files, const std::string& ro
     const bool skipMissing = missing == Missing::Skip;
     auto cancelled = [cancel] { return cancel && cancel->load(); };
     // The files, on a few threads.
-    size_t threads = std::min<size_t>({MAX_THREADS, std::max(1u, std::thread::hardware_concurrency()),
-                                       (files.size() + FILES_PER_THREAD - 1) / FILES_PER_THREAD});
+    size_t threads = std::min<size_t>(
+        {MAX_THREADS, engine::WorkerThreads::UsableCores(), (files.size() + FILES_PER_THREAD - 1) / FILES_PER_THREAD});
     std::atomic<size_t> next{0};
     std::mutex lock;
     std::exception_ptr failure;
@@ -60,7 +62,11 @@ bool FileSync::Sync(const std::vector<std::string>& files, const std::string& ro
         }
     };
     std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back([&work] {
+            engine::WorkerThreads::MarkBackground();
+            work();
+        });
     work();
     for (auto& t : helpers) t.join();
     if (failure) std::rethrow_exception(failure);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/BackgroundWork.h"
+#include "engine/core/WorkerThreads.h"
 #include "host/core/UtilLog.h"
 #include "host/update/GameManager.h"
 #include "host/update/detail/CacheFileWriter.h"
@@ -99,6 +100,7 @@ void UpdateSession::StartCommit() {
     // A signed list's side file goes in with it, after it (UpdateTrust).
     std::string side = vouched && vouched->accepted ? vouched->sideText : std::string();
     mCommit = std::thread([this, files = mToSync, list = remoteText, side = std::move(side)] {
+        engine::WorkerThreads::MarkBackground();
         try {
             if (FileSync::Sync(files, mCache, &mStopCommit) && !mStopCommit) {
                 CacheFileWriter writer(mCache + mListName);
