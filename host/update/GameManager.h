@@ -206,8 +206,9 @@ private:
     std::shared_ptr<PreloadViewData> mViewData;
     std::shared_ptr<Extraction> mExtraction;  // begun early, until the extraction stage takes it
     std::shared_ptr<FolderLock> mExtractionLock;
-    std::shared_ptr<Extraction> mUnflushed;               // unpacked, its marker not yet written
-    std::shared_ptr<engine::net::WebRequest> mListAhead;  // the version list, asked for early
+    std::shared_ptr<Extraction> mUnflushed;                   // unpacked, its marker not yet written
+    std::shared_ptr<engine::net::WebRequest> mListAhead;      // the version list, asked for early
+    std::shared_ptr<engine::net::WebRequest> mListSideAhead;  // and its side file, with update keys
     // The scene-loaded subscription of a running ExitGame; 0 when none.
     int mSceneLoadedToken = 0;
     std::optional<std::map<std::string, std::vector<PatchAction>>> mPatchEvents;

@@ -129,6 +129,7 @@ engine::Co GameManager::ConfigStage(StageEnd& end) {
     auto request = engine::net::WebRequest::Get(url);
     request->SetMaxBytes(MAX_LIST_BYTES);
     request->SendWebRequest();
+    auto side = UpdateTrust::Enabled() ? UpdateTrust::AskSide(AppConst::ConfigPath()) : nullptr;
     for (;;) {
         UpdateView(CONFIG_LABEL, request->downloadProgress());
         if (request->isDone()) break;
@@ -137,6 +138,7 @@ engine::Co GameManager::ConfigStage(StageEnd& end) {
     if (request->isNetworkError() || request->isHttpError()) {
         Util::Log("Failed to load config file: " + url + "\n" + request->error());
         request->Dispose();
+        if (side) side->Dispose();
         end = StageEnd::Retry;
         co_return;
     }
@@ -144,7 +146,7 @@ engine::Co GameManager::ConfigStage(StageEnd& end) {
     request->Dispose();
     auto vouched = std::make_shared<UpdateTrust::Verdict>();
     if (UpdateTrust::Enabled()) {
-        co_await UpdateTrust::VouchConfig(AppConst::ConfigPath(), text, vouched);
+        co_await UpdateTrust::VouchConfig(AppConst::ConfigPath(), text, vouched, std::move(side));
         if (!vouched->refusal.empty()) {
             // The last configuration taken stands, as the installed version does: a retry would
             // meet the same refusal. Without one there is nothing to go on with.
@@ -256,6 +258,7 @@ void GameManager::RequestListAhead() {
     mListAhead = engine::net::WebRequest::Get(AppConst::AssetPath() + "version.txt?r=" + std::to_string(NextStamp()));
     mListAhead->SetMaxBytes(MAX_LIST_BYTES);
     mListAhead->SendWebRequest();
+    if (UpdateTrust::Enabled()) mListSideAhead = UpdateTrust::AskSide(AppConst::AssetPath() + AppConst::VerionName);
 }
 
 }  // namespace lumen

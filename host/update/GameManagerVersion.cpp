@@ -253,10 +253,13 @@ engine::Co GameManager::VersionStage(StageEnd& end) {
     }
     // Asked for while the archive unpacked, or now.
     std::shared_ptr<engine::net::WebRequest> list = std::exchange(mListAhead, nullptr);
+    std::shared_ptr<engine::net::WebRequest> side = std::exchange(mListSideAhead, nullptr);
     if (!list || list->url().rfind(AppConst::AssetPath() + "version.txt?r=", 0) != 0) {
         list = engine::net::WebRequest::Get(AppConst::AssetPath() + "version.txt?r=" + std::to_string(NextStamp()));
         list->SetMaxBytes(MAX_LIST_BYTES);
     }
+    // The side file travels beside the list (VouchList drops one asked for another address).
+    if (UpdateTrust::Enabled() && !side) side = UpdateTrust::AskSide(AppConst::AssetPath() + AppConst::VerionName);
     const std::string url = list->url();
     Util::Log("check game version: " + url);
     co_await list->SendWebRequest();
@@ -264,13 +267,15 @@ engine::Co GameManager::VersionStage(StageEnd& end) {
         UpdateView("Check the game version failed" + list->error(), 0);
         Util::Log("Failed to load version file: " + url + "\n" + list->error());
         list->Dispose();
+        if (side) side->Dispose();
         end = StageEnd::Retry;
         co_return;
     }
     std::string remoteText = list->text();
     list->Dispose();
     if (UpdateTrust::Enabled()) {
-        co_await UpdateTrust::VouchList(AppConst::AssetPath(), AppConst::VerionName, cache, remoteText, session.vouched);
+        co_await UpdateTrust::VouchList(AppConst::AssetPath(), AppConst::VerionName, cache, remoteText, session.vouched,
+                                        std::move(side));
         if (!session.vouched->refusal.empty()) {
             UpdateView("Check the game version failed" + session.vouched->refusal, 0);
             Util::Log("Failed to load version file: " + url + "\n" + session.vouched->refusal);

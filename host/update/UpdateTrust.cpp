@@ -68,11 +68,24 @@ std::string UpdateTrust::ConfigFolder(const std::string& version) {
     return engine::Application::persistentDataPath() + "/trusted/" + version + "/";
 }
 
-engine::Co UpdateTrust::FetchSide(std::string url, std::shared_ptr<std::optional<std::string>> text,
-                                  std::shared_ptr<std::string> error) {
+std::shared_ptr<engine::net::WebRequest> UpdateTrust::AskSide(const std::string& url) {
     auto request = engine::net::WebRequest::Get(url + SignedList::SUFFIX + Stamp());
     request->SetMaxBytes(SignedList::MAX_BYTES);
-    co_await request->SendWebRequest();
+    request->SendWebRequest();
+    return request;
+}
+
+engine::Co UpdateTrust::FetchSide(std::string url, std::shared_ptr<std::optional<std::string>> text,
+                                  std::shared_ptr<std::string> error, std::shared_ptr<engine::net::WebRequest> asked) {
+    // A request asked for beside another file counts only if it is this file's side file.
+    const std::string prefix = url + SignedList::SUFFIX + "?";
+    if (asked && asked->url().rfind(prefix, 0) != 0) {
+        asked->Dispose();
+        asked = nullptr;
+    }
+    auto request = asked ? asked : AskSide(url);
+    // One that has already arrived is read in this frame.
+    if (!request->isDone()) co_await request->SendWebRequest();
     if (request->isNetworkError() || request->isHttpError())
         *error = request->error();
     else
@@ -121,7 +134,8 @@ std::string UpdateTrust::Check(const std::string& name, const std::string& text,
     return {};
 }
 
-engine::Co UpdateTrust::VouchConfig(std::string url, std::string text, std::shared_ptr<Verdict> out) {
+engine::Co UpdateTrust::VouchConfig(std::string url, std::string text, std::shared_ptr<Verdict> out,
+                                    std::shared_ptr<engine::net::WebRequest> asked) {
     const std::string version = TextOf(AppConst::AppVersion);
     const std::string name = version + "/config.txt";
     const std::string folder = ConfigFolder(version);
@@ -133,7 +147,7 @@ engine::Co UpdateTrust::VouchConfig(std::string url, std::string text, std::shar
     }
     auto side = std::make_shared<std::optional<std::string>>();
     auto error = std::make_shared<std::string>();
-    co_await FetchSide(url, side, error);
+    co_await FetchSide(url, side, error, std::move(asked));
     std::string refusal = Check(name, text, *side, *error, false, *out);
     if (!refusal.empty()) out->refusal = "Refused " + name + ": " + refusal;
 }
@@ -148,11 +162,11 @@ void UpdateTrust::CommitConfig(const Verdict& verdict, const std::string& text) 
 }
 
 engine::Co UpdateTrust::VouchList(std::string base, std::string listName, std::string cache, std::string text,
-                                  std::shared_ptr<Verdict> out) {
+                                  std::shared_ptr<Verdict> out, std::shared_ptr<engine::net::WebRequest> asked) {
     out->installed = ReadInstalled(cache + listName + SignedList::SUFFIX);
     auto side = std::make_shared<std::optional<std::string>>();
     auto error = std::make_shared<std::string>();
-    co_await FetchSide(base + listName, side, error);
+    co_await FetchSide(base + listName, side, error, std::move(asked));
     std::string refusal = Check(listName, text, *side, *error, true, *out);
     if (!refusal.empty()) out->refusal = "Refused " + listName + ": " + refusal;
 }

@@ -40,7 +40,9 @@ public:
     // Fetches the side file of the configuration `url` (without query) and checks `text` against
     // it and against the last accepted configuration of this version, which is kept with its
     // side file in ConfigFolder (outside the cache, which a first start empties).
-    static engine::Co VouchConfig(std::string url, std::string text, std::shared_ptr<Verdict> out);
+    // `side`: its request, asked for with AskSide beside the configuration's own (or null).
+    static engine::Co VouchConfig(std::string url, std::string text, std::shared_ptr<Verdict> out,
+                                  std::shared_ptr<engine::net::WebRequest> side = nullptr);
     // Keeps the accepted configuration and its side file as the installed ones.
     static void CommitConfig(const Verdict& verdict, const std::string& text);
     static std::string ConfigFolder(const std::string& version);
@@ -48,7 +50,10 @@ public:
     // Fetches the side file of the list `listName` under `base` and checks the list's `text`
     // against it and against the installed side file in `cache`.
     static engine::Co VouchList(std::string base, std::string listName, std::string cache, std::string text,
-                                std::shared_ptr<Verdict> out);
+                                std::shared_ptr<Verdict> out, std::shared_ptr<engine::net::WebRequest> side = nullptr);
+    // Sends the request for the side file of the file at `url` (without query) now, so that it
+    // travels beside the file's own request instead of after it: one round trip, not two.
+    static std::shared_ptr<engine::net::WebRequest> AskSide(const std::string& url);
     // Stores the accepted side file beside the list in `cache` (after the list).
     static void CommitList(const std::string& cache, const std::string& listName, const Verdict& verdict);
 
@@ -74,7 +79,7 @@ private:
                              const std::string& fetchError, bool isList, Verdict& verdict);
     static std::string DigestFile(const std::string& path, std::string* sha256, bool withMd5);
     static engine::Co FetchSide(std::string url, std::shared_ptr<std::optional<std::string>> text,
-                                std::shared_ptr<std::string> error);
+                                std::shared_ptr<std::string> error, std::shared_ptr<engine::net::WebRequest> asked);
 };
 
 }  // namespace lumen
