@@ -152,11 +152,11 @@ TextureView GlyphAtlas::texture() const {
         for (; p < end; p += 4) p[0] = p[1] = p[2] = 255;
         mWhiteRows = mHeight;
     }
-    // The top bit keeps atlas stamps apart from textures' (whose slot index sits far below it);
-    // the atlas's own number keeps two atlases of one epoch apart, which a GPU texture cache
-    // keyed by stamp would otherwise mix up.
+    // The top bit keeps atlas stamps apart from textures' (which never set it) and tells a GPU
+    // backend the pixels are glyphs; the atlas's own number keeps two atlases of one epoch apart,
+    // which a GPU texture cache keyed by stamp would otherwise mix up.
     return {mPixels.get(), mWidth, mHeight,
-            (uint64_t{1} << 63) ^ (epoch() << 52) ^ (mId << 36) ^ (mGeneration << 24) ^ mVersion};
+            ((epoch() << 52) ^ (mId << 36) ^ (mGeneration << 24) ^ mVersion) | TextureView::GLYPHS};
 }
 
 GlyphAtlas::~GlyphAtlas() = default;

@@ -1,7 +1,9 @@
 #include "engine/render/gl/GlBackend.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
 
 #include "engine/asset/Texture2D.h"
@@ -81,6 +83,15 @@ RectInt ClipPixels(const Rect& clip) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// The shared texture stays within this even where GL allows more: a phone's memory.
+constexpr int GLYPH_TEXTURE_LIMIT = 4096;
+
+int PowerOfTwoAtLeast(int v) {
+    int p = 1;
+    while (p < v) p *= 2;
+    return p;
+}
+
 }  // namespace
 
 GlBackend::GlBackend(const GlApi& api, bool desktop, int width, int height) : mGl(api), mDesktop(desktop) {
@@ -138,12 +149,19 @@ GlBackend::GlBackend(const GlApi& api, bool desktop, int width, int height) : mG
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl.glGenFramebuffers(1, &mFbo);
+    GLint maxTexture = 0;
+    gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    mMaxTexture = std::clamp(static_cast<int>(maxTexture), 2048, GLYPH_TEXTURE_LIMIT);
+    while (mMaxTexture & (mMaxTexture - 1)) mMaxTexture &= mMaxTexture - 1;
     Resize(width, height);
 }
 
 GlBackend::~GlBackend() {
     const GlApi& gl = mGl;
-    for (auto& [stamp, held] : mTextures) gl.glDeleteTextures(1, &held.id);
+    for (auto& [stamp, held] : mTextures)
+        if (held.region < 0) gl.glDeleteTextures(1, &held.id);
+    DropGlyphTexture();
+    if (mGlyphFbo) gl.glDeleteFramebuffers(1, &mGlyphFbo);
     gl.glDeleteTextures(1, &mWhite);
     gl.glDeleteTextures(1, &mColor);
     gl.glDeleteFramebuffers(1, &mFbo);
@@ -173,35 +191,194 @@ void GlBackend::Resize(int width, int height) {
     mScissor = {-1, -1, -1, -1};
 }
 
-GLuint GlBackend::TextureFor(const TextureView& t) {
+void GlBackend::Touch(Held& h) {
+    h.frame = mFrames;
+    if (h.region >= 0) mRegions[h.region].replay = mReplays;
+}
+
+GLuint GlBackend::TextureFor(const TextureView& t, UvMap* map) {
+    *map = UvMap{};
     if (t.empty()) return mWhite;
     const GlApi& gl = mGl;
     auto it = mTextures.find(t.stamp);
     if (it != mTextures.end()) {
         Held& h = it->second;
         if (h.pixels == t.pixels && h.width == t.width && h.height == t.height) {
-            h.frame = mFrames;
-            return h.id;
+            Touch(h);
+        } else {
+            // The same stamp over other pixels: the stamp's owner was remade; upload anew.
+            if (h.region < 0) gl.glDeleteTextures(1, &h.id);
+            mTextures.erase(it);
+            it = mTextures.end();
         }
-        // The same stamp over other pixels: the stamp's owner was remade; upload anew.
-        gl.glDeleteTextures(1, &h.id);
-        mTextures.erase(it);
     }
-    Held held;
-    held.frame = mFrames;
-    held.pixels = t.pixels;
-    held.width = t.width;
-    held.height = t.height;
-    gl.glGenTextures(1, &held.id);
-    gl.glBindTexture(GL_TEXTURE_2D, held.id);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels);
+    if (it == mTextures.end()) {
+        Held held;
+        held.frame = mFrames;
+        held.pixels = t.pixels;
+        held.width = t.width;
+        held.height = t.height;
+        if (!t.glyphs() || !PlaceGlyphs(t, held)) {
+            gl.glGenTextures(1, &held.id);
+            gl.glBindTexture(GL_TEXTURE_2D, held.id);
+            gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            ++mUploads;
+        }
+        it = mTextures.emplace(t.stamp, held).first;
+    }
+    const Held& h = it->second;
+    if (h.region >= 0) {
+        const Region& r = mRegions[h.region];
+        const float w = static_cast<float>(mGlyphWidth), hh = static_cast<float>(mGlyphHeight);
+        *map = {r.width / w, r.height / hh, r.x / w, r.y / hh};
+    }
+    return h.id;
+}
+
+bool GlBackend::PlaceGlyphs(const TextureView& t, Held& held) {
+    // A new version of an atlas held already (glyphs added) takes its region: its pixels then
+    // are a superset of the old ones, so what is waiting to be drawn still finds its glyphs.
+    int r = -1;
+    for (size_t i = 0; i < mRegions.size() && r < 0; ++i) {
+        const Region& g = mRegions[i];
+        if (g.live && g.pixels == t.pixels && g.width == t.width && g.height == t.height) r = static_cast<int>(i);
+    }
+    if (r < 0) r = AllocateRegion(t.width, t.height);
+    if (r < 0) return false;
+    Region& g = mRegions[r];
+    g.pixels = t.pixels;
+    g.replay = mReplays;
+    UploadRegion(g);
+    held.id = mGlyphTexture;
+    held.region = r;
+    return true;
+}
+
+bool GlBackend::FitOnShelves(std::vector<Shelf>& shelves, int textureWidth, int textureHeight, int w, int h, int* x,
+                             int* y) const {
+    // The lowest shelf that takes it, else a new shelf on top.
+    Shelf* best = nullptr;
+    for (Shelf& s : shelves)
+        if (s.height >= h && s.end + w <= textureWidth && (!best || s.height < best->height)) best = &s;
+    if (!best) {
+        const int top = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
+        if (w > textureWidth || top + h > textureHeight) return false;
+        shelves.push_back({top, h, 0});
+        best = &shelves.back();
+    }
+    *x = best->end;
+    *y = best->y;
+    best->end += w;
+    return true;
+}
+
+int GlBackend::AllocateRegion(int width, int height) {
+    if (width > mMaxTexture || height > mMaxTexture) return -1;
+    int x = 0, y = 0;
+    if (mGlyphTexture && FitOnShelves(mShelves, mGlyphWidth, mGlyphHeight, width, height, &x, &y)) {
+        mRegions.push_back({nullptr, width, height, x, y, mReplays, true});
+        return static_cast<int>(mRegions.size() - 1);
+    }
+    return Repack(width, height);
+}
+
+int GlBackend::Repack(int width, int height) {
+    const GlApi& gl = mGl;
+    // Only the regions this Replay named come along: their pixels are this list's and still
+    // valid (an atlas that grew since has freed its old ones). The others are placed again
+    // should the frame name them later.
+    std::vector<Region> items;
+    std::vector<int> from;  // each kept item's old index
+    for (size_t i = 0; i < mRegions.size(); ++i)
+        if (mRegions[i].live && mRegions[i].replay == mReplays) {
+            items.push_back(mRegions[i]);
+            from.push_back(static_cast<int>(i));
+        }
+    items.push_back({nullptr, width, height, 0, 0, mReplays, true});
+    std::vector<size_t> order(items.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return items[a].height != items[b].height ? items[a].height > items[b].height : items[a].width > items[b].width;
+    });
+    int widest = 0;
+    for (const Region& r : items) widest = std::max(widest, r.width);
+    // Sides of powers of two, as atlases have: an atlas's texture coordinates then map into the
+    // shared texture exactly, and a sample on a texel's edge takes the texel the CPU takes. The
+    // layout of least area.
+    int bestWidth = 0, bestHeight = 0;
+    for (int w = PowerOfTwoAtLeast(widest); w <= mMaxTexture; w *= 2) {
+        std::vector<Shelf> shelves;
+        int x = 0, y = 0;
+        for (size_t i : order) FitOnShelves(shelves, w, INT_MAX / 2, items[i].width, items[i].height, &x, &y);
+        const int h = PowerOfTwoAtLeast(shelves.back().y + shelves.back().height);
+        if (h > mMaxTexture) continue;
+        if (!bestWidth || int64_t{w} * h < int64_t{bestWidth} * bestHeight) bestWidth = w, bestHeight = h;
+    }
+    if (!bestWidth) return -1;
+    // What waits to be drawn holds the present layout's coordinates.
+    FlushBatches();
+    std::vector<Shelf> shelves;
+    for (size_t i : order) FitOnShelves(shelves, bestWidth, bestHeight, items[i].width, items[i].height, &items[i].x, &items[i].y);
+    const int textureHeight = bestHeight;
+    GLuint texture = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bestWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Texels no atlas covers are transparent white, as an atlas's own empty texels.
+    if (!mGlyphFbo) gl.glGenFramebuffers(1, &mGlyphFbo);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, mGlyphFbo);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    SetScissor({0, 0, bestWidth, textureHeight});
+    gl.glClearColor(1, 1, 1, 0);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+
+    std::vector<int> to(mRegions.size(), -1);
+    for (size_t i = 0; i < from.size(); ++i) to[from[i]] = static_cast<int>(i);
+    DropGlyphTexture();
+    mGlyphTexture = texture;
+    mGlyphWidth = bestWidth;
+    mGlyphHeight = textureHeight;
+    mShelves = std::move(shelves);
+    mRegions = std::move(items);
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        Held& h = it->second;
+        if (h.region >= 0 && to[h.region] < 0) {
+            it = mTextures.erase(it);
+            continue;
+        }
+        if (h.region >= 0) {
+            h.region = to[h.region];
+            h.id = mGlyphTexture;
+        }
+        ++it;
+    }
+    for (size_t i = 0; i + 1 < mRegions.size(); ++i) UploadRegion(mRegions[i]);
+    return static_cast<int>(mRegions.size() - 1);
+}
+
+void GlBackend::UploadRegion(const Region& r) {
+    const GlApi& gl = mGl;
+    gl.glBindTexture(GL_TEXTURE_2D, mGlyphTexture);
+    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, r.pixels);
     ++mUploads;
-    mTextures.emplace(t.stamp, held);
-    return held.id;
+}
+
+void GlBackend::DropGlyphTexture() {
+    if (mGlyphTexture) mGl.glDeleteTextures(1, &mGlyphTexture);
+    mGlyphTexture = 0;
+    mGlyphWidth = mGlyphHeight = 0;
+    mRegions.clear();
+    mShelves.clear();
 }
 
 void GlBackend::SetScissor(RectInt r) {
@@ -306,7 +483,8 @@ void GlBackend::AddTriangles(const uint8_t* bytes, RectInt bounds) {
     const RectInt pixels = bounds.Intersect(scissor);
     if (pixels.empty()) return;
     const bool textured = !t.texture.empty();
-    const GLuint texture = textured ? TextureFor(t.texture) : 0;
+    UvMap map;
+    const GLuint texture = textured ? TextureFor(t.texture, &map) : 0;
     // A call of many pieces (a long text) is taken as its bounds alone: the walk stays cheap.
     constexpr size_t MAX_PIECES = 32;
     mCall.clear();
@@ -334,7 +512,8 @@ void GlBackend::AddTriangles(const uint8_t* bytes, RectInt bounds) {
             const RenderVertex& v = t.vertices[idx[k]];
             x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
             y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-            mCall.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a, mode});
+            mCall.push_back({v.position.x, v.position.y, v.uv.x * map.su + map.ou, v.uv.y * map.sv + map.ov, v.color.r,
+                             v.color.g, v.color.b, v.color.a, mode});
         }
         if (mPieces.size() <= MAX_PIECES) {
             // The piece's pixels: every pixel its box touches (centres within half a pixel of it).
@@ -375,6 +554,7 @@ void GlBackend::AddLine(const uint8_t* bytes, RectInt bounds) {
 void GlBackend::Replay(const DrawList& list, RectInt box, bool wholeFrame) {
     const GlApi& gl = mGl;
     if (wholeFrame) ++mFrames;
+    ++mReplays;
     mDrawCalls = mUploads = 0;
     mBox = box.Intersect({0, 0, mWidth, mHeight});
     gl.glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
@@ -397,7 +577,7 @@ void GlBackend::Replay(const DrawList& list, RectInt box, bool wholeFrame) {
             if (wholeFrame && c.kind == DrawList::Kind::Triangles) {
                 Rect clip;
                 auto it = mTextures.find(DrawList::TrianglesOf(bytes, &clip).texture.stamp);
-                if (it != mTextures.end()) it->second.frame = mFrames;
+                if (it != mTextures.end()) Touch(it->second);
             }
             continue;
         }
@@ -411,14 +591,21 @@ void GlBackend::Replay(const DrawList& list, RectInt box, bool wholeFrame) {
     if (wholeFrame) {
         // A texture no call of the frame names is no longer shown (a texture's new version has a
         // new stamp): it goes.
+        std::vector<char> shown(mRegions.size(), 0);
         for (auto it = mTextures.begin(); it != mTextures.end();) {
             if (it->second.frame != mFrames) {
-                gl.glDeleteTextures(1, &it->second.id);
+                if (it->second.region < 0) gl.glDeleteTextures(1, &it->second.id);
                 it = mTextures.erase(it);
             } else {
+                if (it->second.region >= 0) shown[it->second.region] = 1;
                 ++it;
             }
         }
+        // An atlas no stamp holds leaves its region (taken back at the next repack), and the
+        // shared texture goes with the last.
+        bool any = false;
+        for (size_t i = 0; i < mRegions.size(); ++i) any |= (mRegions[i].live = shown[i] != 0);
+        if (!any && mGlyphTexture) DropGlyphTexture();
     }
     mLastDrawCalls = mDrawCalls;
     mLastUploads = mUploads;

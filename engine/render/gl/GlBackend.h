@@ -3,7 +3,8 @@
 // exact for one texel per pixel), the same straight-alpha blending over an opaque frame, clips
 // as scissors. Each texture is uploaded once per stamp and freed when no frame shows it; calls
 // that share a texture and a clip go out in one draw call, also across calls of other textures
-// whose pixels they do not share, and untextured calls join any of them.
+// whose pixels they do not share, and untextured calls join any of them. Glyph atlases (of every
+// font and size) share one texture, each in a region of its own, so text of any size batches.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -55,6 +56,22 @@ private:
         uint64_t frame = 0;  // the last whole frame that named it
         const uint8_t* pixels = nullptr;
         int width = 0, height = 0;
+        int region = -1;  // a glyph atlas's place in the shared texture (`id` is then that texture)
+    };
+    // A glyph atlas's pixels in the shared texture, with empty texels around it so that bilinear
+    // samples at its edges take nothing of a neighbour.
+    struct Region {
+        const uint8_t* pixels;
+        int width, height, x, y;
+        uint64_t replay;  // the last Replay that named it: its pixels are valid during that one
+        bool live;
+    };
+    struct Shelf {
+        int y, height, end;  // `end`: where its next region may start
+    };
+    // Texture coordinates of a texture's own into the texture bound for it.
+    struct UvMap {
+        float su = 1, sv = 1, ou = 0, ov = 0;
     };
     // Calls that go out in one draw call: one texture (0 while only colour-only calls are in it)
     // and one scissor. A call may join a batch opened before others when it overlaps none of the
@@ -72,7 +89,19 @@ private:
         std::vector<RectInt> pieces;
         std::vector<Vertex> vertices;
     };
-    GLuint TextureFor(const TextureView& t);
+    GLuint TextureFor(const TextureView& t, UvMap* map);
+    void Touch(Held& h);
+    // Puts the atlas `t` into the shared texture under its stamp; false when it does not fit
+    // (it then gets a texture of its own).
+    bool PlaceGlyphs(const TextureView& t, Held& held);
+    int AllocateRegion(int width, int height);
+    bool FitOnShelves(std::vector<Shelf>& shelves, int textureWidth, int textureHeight, int w, int h, int* x,
+                      int* y) const;
+    // Lays the regions named in this Replay and a new one of `width` x `height` out anew in a new
+    // shared texture; -1 when they cannot fit in one.
+    int Repack(int width, int height);
+    void UploadRegion(const Region& r);
+    void DropGlyphTexture();
     // The batch the call whose pixels are `bounds` (`mPieces` in detail) joins.
     Batch& BatchFor(GLuint texture, RectInt scissor, RectInt bounds);
     bool Shares(const Batch& b, RectInt bounds) const;
@@ -88,7 +117,11 @@ private:
     GLuint mProgram = 0, mVao = 0, mVbo = 0, mFbo = 0, mColor = 0, mWhite = 0;
     GLint mFrameSize = -1;
     std::unordered_map<uint64_t, Held> mTextures;
-    uint64_t mFrames = 0;
+    uint64_t mFrames = 0, mReplays = 0;
+    GLuint mGlyphTexture = 0, mGlyphFbo = 0;
+    int mGlyphWidth = 0, mGlyphHeight = 0, mMaxTexture = 2048;
+    std::vector<Region> mRegions;
+    std::vector<Shelf> mShelves;
     // The batches being gathered (the first `mBatchCount` of `mBatches`, whose storage is kept
     // from frame to frame) and all their vertices in a row for the buffer.
     std::vector<Batch> mBatches;

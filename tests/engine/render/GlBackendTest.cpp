@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/gl/EglContext.h"
 #include "engine/render/gl/GlBackend.h"
@@ -143,6 +144,81 @@ TEST_F(GlBackendTest, JoinsCallsOfOneTextureAcrossOthersOnlyWherePixelsAreNotSha
         for (size_t i = 0; i < cpu.pixels().size(); ++i) far += std::abs(cpu.pixels()[i] - readBack.pixels()[i]) > 8;
         EXPECT_EQ(far, 0) << c.name;
     }
+}
+
+// Glyph atlases of every size share one texture: text of two sizes, interleaved and overlapping,
+// goes out in one draw call with the CPU's pixels, at one texel per pixel and scaled (bilinear
+// beside the other atlas's texels), also after an atlas gains glyphs (same size) and grows.
+TEST_F(GlBackendTest, DrawsGlyphsOfSeveralAtlasesInOneCallAsTheCpuDoes) {
+    GlyphAtlas::ClearAll();
+    GlyphAtlas& small = GlyphAtlas::Get(nullptr, 14);
+    GlyphAtlas& large = GlyphAtlas::Get(nullptr, 40);
+    Texture2D cpu(160, 100), gpuFrame(160, 100), readBack(160, 100);
+    Rasterizer onCpu(cpu), onGpu(gpuFrame);
+    gl::GlBackend backend(mContext->api(), false, 160, 100);
+    onCpu.SetRecording(true);
+    onGpu.SetRecording(true);
+    onGpu.SetReplayTarget(&backend);
+    auto glyph = [](Rasterizer& r, GlyphAtlas& a, uint32_t cp, Vector2 at, float scale, Color c) {
+        const Glyph& g = a.GetGlyph(cp);
+        const TextureView t = a.texture();
+        const Rect& q = g.atlasRect;
+        const Vector2 max{at.x + g.width * scale, at.y + g.height * scale};
+        const Vector2 uv0{q.xMin() / t.width, q.yMin() / t.height}, uv1{q.xMax() / t.width, q.yMax() / t.height};
+        RenderVertex v[4] = {{at, uv0, c}, {{at.x, max.y}, {uv0.x, uv1.y}, c}, {max, uv1, c}, {{max.x, at.y}, {uv1.x, uv0.y}, c}};
+        const uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
+        r.DrawTriangles(v, 4, idx, 6, t, nullptr);
+    };
+    // Each frame: small and large glyphs in turn, each overlapping the one before.
+    // (`pass` changes the background, so that each frame is drawn whole.)
+    auto frame = [&](Rasterizer& r, const char* text, float scale, int pass) {
+        r.BeginFrame();
+        r.Clear(Color{0.1f, 0.2f, 0.3f + 0.1f * pass, 1});
+        float x = 4;
+        for (const char* p = text; *p; ++p, x += 9) {
+            const bool big = (p - text) % 2;
+            glyph(r, big ? large : small, static_cast<uint8_t>(*p), {x, big ? 30.0f : 40.0f}, big ? 1 : scale,
+                  big ? Color{1, 0.9f, 0.2f, 0.9f} : Color::white());
+        }
+        return r.Flush();
+    };
+    auto compare = [&](const char* what) {
+        backend.ReadInto(readBack);
+        int far = 0;
+        for (size_t i = 0; i < cpu.pixels().size(); ++i) far += std::abs(cpu.pixels()[i] - readBack.pixels()[i]) > 8;
+        EXPECT_EQ(far, 0) << what;
+    };
+    struct Step {
+        const char* what;
+        const char* text;
+        float scale;
+    };
+    const uint64_t largeGeneration = large.generation();
+    for (const Step& s : {Step{"one texel per pixel", "WgAjMy@Q", 1}, Step{"scaled", "WgAjMy@Q", 1.7f},
+                          Step{"new glyphs", "%W&A#M}@", 1.7f}}) {
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(frame(onCpu, s.text, s.scale, pass));
+            ASSERT_TRUE(frame(onGpu, s.text, s.scale, pass));
+            compare(s.what);
+        }
+        EXPECT_EQ(backend.lastDrawCalls(), 1) << s.what;
+        EXPECT_EQ(backend.lastUploads(), 0) << s.what << ": nothing new in the frame drawn again";
+    }
+    // The large atlas grows (new pixels, a taller texture): drawn right, and the old one let go.
+    for (uint32_t cp = 0x4E00; large.generation() == largeGeneration; ++cp) large.GetGlyph(cp);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(frame(onCpu, "%W&A#M}@", 1.7f, pass));
+        ASSERT_TRUE(frame(onGpu, "%W&A#M}@", 1.7f, pass));
+        compare("grown");
+    }
+    EXPECT_EQ(backend.lastDrawCalls(), 1);
+    EXPECT_EQ(backend.lastUploads(), 0);
+    EXPECT_EQ(backend.texturesHeld(), 2u);
+    onGpu.BeginFrame();
+    onGpu.Clear(Color::black());
+    ASSERT_TRUE(onGpu.Flush());
+    EXPECT_EQ(backend.texturesHeld(), 0u);
+    GlyphAtlas::ClearAll();
 }
 
 // What a window shows: the frame copied into another framebuffer, as drawn where the sizes are
