@@ -322,7 +322,8 @@ int GlBackend::Repack(int width, int height) {
     // What waits to be drawn holds the present layout's coordinates.
     FlushBatches();
     std::vector<Shelf> shelves;
-    for (size_t i : order) FitOnShelves(shelves, bestWidth, bestHeight, items[i].width, items[i].height, &items[i].x, &items[i].y);
+    for (size_t i : order)
+        FitOnShelves(shelves, bestWidth, bestHeight, items[i].width, items[i].height, &items[i].x, &items[i].y);
     const int textureHeight = bestHeight;
     GLuint texture = 0;
     gl.glGenTextures(1, &texture);

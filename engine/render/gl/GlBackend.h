@@ -95,8 +95,7 @@ private:
     // (it then gets a texture of its own).
     bool PlaceGlyphs(const TextureView& t, Held& held);
     int AllocateRegion(int width, int height);
-    bool FitOnShelves(std::vector<Shelf>& shelves, int textureWidth, int textureHeight, int w, int h, int* x,
-                      int* y) const;
+    bool FitOnShelves(std::vector<Shelf>& shelves, int textureWidth, int textureHeight, int w, int h, int* x, int* y) const;
     // Lays the regions named in this Replay and a new one of `width` x `height` out anew in a new
     // shared texture; -1 when they cannot fit in one.
     int Repack(int width, int height);

@@ -165,7 +165,8 @@ TEST_F(GlBackendTest, DrawsGlyphsOfSeveralAtlasesInOneCallAsTheCpuDoes) {
         const Rect& q = g.atlasRect;
         const Vector2 max{at.x + g.width * scale, at.y + g.height * scale};
         const Vector2 uv0{q.xMin() / t.width, q.yMin() / t.height}, uv1{q.xMax() / t.width, q.yMax() / t.height};
-        RenderVertex v[4] = {{at, uv0, c}, {{at.x, max.y}, {uv0.x, uv1.y}, c}, {max, uv1, c}, {{max.x, at.y}, {uv1.x, uv0.y}, c}};
+        RenderVertex v[4] = {
+            {at, uv0, c}, {{at.x, max.y}, {uv0.x, uv1.y}, c}, {max, uv1, c}, {{max.x, at.y}, {uv1.x, uv0.y}, c}};
         const uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
         r.DrawTriangles(v, 4, idx, 6, t, nullptr);
     };
