@@ -54,18 +54,7 @@ protected:
     void PublishConfig(const std::string& resources, const std::string& more = {}) {
         WriteFile(Server() / "1.0.0/config.txt", "URL_RESOURCES_SERVER=" + resources + "\n" + more);
     }
-    void StartApp() {
-        AppConst::AppVersion = std::string("1.0.0");
-        AppConst::ConfigURI = server->Url("/");
-        recorder = std::make_shared<PipelineRecorder>();
-        auto* facade = lumen::AppFacade::Instance();
-        facade->RegisterMediator(recorder);
-        facade->Startup(engine::GameObject::Create("Main"));
-        engine::ui::CreateUIObject("UIRoot")->AddComponent<engine::ui::Canvas>();
-        facade->AddManager<lumen::LayerManager>()->Initialize();
-        facade->AddManager<lumen::ThreadManager>();
-        manager = facade->AddManager<GameManager>();
-    }
+    void StartApp() { StartHost(server->Url("/")); }
     bool RunToStartup() {
         return RunUntil([&] { return recorder->startups > 0; });
     }
@@ -78,8 +67,6 @@ protected:
     }
 
     std::unique_ptr<TestHttpServer> server;
-    std::shared_ptr<PipelineRecorder> recorder;
-    GameManager* manager = nullptr;
 };
 
 TEST_F(BadServerTest, ABundleDrippedAByteAtATimeStopsTheUpdateWithItsReason) {

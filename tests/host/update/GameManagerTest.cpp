@@ -30,8 +30,6 @@ protected:
         lumen::AppFacade::Instance()->Startup(engine::GameObject::Create("Main"));
         manager = AppFacade::Instance()->AddManager<GameManager>();
     }
-    std::shared_ptr<PipelineRecorder> recorder;
-    GameManager* manager = nullptr;
 };
 
 TEST_F(GameManagerTest, CreationReportsAtOnceAndKeepsTheMainObjectAcrossScenes) {

@@ -108,19 +108,8 @@ protected:
     // One start of the application: the facade on a fresh main object, the UI root when a
     // question may come, the thread manager, and the pipeline manager last.
     void StartApp(const std::string& configBase = {}) {
-        AppConst::AppVersion = std::string("1.0.0");
-        AppConst::ConfigURI = configBase.empty() ? server->Url("/") : configBase;
-        recorder = std::make_shared<PipelineRecorder>();
-        auto* facade = lumen::AppFacade::Instance();
-        facade->RegisterMediator(recorder);
-        facade->Startup(engine::GameObject::Create("Main"));
-        auto* root = engine::ui::CreateUIObject("UIRoot");
-        root->AddComponent<engine::ui::Canvas>();
-        root->AddComponent<engine::ui::CanvasScaler>();
-        uiRoot = root;
-        facade->AddManager<lumen::LayerManager>()->Initialize();
-        facade->AddManager<lumen::ThreadManager>();
-        manager = facade->AddManager<GameManager>();
+        uiRoot = StartHost(configBase.empty() ? server->Url("/") : configBase);
+        uiRoot->AddComponent<engine::ui::CanvasScaler>();
     }
     // A later start as a new process makes it: nothing in memory survives, the disk does.
     void Restart(const std::string& configBase = {}) {
@@ -162,9 +151,7 @@ protected:
     }
 
     std::unique_ptr<TestHttpServer> server;
-    std::shared_ptr<PipelineRecorder> recorder;
     engine::Ref<engine::GameObject> uiRoot;
-    GameManager* manager = nullptr;
 };
 
 // Files changed on the server that this process fetches (the other word size's script is not).

@@ -41,18 +41,7 @@ protected:
         UpdateFixture::TearDown();
         server.reset();
     }
-    void StartApp() {
-        AppConst::AppVersion = std::string("1.0.0");
-        AppConst::ConfigURI = server->Url("/");
-        recorder = std::make_shared<PipelineRecorder>();
-        auto* facade = lumen::AppFacade::Instance();
-        facade->RegisterMediator(recorder);
-        facade->Startup(engine::GameObject::Create("Main"));
-        engine::ui::CreateUIObject("UIRoot")->AddComponent<engine::ui::Canvas>();
-        facade->AddManager<lumen::LayerManager>()->Initialize();
-        facade->AddManager<lumen::ThreadManager>();
-        facade->AddManager<lumen::GameManager>();
-    }
+    void StartApp() { StartHost(server->Url("/")); }
     // What the other player leaves: the server's files, their list, and its preferences' marker.
     void InstallAsTheOtherPlayer() {
         for (const auto& [name, bytes] : served) WriteFile(Cache() / name, bytes);
@@ -68,7 +57,6 @@ protected:
 
     const Files served = {{"a.ab", "alpha"}, {"b.ab", "bravo v2"}};
     std::unique_ptr<TestHttpServer> server;
-    std::shared_ptr<PipelineRecorder> recorder;
 };
 
 TEST_F(SharedFolderTest, TheVersionCheckWaitsForTheFolderThenFindsWhatTheOtherPlayerFetched) {

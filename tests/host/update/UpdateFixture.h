@@ -22,12 +22,16 @@
 #include "engine/mvc/Facade.h"
 #include "engine/mvc/Mediator.h"
 #include "engine/net/WebRequestDriver.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
 #include "host/core/AppConst.h"
 #include "host/core/AppFacade.h"
 #include "host/core/GameConfig.h"
 #include "host/core/NotiConst.h"
 #include "host/core/PreloadViewData.h"
+#include "host/ui/LayerManager.h"
+#include "host/update/GameManager.h"
+#include "host/update/ThreadManager.h"
 #include "host/update/UpdateSupport.h"
 #include "support/Modules.h"
 #include "support/TempDir.h"
@@ -124,7 +128,27 @@ protected:
         for (int i = 0; i < n; ++i) Frame();
     }
 
+    // One start of the application as the player makes it: the facade on a fresh main object with
+    // `recorder` listening, the UI root, the layer and thread managers, and the pipeline manager
+    // last (kept in `manager`), its configuration at `configBase`. Answers the UI root.
+    engine::GameObject* StartHost(const std::string& configBase) {
+        lumen::AppConst::AppVersion = std::string("1.0.0");
+        lumen::AppConst::ConfigURI = configBase;
+        recorder = std::make_shared<PipelineRecorder>();
+        auto* facade = lumen::AppFacade::Instance();
+        facade->RegisterMediator(recorder);
+        facade->Startup(engine::GameObject::Create("Main"));
+        auto* root = engine::ui::CreateUIObject("UIRoot");
+        root->AddComponent<engine::ui::Canvas>();
+        facade->AddManager<lumen::LayerManager>()->Initialize();
+        facade->AddManager<lumen::ThreadManager>();
+        manager = facade->AddManager<lumen::GameManager>();
+        return root;
+    }
+
     testsupport::TempDir dir;
+    std::shared_ptr<PipelineRecorder> recorder;
+    lumen::GameManager* manager = nullptr;
     std::unique_ptr<engine::Runtime> runtime;
     LogRecorder log;
     float dt = 1.0f / 60;

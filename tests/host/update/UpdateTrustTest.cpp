@@ -113,19 +113,7 @@ protected:
             WriteFile(Server() / "1.0.0/config.txt.sig", SideFor("1.0.0/config.txt", text, {}, sequence, signers));
     }
 
-    void StartApp() {
-        AppConst::AppVersion = std::string("1.0.0");
-        AppConst::ConfigURI = server->Url("/");
-        recorder = std::make_shared<PipelineRecorder>();
-        auto* facade = lumen::AppFacade::Instance();
-        facade->RegisterMediator(recorder);
-        facade->Startup(engine::GameObject::Create("Main"));
-        auto* root = engine::ui::CreateUIObject("UIRoot");
-        root->AddComponent<engine::ui::Canvas>();
-        facade->AddManager<lumen::LayerManager>()->Initialize();
-        facade->AddManager<lumen::ThreadManager>();
-        manager = facade->AddManager<GameManager>();
-    }
+    void StartApp() { StartHost(server->Url("/")); }
     void Restart() {
         runtime.reset();
         ResetProcessState();
@@ -149,8 +137,6 @@ protected:
     }
 
     std::unique_ptr<TestHttpServer> server;
-    std::shared_ptr<PipelineRecorder> recorder;
-    GameManager* manager = nullptr;
     Key key, other;
 };
 
