@@ -38,6 +38,7 @@
 
 #include "BenchPrograms.h"
 #include "ChildProcess.h"
+#include "PairedRuns.h"
 #include "RatioReporter.h"
 
 namespace {
@@ -258,12 +259,6 @@ double AnchorRun() {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The warm start and the anchor side by side: each iteration runs one of each, in turns of
 // order, so a machine that speeds up or slows down over the run weighs on both alike. The
 // iteration time is the warm start's; the counters give both medians and the median of the
@@ -271,21 +266,12 @@ double Median(std::vector<double> values) {
 void BM_WarmStartBesideAnchor(benchmark::State& state) {
     try {
         WarmGame& warm = WarmGame::Get();
-        std::vector<double> ours, theirs, ratios;
         std::string output;
-        for (auto _ : state) {
-            bool anchorFirst = ratios.size() % 2 == 1;
-            double anchor = anchorFirst ? AnchorRun() : 0;
-            double start = TimeToMain(warm.game.app(), warm.data, &output);
-            if (!anchorFirst) anchor = AnchorRun();
-            state.SetIterationTime(start);
-            ours.push_back(start);
-            theirs.push_back(anchor);
-            ratios.push_back(start / anchor);
-        }
-        state.counters["warm_ms"] = Median(ours) * 1e3;
-        state.counters["anchor_ms"] = Median(theirs) * 1e3;
-        state.counters["ratio"] = Median(ratios);
+        const PairedRuns runs = RunPaired(
+            state, [&] { return TimeToMain(warm.game.app(), warm.data, &output); }, AnchorRun);
+        state.counters["warm_ms"] = Median(runs.ours) * 1e3;
+        state.counters["anchor_ms"] = Median(runs.anchors) * 1e3;
+        state.counters["ratio"] = Median(runs.OursOverAnchor());
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -370,20 +356,10 @@ void BM_CurlUnzipFirstStart(benchmark::State& state) {
 // the median of the pairs' ratios is the figure the first start is held to.
 void BM_FirstStartBesideCurlUnzip(benchmark::State& state) {
     try {
-        std::vector<double> ours, theirs, ratios;
-        for (auto _ : state) {
-            bool anchorFirst = ratios.size() % 2 == 1;
-            double anchor = anchorFirst ? CurlUnzipRun() : 0;
-            double start = FirstStartRun();
-            if (!anchorFirst) anchor = CurlUnzipRun();
-            state.SetIterationTime(start);
-            ours.push_back(start);
-            theirs.push_back(anchor);
-            ratios.push_back(start / anchor);
-        }
-        state.counters["first_ms"] = Median(ours) * 1e3;
-        state.counters["anchor_ms"] = Median(theirs) * 1e3;
-        state.counters["ratio"] = Median(ratios);
+        const PairedRuns runs = RunPaired(state, FirstStartRun, CurlUnzipRun);
+        state.counters["first_ms"] = Median(runs.ours) * 1e3;
+        state.counters["anchor_ms"] = Median(runs.anchors) * 1e3;
+        state.counters["ratio"] = Median(runs.OursOverAnchor());
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }

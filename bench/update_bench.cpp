@@ -39,6 +39,7 @@
 #include "BenchPrograms.h"
 #include "ChildProcess.h"
 #include "DelayProxy.h"
+#include "PairedRuns.h"
 #include "RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -421,29 +422,15 @@ void BM_PlayerUpdateDelayed50ms(benchmark::State& state) {
 // the signed one's time over the unsigned one's.
 void BM_SignedOverUnsignedNginx(benchmark::State& state) {
     try {
-        std::vector<double> unsignedRuns, signedRuns, ratios;
-        bool signedFirst = false;
-        for (auto _ : state) {
-            // Each goes first every other time: whatever the first of a pair pays, both pay alike.
-            double plain = 0, vouched = 0;
-            if (signedFirst) vouched = PlayUpdate(Setup::Get().SignedNginxGame());
-            plain = PlayUpdate(Setup::Get().NginxGame());
-            if (!signedFirst) vouched = PlayUpdate(Setup::Get().SignedNginxGame());
-            signedFirst = !signedFirst;
-            unsignedRuns.push_back(plain);
-            signedRuns.push_back(vouched);
-            ratios.push_back(vouched / plain);
-            state.SetIterationTime(vouched);
-        }
-        auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
-        state.counters["unsigned_ms"] = median(unsignedRuns) * 1e3;
-        state.counters["signed_ms"] = median(signedRuns) * 1e3;
+        // The unsigned update is the anchor the signed one is held to.
+        const PairedRuns runs = RunPaired(
+            state, [] { return PlayUpdate(Setup::Get().SignedNginxGame()); },
+            [] { return PlayUpdate(Setup::Get().NginxGame()); });
+        state.counters["unsigned_ms"] = Median(runs.anchors) * 1e3;
+        state.counters["signed_ms"] = Median(runs.ours) * 1e3;
         // Both: the median of the pairs' ratios, and the ratio of the medians.
-        state.counters["overhead_pct"] = (median(ratios) - 1) * 100;
-        state.counters["medians_overhead_pct"] = (median(signedRuns) / median(unsignedRuns) - 1) * 100;
+        state.counters["overhead_pct"] = (Median(runs.OursOverAnchor()) - 1) * 100;
+        state.counters["medians_overhead_pct"] = (Median(runs.ours) / Median(runs.anchors) - 1) * 100;
         state.SetBytesProcessed(state.iterations() * int64_t(FILES * FILE_BYTES));
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
@@ -453,24 +440,12 @@ void BM_SignedOverUnsignedNginx(benchmark::State& state) {
 // turns of order: the median of the pairs' ratios is the figure the update is held to.
 void BM_PlayerUpdateBesideCurlNginx(benchmark::State& state) {
     try {
-        std::vector<double> ours, theirs, ratios;
-        for (auto _ : state) {
-            const bool curlFirst = ratios.size() % 2 == 1;
-            double curl = curlFirst ? CurlAll(Setup::Get().NginxGame().urls, "nginx") : 0;
-            double update = PlayUpdate(Setup::Get().NginxGame());
-            if (!curlFirst) curl = CurlAll(Setup::Get().NginxGame().urls, "nginx");
-            state.SetIterationTime(update);
-            ours.push_back(update);
-            theirs.push_back(curl);
-            ratios.push_back(update / curl);
-        }
-        auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
-        state.counters["player_ms"] = median(ours) * 1e3;
-        state.counters["curl_ms"] = median(theirs) * 1e3;
-        state.counters["ratio"] = median(ratios);
+        const PairedRuns runs = RunPaired(
+            state, [] { return PlayUpdate(Setup::Get().NginxGame()); },
+            [] { return CurlAll(Setup::Get().NginxGame().urls, "nginx"); });
+        state.counters["player_ms"] = Median(runs.ours) * 1e3;
+        state.counters["curl_ms"] = Median(runs.anchors) * 1e3;
+        state.counters["ratio"] = Median(runs.OursOverAnchor());
         state.counters["files"] = FILES;
         state.SetBytesProcessed(state.iterations() * int64_t(FILES * FILE_BYTES));
     } catch (const std::exception& e) {

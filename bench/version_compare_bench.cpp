@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
+#include "PairedRuns.h"
 #include "RatioReporter.h"
 #include "engine/core/Application.h"
 #include "host/core/AppConst.h"
@@ -127,29 +128,14 @@ double Seconds(void (*run)()) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 void BM_VerifyBesideMd5sum(benchmark::State& state) {
     VerifyList();
     Md5sumCheck();
-    std::vector<double> ours, theirs, speedups;
-    for (auto _ : state) {
-        const bool anchorFirst = speedups.size() % 2 == 1;
-        double anchor = anchorFirst ? Seconds(Md5sumCheck) : 0;
-        double verify = Seconds(VerifyList);
-        if (!anchorFirst) anchor = Seconds(Md5sumCheck);
-        state.SetIterationTime(verify);
-        ours.push_back(verify);
-        theirs.push_back(anchor);
-        speedups.push_back(anchor / verify);
-    }
-    state.counters["lumen_ms"] = Median(ours) * 1e3;
-    state.counters["md5sum_ms"] = Median(theirs) * 1e3;
-    state.counters["speedup"] = Median(speedups);
+    const PairedRuns runs = RunPaired(
+        state, [] { return Seconds(VerifyList); }, [] { return Seconds(Md5sumCheck); });
+    state.counters["lumen_ms"] = Median(runs.ours) * 1e3;
+    state.counters["md5sum_ms"] = Median(runs.anchors) * 1e3;
+    state.counters["speedup"] = Median(runs.AnchorOverOurs());
     state.counters["threads"] = static_cast<double>(lumen::CacheProbe::Threads(FILES));
     cpu_set_t set;
     CPU_ZERO(&set);
