@@ -43,6 +43,25 @@ void GlScene(Rasterizer& r, const Texture2D& tex, float shift) {
     r.DrawLine({2, 78}, {98, 70}, Color::red());
 }
 
+// One frame drawn by both renderers: the CPU rasterizer into `cpu`, and one that records and
+// replays on the GPU backend, whose pixels `readBack` receives.
+struct BothRenderers {
+    BothRenderers(const gl::GlApi& api, int width, int height)
+        : cpu(width, height),
+          gpuFrame(width, height),
+          readBack(width, height),
+          onCpu(cpu),
+          onGpu(gpuFrame),
+          backend(api, false, width, height) {
+        onCpu.SetRecording(true);
+        onGpu.SetRecording(true);
+        onGpu.SetReplayTarget(&backend);
+    }
+    Texture2D cpu, gpuFrame, readBack;
+    Rasterizer onCpu, onGpu;
+    gl::GlBackend backend;
+};
+
 class GlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,12 +84,8 @@ protected:
 };
 
 TEST_F(GlBackendTest, DrawsTheCpuRasterizersPixelsBatchedAndUploadsEachTextureOnce) {
-    Texture2D cpu(100, 80), gpuFrame(100, 80), readBack(100, 80);
-    Rasterizer onCpu(cpu), onGpu(gpuFrame);
-    gl::GlBackend backend(mContext->api(), false, 100, 80);
-    onCpu.SetRecording(true);
-    onGpu.SetRecording(true);
-    onGpu.SetReplayTarget(&backend);
+    BothRenderers both(mContext->api(), 100, 80);
+    auto& [cpu, gpuFrame, readBack, onCpu, onGpu, backend] = both;
     for (float shift : {0.0f, 3.5f}) {
         GlScene(onCpu, *mTexture, shift);
         GlScene(onGpu, *mTexture, shift);
@@ -123,12 +138,8 @@ TEST_F(GlBackendTest, JoinsCallsOfOneTextureAcrossOthersOnlyWherePixelsAreNotSha
         int calls;
     };
     for (const Case& c : {Case{"apart", {60, 4}, {80, 20}, 2}, Case{"over the other", {40, 10}, {60, 30}, 3}}) {
-        Texture2D cpu(100, 80), gpuFrame(100, 80), readBack(100, 80);
-        Rasterizer onCpu(cpu), onGpu(gpuFrame);
-        gl::GlBackend backend(mContext->api(), false, 100, 80);
-        onCpu.SetRecording(true);
-        onGpu.SetRecording(true);
-        onGpu.SetReplayTarget(&backend);
+        BothRenderers both(mContext->api(), 100, 80);
+        auto& [cpu, gpuFrame, readBack, onCpu, onGpu, backend] = both;
         for (Rasterizer* r : {&onCpu, &onGpu}) {
             r->BeginFrame();
             r->Clear(Color::black());
@@ -153,12 +164,8 @@ TEST_F(GlBackendTest, DrawsGlyphsOfSeveralAtlasesInOneCallAsTheCpuDoes) {
     GlyphAtlas::ClearAll();
     GlyphAtlas& small = GlyphAtlas::Get(nullptr, 14);
     GlyphAtlas& large = GlyphAtlas::Get(nullptr, 40);
-    Texture2D cpu(160, 100), gpuFrame(160, 100), readBack(160, 100);
-    Rasterizer onCpu(cpu), onGpu(gpuFrame);
-    gl::GlBackend backend(mContext->api(), false, 160, 100);
-    onCpu.SetRecording(true);
-    onGpu.SetRecording(true);
-    onGpu.SetReplayTarget(&backend);
+    BothRenderers both(mContext->api(), 160, 100);
+    auto& [cpu, gpuFrame, readBack, onCpu, onGpu, backend] = both;
     auto glyph = [](Rasterizer& r, GlyphAtlas& a, uint32_t cp, Vector2 at, float scale, Color c) {
         const Glyph& g = a.GetGlyph(cp);
         const TextureView t = a.texture();
